@@ -149,16 +149,16 @@ void TextBox::RebuildLines() {
     while (q < length && displayLines.size() < kMaxDisplayLines) {
         // The rest of the logical line: when it cannot reach the available
         // width even in the widest ASCII character, it is one display line.
+        // The look ahead ends as soon as that is ruled out: going on to the
+        // line's end for every display line made a long line cost its
+        // length times its number of display lines.
         uint64_t p = q;
-        unsigned char high = 0;
-        bool tabled = true;
-        for (; !isBreak(p); ++p) {
+        bool fits = !multiLine || ascii != nullptr;
+        for (; fits && !isBreak(p); ++p) {
             const auto c = static_cast<unsigned char>(bytes[p]);
-            high |= c;
-            tabled = tabled && (c >= 0x80 || InAdvanceTable(c));
+            fits = !multiLine || (c < 0x80 && InAdvanceTable(c) &&
+                                  int64_t(p + 1 - q) * ascii->widest < int64_t(available));
         }
-        const bool fits = !multiLine || ((high & 0x80) == 0 && tabled && ascii != nullptr &&
-                                         int64_t(p - q) * ascii->widest < int64_t(available));
         if (!fits) p = q;
         uint64_t blank = q;
         uint64_t last = 1;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,6 +171,122 @@ TEST_F(TextBoxTest, OnlyTheControlCharactersATextHoldsAreAskedOfTheFont) {
         EXPECT_EQ(area->GetDisplayLines().size(), c.reported.empty() ? 2u : 1u) << "one line each";
     }
     ResetMissingCharacterReports();
+}
+
+// The lines of a wrapping box as its rules say, measured character by
+// character with nothing skipped: what the box must give however it gets
+// there.
+struct WrappedLines {
+    std::vector<std::vector<uint64_t>> display;
+    std::vector<Range> logical;
+    std::vector<int32_t> lineOfOffset;
+    std::vector<int32_t> lastOfLogical;
+};
+
+WrappedLines WrapPlainly(const std::string& text, TFreetypeFont& font, int32_t available) {
+    WrappedLines out;
+    const uint64_t length = text.size();
+    const char* bytes = text.c_str();
+    out.lineOfOffset.assign(length, -1);
+    const auto isBreak = [&](uint64_t p) { return p >= length || bytes[p] == '\n' || bytes[p] == '\0'; };
+    uint64_t q = 0, start = 0;
+    while (q < length && out.display.size() < 100001) {
+        uint64_t p = q, blank = q, last = 1;
+        int64_t sum = 0;
+        bool overflow = false;
+        while (!isBreak(p)) {
+            if (sum > available) {
+                overflow = true;
+                break;
+            }
+            if (sum == available) break;
+            if (bytes[p] == ' ' || bytes[p] == '\t') blank = p;
+            const uint64_t n =
+                std::min<uint64_t>(Utf8SequenceLength(static_cast<unsigned char>(bytes[p])), length - p);
+            sum += font.RunWidth(bytes + p, bytes + p + n);
+            last = n;
+            p += n;
+        }
+        if (isBreak(p) && sum > available) overflow = true;
+        if (overflow) p = blank > q ? blank : (p >= q + last ? p - last : q);
+        const bool atBreak = p < length && (bytes[p] == '\n' || bytes[p] == '\0');
+        if (p < length && (bytes[p] == '\t' || bytes[p] == '\n' || bytes[p] == ' ')) ++p;
+        if (p <= q) p = q + 1;
+        for (uint64_t at = q; at < p; ++at)
+            out.lineOfOffset[at] = int32_t(out.display.size());
+        out.display.push_back({q, p - q, uint64_t(out.logical.size())});
+        if (atBreak) {
+            out.logical.emplace_back(start, p - start);
+            out.lastOfLogical.push_back(int32_t(out.display.size()) - 1);
+            start = p;
+        }
+        q = p;
+    }
+    if (length == 0 || bytes[length - 1] == '\n') {
+        out.display.push_back({length, 0, uint64_t(out.logical.size())});
+        out.logical.emplace_back(length, 0);
+        out.lastOfLogical.push_back(int32_t(out.display.size()) - 1);
+    } else if (start < length) {
+        out.logical.emplace_back(start, length - start);
+        out.lastOfLogical.push_back(int32_t(out.display.size()) - 1);
+    }
+    return out;
+}
+
+std::string Repeated(const std::string& piece, size_t bytes) {
+    std::string text;
+    while (text.size() < bytes)
+        text += piece;
+    return text.substr(0, bytes);
+}
+
+// Long lines are laid out as the rules measure them, in a proportional
+// font (where the widest character is far wider than most) and at widths
+// that a line fills exactly, overflows by a part of a character, or that
+// hold no character at all.
+TEST_F(TextBoxTest, ALongLineWrapsAsMeasuredCharacterByCharacter) {
+    std::error_code ignored;
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               folder.directory + "/DejaVuSans.ttf",
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+    folder.Write("global { font-family: DejaVuSans.ttf; font-size: 12px; }\n");
+    LoadSkin(skin);
+    ASSERT_TRUE(UIFont()->IsLoaded());
+    std::string feeds;
+    while (feeds.size() < 8192)
+        feeds += Repeated("lorem ipsum, dolor ", 2999) + "\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"x", Repeated("x", 8192)},
+        {"words", Repeated("word ", 8192)},
+        {"umlauts", Repeated("\xc3\xa4", 8192)},
+        {"an umlaut cut at the end", Repeated("\xc3\xa4", 8191)},
+        {"tabs", Repeated("ab\tWWW\t\tc", 8192)},
+        {"a line feed every 3,000 bytes", feeds.substr(0, 8192)},
+    };
+    const int32_t x = UIFont()->TextWidth("x");
+    for (const float width : {1600.0f, 400.0f, float(13 * x), 1.0f}) {
+        auto* area = Placed(new TextBox, 0, 0, width, 200);
+        root->AddChild(area);
+        area->SetMultiLine(true);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at width " + std::to_string(width));
+            area->SetText(c.text);
+            const WrappedLines wanted = WrapPlainly(c.text, *UIFont(), int32_t(width));
+            EXPECT_EQ(DisplayRanges(*area), wanted.display);
+            EXPECT_EQ(LogicalRanges(*area), wanted.logical);
+            std::vector<int32_t> lineOfOffset;
+            for (uint64_t at = 0; at < c.text.size(); ++at)
+                lineOfOffset.push_back(area->IndexedDisplayLine(at));
+            EXPECT_EQ(lineOfOffset, wanted.lineOfOffset);
+            std::vector<int32_t> lastOfLogical;
+            for (size_t logical = 0; logical < wanted.logical.size(); ++logical)
+                lastOfLogical.push_back(area->DisplayLineOfLogical(int32_t(logical)));
+            EXPECT_EQ(lastOfLogical, wanted.lastOfLogical);
+        }
+    }
 }
 
 TEST_F(TextBoxTest, ATextAreaWithoutWidthKeepsItsLinesInsideTheText) {
