@@ -24,6 +24,7 @@
 #include "lua/CommandSystem.h"
 #include "lua/LuaEnvironment.h"
 #include "lua/LuaState.h"
+#include "lua/SourceTextChunks.h"
 #include "lua/TCommandQueue.h"
 #include "platform/wxString.h"
 
@@ -55,7 +56,10 @@ std::string Conversions(const wxString& format) {
 } // namespace
 
 void InitEditorCommands(TTessarline* root) {
-    if (InitCommandSystem(root, wxString(), wxString())) KeepCModulesInProgramFolder(EngineLuaState());
+    if (InitCommandSystem(root, wxString(), wxString())) {
+        KeepCModulesInProgramFolder(EngineLuaState());
+        LoadSourceTextOnly(EngineLuaState());
+    }
     // Undone or redone back to the saved state, the project is as saved.
     if (TCommandQueue* queue = CommandQueue())
         queue->SetSavedStateHook([] {

@@ -431,6 +431,51 @@ TEST_F(PluginLoading, APrecompiledEditorLuaAndAProjectsCModuleAreRefused) {
     EXPECT_EQ(cpath.find(';'), std::string::npos) << "the program's folder only: " << cpath;
 }
 
+// Every way a plug-in's Lua loads code takes source text only: a crafted
+// precompiled chunk (its first constant load made to read far outside its
+// constants), refused wherever it comes from, crashes nothing; source text
+// loads through each as before.
+TEST_F(PluginLoading, APluginLoadsCodeAsSourceTextOnly) {
+    lua_State* L = EngineLuaState();
+    ASSERT_EQ(luaL_dostring(L, "local s = string.dump(load('local a = \"hello\" return a'), true)\n"
+                               "local at = s:find('\\3\\0\\0\\0', 1, true)\n"
+                               "return s:sub(1, at - 1) .. '\\3\\128\\255\\255' .. s:sub(at + 4)"),
+              LUA_OK);
+    size_t size = 0;
+    const char* crafted = lua_tolstring(L, -1, &size);
+    dir.Write("evil.lua", std::string(crafted, size));
+    lua_settop(L, 0);
+    dir.Write("good.lua", "return 42\n");
+    const std::string read = "local f = io.open('evil.lua', 'rb') local s = f:read('a') f:close()\n";
+    const std::pair<const char*, std::string> refused[] = {
+        {"Load", read + "assert(load(s))"},
+        {"LoadBinary", read + "assert(load(s, 'x', 'b'))"},
+        {"LoadFile", "assert(loadfile('evil.lua'))"},
+        {"DoFile", "dofile('evil.lua')"},
+        {"Require", "require 'evil'"},
+        {"Intact", "assert(load(string.dump(function() return 1 end)))"},
+    };
+    std::vector<TTesObjRef> plugins;
+    for (const auto& [name, lua] : refused) {
+        WritePlugin(name, Config(""), lua + "\ntranslation(2, '" + name + "Ran', 'yes')\n");
+        plugins.push_back(AddPlugin(name));
+    }
+    WritePlugin("Text", Config(""),
+                "assert(load('return 42')() + loadfile('good.lua')() + dofile('good.lua') + require 'good' == 168)\n");
+    const TTesObjRef text = AddPlugin("Text");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    EXPECT_FALSE(PluginsUpdate(true));
+    std::filesystem::current_path(before);
+    for (size_t i = 0; i < plugins.size(); ++i) {
+        const char* name = refused[i].first;
+        EXPECT_NE(ErrorOf(plugins[i]).find("attempt to load a binary chunk (mode is 't')"), std::string::npos)
+            << name << ": " << ErrorOf(plugins[i]);
+        EXPECT_EQ(GuiTexts().Find(std::string(name) + "Ran"), nullptr) << name;
+    }
+    EXPECT_EQ(ErrorOf(text), "");
+}
+
 // Until the author says yes, an active plug-in runs nothing, is not
 // switched off, declares nothing and leaves the project unmodified.
 TEST_F(PluginLoading, AnUntrustedProjectRunsNoPluginAndChangesNothing) {
