@@ -2,6 +2,7 @@
 
 #include "application/DebugFields.h"
 #include "debug/DebugFrames.h"
+#include "platform/FileOperations.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
@@ -46,15 +47,22 @@ std::string NetworkFileTable::MapPath(const std::string& requested) const {
     const std::string normalized = Normalized(project);
     const size_t slash = normalized.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : normalized.substr(0, slash + 1);
-    const std::string name = requested == "<tes>" ? normalized.substr(slash == std::string::npos ? 0 : slash + 1)
-                                                  : requested;
-    if (!StaysInside(name)) {
-        if (GetLogLevel() >= 0)
-            Log(0, L"network file refused, it leaves the project folder: %ls",
-                wxString::FromStdString(name).wc_str());
-        return {};
-    }
-    return folder + name;
+    if (requested == "<tes>") return folder + normalized.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (!StaysInside(requested)) return Refused(requested);
+    // A link in the project may lead anywhere: what the name reaches once
+    // its links are followed is served, and only when it is in the folder.
+    const std::string path = folder + requested;
+    const wxString real = RealPath(wxString::FromStdString(path));
+    if (real.IsEmpty()) return path;
+    const wxString realFolder = RealPath(wxString::FromStdString(folder.empty() ? std::string(".") : folder));
+    if (realFolder.IsEmpty() || !IsRealPathWithin(real, realFolder)) return Refused(requested);
+    return std::string(real.ToUtf8());
+}
+
+std::string NetworkFileTable::Refused(const std::string& requested) {
+    if (GetLogLevel() >= 0)
+        Log(0, L"network file refused, it leaves the project folder: %ls", wxString::FromStdString(requested).wc_str());
+    return {};
 }
 
 bool NetworkFileTable::Handle(uint32_t tag, const std::string& payload, const Reply& reply) {

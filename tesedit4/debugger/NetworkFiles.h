@@ -3,8 +3,9 @@
 // The files a player reads through the debugger link ("OPEN", "READ",
 // "EXIS", "CLOS"), answered from the disk relative to the open project's
 // folder. The requests are outside input: a path that climbs out of the
-// project folder is refused, and a read never allocates more than the file
-// holds. Used by the server thread alone.
+// project folder, or reaches out of it through a link, is refused, and a
+// read never allocates more than the file holds. Used by the server thread
+// alone.
 
 #include "platform/TFileStream.h"
 
@@ -29,7 +30,9 @@ public:
     void Clear() { slots.clear(); }
     size_t SlotCount() const { return slots.size(); }
 
-    // The request's path on disk; empty when it leaves the project folder.
+    // The request's path on disk (its real path when it names something);
+    // empty, with a log line, when it leaves the project folder by ".." or
+    // by a link.
     std::string MapPath(const std::string& requested) const;
 
 private:
@@ -40,6 +43,7 @@ private:
     void Open(const std::string& payload, const Reply& reply);
     void Read(const std::string& payload, const Reply& reply);
     void Close(const std::string& payload);
+    static std::string Refused(const std::string& requested);
 };
 
 // Whether a relative path's ".." segments stay inside its start folder.

@@ -10,6 +10,7 @@
 #include "debugger/DebugSessionState.h"
 #include "debugger/DebugWorkspace.h"
 #include "platform/tests/LogCapture.h"
+#include "platform/tests/ScratchDir.h"
 #include "ui/toolkit/Event.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -252,6 +254,114 @@ TEST_F(DebugLinkTest, AMebibyteFrameAndTheRequestBehindItAreAnsweredAtOnce) {
 } // namespace
 
 namespace {
+
+// A player started by hand: it reads the editor's standing token from the
+// editor's token file, connects and proves it, then asks for files.
+class HandStartedPlayer {
+public:
+    explicit HandStartedPlayer(int port) {
+        socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(uint16_t(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+        Send("INIT", PlayerHello(ReadDebugTokenFile(port), std::string(32, 'e')));
+    }
+    ~HandStartedPlayer() { close(socket); }
+
+    void Send(const std::string& tag, const std::string& payload) {
+        std::string frame = tag;
+        for (int i = 0; i < 4; ++i) frame += char((payload.size() >> (8 * i)) & 0xFF);
+        frame += payload;
+        sent = sent && send(socket, frame.data(), frame.size(), 0) == ssize_t(frame.size());
+    }
+    // The request's reply frame, as "TAG payload"; empty when none came.
+    std::string Ask(const std::string& tag, const std::string& path) {
+        std::string payload;
+        AppendCounted(payload, path);
+        Send(tag, payload);
+        while (bytes.size() < 8 || bytes.size() < 8 + Length()) {
+            pollfd wait{socket, POLLIN, 0};
+            char buffer[4096];
+            if (poll(&wait, 1, 10000) <= 0) return {};
+            const ssize_t got = recv(socket, buffer, sizeof buffer, 0);
+            if (got <= 0) return {};
+            bytes.append(buffer, size_t(got));
+        }
+        const std::string frame = bytes.substr(0, 4) + " " + bytes.substr(8, Length());
+        bytes.erase(0, 8 + Length());
+        return frame;
+    }
+
+    bool connected = false;
+    bool sent = true;
+
+private:
+    int socket = -1;
+    std::string bytes;
+
+    size_t Length() const {
+        size_t length = 0;
+        for (int i = 0; i < 4; ++i) length |= size_t(uint8_t(bytes[4 + size_t(i)])) << (8 * i);
+        return length;
+    }
+};
+
+// What a link in the project reaches is served while it stays in the
+// project's folder; a link to a file or a folder outside gets the empty
+// reply, each refusal one log line, as a climb out by ".." does.
+TEST(DebugServerFilesTest, AProvenPeerGetsNothingALinkReachesOutsideTheProject) {
+    ScratchDir scratch;
+    const std::filesystem::path game = scratch / "game", outside = scratch / "outside";
+    std::filesystem::create_directories(game / "scenes");
+    std::filesystem::create_directories(outside);
+    scratch.Write("game/game.ked", "STORY");
+    scratch.Write("game/scenes/a.png", "PNG");
+    scratch.Write("outside/secret.txt", "SECRET");
+    std::filesystem::create_symlink("scenes/a.png", game / "inside_link");
+    std::filesystem::create_directory_symlink("scenes", game / "scenes_link");
+    std::filesystem::create_symlink(outside / "secret.txt", game / "secret_link");
+    std::filesystem::create_directory_symlink("../outside", game / "outside_link");
+    {
+        std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+        DebugMessages().projectFile = (game / "game.ked").string();
+    }
+    ASSERT_TRUE(StartDebugServer(0));
+    LogCapture log;
+    const struct {
+        const char* path;
+        const char* exists;
+        const char* opened;
+    } cases[] = {
+        {"<tes>", "EXIS 1", "OPEN 0;5;STORY"},
+        {"scenes/a.png", "EXIS 1", "OPEN 1;3;PNG"},
+        {"inside_link", "EXIS 1", "OPEN 2;3;PNG"},
+        {"scenes_link/a.png", "EXIS 1", "OPEN 3;3;PNG"},
+        {"secret_link", "EXIS ", "OPEN "},
+        {"outside_link/secret.txt", "EXIS ", "OPEN "},
+        {"../outside/secret.txt", "EXIS ", "OPEN "},
+    };
+    {
+        HandStartedPlayer player(DebugListening().port);
+        ASSERT_TRUE(player.connected);
+        for (const auto& c : cases) {
+            EXPECT_EQ(player.Ask("EXIS", c.path), c.exists) << c.path;
+            EXPECT_EQ(player.Ask("OPEN", c.path), c.opened) << c.path;
+        }
+        EXPECT_TRUE(player.sent);
+    }
+    StopDebugServer();
+    size_t refusals = 0;
+    const std::string logged = log.Text();
+    for (size_t at = logged.find("network file refused, it leaves the project folder"); at != std::string::npos;
+         at = logged.find("network file refused", at + 1))
+        ++refusals;
+    EXPECT_EQ(refusals, 6u) << logged;
+    std::lock_guard<std::mutex> hold(DebugMessages().mutex);
+    DebugMessages().messages.clear();
+    DebugMessages().projectFile.clear();
+}
 
 TEST(DebugPortTest, ATestNamesThePortThroughItsEnvironmentOrIsIgnoredWithALine) {
     struct Case {
