@@ -2,6 +2,11 @@
 // - one character typed into a 1 MiB, 20,000-line text box, which rebuilds
 //   its lines and indexes, against a memchr line split of the same bytes
 //   (goal: at most 15; the index at most 32 bytes per text byte);
+// - a 1 MiB text of one logical line ("x" repeated, and "word " repeated)
+//   set into a 1600-pixel text area, which wraps it into display lines and
+//   indexes every byte, against one pass over the same bytes that sums
+//   their ASCII advances, breaks at the last blank and notes each byte's
+//   line (goal: at most 3);
 // - a 1,000-row list in a scroll pane drawn 20 frames with glFinish against
 //   the texts of its visible rows drawn directly with the same font and
 //   glyph caches (goal: at most 2). Needs a display: run under xvfb-run.
@@ -25,6 +30,7 @@
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +118,73 @@ void BM_TypedCharacterAgainstMemchrSplit(benchmark::State& state) {
     state.counters["goal index bytes per byte"] = 32;
 }
 BENCHMARK(BM_TypedCharacterAgainstMemchrSplit)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The advances the plain wrap sums, measured before anything is timed.
+std::array<int32_t, 128> AsciiAdvances(TFreetypeFont& font) {
+    std::array<int32_t, 128> advances{};
+    for (size_t c = 0x20; c < 0x7f; ++c) {
+        const char ch = char(c);
+        advances[c] = font.RunWidth(&ch, &ch + 1);
+    }
+    return advances;
+}
+
+// One pass over an ASCII line: a line ends before the character that would
+// take it past the width, after its last blank when it has one, and a blank
+// where it ends belongs to it; every byte's line is noted.
+bool WrapInOnePass(const std::string& text, const std::array<int32_t, 128>& advances, int32_t width,
+                   std::vector<std::pair<size_t, size_t>>& lines, std::vector<int32_t>& lineOfByte) {
+    lines.clear();
+    lineOfByte.resize(text.size());
+    const size_t length = text.size();
+    for (size_t q = 0; q < length;) {
+        int64_t sum = 0;
+        size_t p = q, blank = q;
+        for (; p < length && sum < width; ++p) {
+            if (text[p] == ' ') blank = p;
+            sum += advances[size_t(static_cast<unsigned char>(text[p]) & 0x7f)];
+        }
+        if (sum > width) p = blank > q ? blank : p - 1;
+        if (p < length && text[p] == ' ') ++p;
+        if (p == q) p = q + 1;
+        std::fill(lineOfByte.begin() + ptrdiff_t(q), lineOfByte.begin() + ptrdiff_t(p), int32_t(lines.size()));
+        lines.emplace_back(q, p - q);
+        q = p;
+    }
+    return !lines.empty();
+}
+
+// Argument 0: "x" repeated, 1: "word " repeated.
+void BM_LongLineWrapAgainstOnePass(benchmark::State& state) {
+    BenchSkin skin;
+    auto root = std::make_unique<BaseContainer>();
+    root->SetSize(1600, 900);
+    auto* box = new TextBox;
+    box->SetRect({0, 0, 1600, 900});
+    root->AddChild(box);
+    box->SetMultiLine(true);
+    const int32_t width = int32_t(box->width - box->paddingLeft - box->paddingRight);
+    const std::array<int32_t, 128> advances = AsciiAdvances(*box->GetTextFont());
+    const std::string piece = state.range(0) == 0 ? "x" : "word ";
+    std::string text;
+    while (text.size() < QuickSize<size_t>(kTextBytes, 64 << 10))
+        text += piece;
+    std::vector<std::pair<size_t, size_t>> lines;
+    std::vector<int32_t> lineOfByte;
+    WrapInOnePass(text, advances, width, lines, lineOfByte);
+    const size_t expected = lines.size();
+    // Setting the text the box already holds rebuilds everything again.
+    auto set = [&] {
+        box->SetText(text);
+        return box->GetDisplayLines().size() == expected;
+    };
+    auto pass = [&] { return WrapInOnePass(text, advances, width, lines, lineOfByte) && lines.size() == expected; };
+    for (auto _ : state)
+        ComparePaired(state, "1 MiB line of \"" + piece + "\" / one-pass wrap", {"text area", set},
+                      {"one pass", pass});
+    state.counters["goal ratio"] = 3;
+}
+BENCHMARK(BM_LongLineWrapAgainstOnePass)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ThousandRowListAgainstVisibleTexts(benchmark::State& state) {
     std::unique_ptr<GLTestContext> context;

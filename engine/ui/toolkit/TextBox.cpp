@@ -85,7 +85,10 @@ struct AsciiAdvances {
     int32_t spacing = 0;
     std::string path;
     std::array<int32_t, 128> width{};
-    int32_t widest = 0;
+    // By byte: the advance of a character wrapping adds straight from the
+    // table, -1 for one it looks at on its own (a line end, a byte of a
+    // longer sequence, a control character).
+    std::array<int32_t, 256> run{};
 };
 
 bool InAdvanceTable(unsigned char c) {
@@ -97,11 +100,12 @@ const AsciiAdvances& AdvancesOf(TFreetypeFont& font) {
     if (cached.font == &font && cached.size == font.GetSize() && cached.spacing == font.letterSpacing &&
         cached.path == font.GetPath())
         return cached;
-    cached.widest = 0;
+    cached.run.fill(-1);
     for (size_t c = 0; c < cached.width.size(); ++c) {
         const auto ch = char(c);
-        cached.width[c] = InAdvanceTable(static_cast<unsigned char>(c)) ? font.RunWidth(&ch, &ch + 1) : 0;
-        cached.widest = std::max(cached.widest, cached.width[c]);
+        const bool tabled = InAdvanceTable(static_cast<unsigned char>(c));
+        cached.width[c] = tabled ? font.RunWidth(&ch, &ch + 1) : 0;
+        if (tabled && ch != '\n') cached.run[c] = cached.width[c];
     }
     // An unloaded font measures nothing yet; ask again once it loads.
     cached.font = font.IsLoaded() ? &font : nullptr;
@@ -146,39 +150,43 @@ void TextBox::RebuildLines() {
     auto isBreak = [&](uint64_t p) { return p >= length || bytes[p] == '\n' || bytes[p] == '\0'; };
     uint64_t q = 0;
     uint64_t logicalStart = 0;
+    // Without a font nothing is taken from a table: every character is
+    // measured on its own, as nothing.
+    static const std::array<int32_t, 256> kNoTable = [] {
+        std::array<int32_t, 256> none{};
+        none.fill(-1);
+        return none;
+    }();
+    const std::array<int32_t, 256>& run = ascii != nullptr ? ascii->run : kNoTable;
     while (q < length && displayLines.size() < kMaxDisplayLines) {
-        // The rest of the logical line: when it cannot reach the available
-        // width even in the widest ASCII character, it is one display line.
-        // The look ahead ends as soon as that is ruled out: going on to the
-        // line's end for every display line made a long line cost its
-        // length times its number of display lines.
         uint64_t p = q;
-        bool fits = !multiLine || ascii != nullptr;
-        for (; fits && !isBreak(p); ++p) {
-            const auto c = static_cast<unsigned char>(bytes[p]);
-            fits = !multiLine || (c < 0x80 && InAdvanceTable(c) &&
-                                  int64_t(p + 1 - q) * ascii->widest < int64_t(available));
-        }
-        if (!fits) p = q;
         uint64_t blank = q;
         uint64_t last = 1;
         int64_t sum = 0;
         bool overflow = false;
-        while (!fits && !isBreak(p)) {
-            const char c = bytes[p];
+        while (!multiLine && !isBreak(p))
+            ++p;
+        while (multiLine) {
+            // A run of tabled characters adds their advances; the text's
+            // terminating zero ends a run at the end.
+            const uint64_t from = p;
+            for (int32_t advance;
+                 sum < available && (advance = run[static_cast<unsigned char>(bytes[p])]) >= 0; ++p) {
+                if (bytes[p] == ' ' || bytes[p] == '\t') blank = p;
+                sum += advance;
+            }
+            if (p > from) last = 1;
+            if (isBreak(p)) break;
             if (sum > available) {
                 overflow = true;
                 break;
             }
             if (sum == available) break;
+            const char c = bytes[p];
             if (c == ' ' || c == '\t') blank = p;
             const uint64_t n =
                 std::min<uint64_t>(Utf8SequenceLength(static_cast<unsigned char>(c)), length - p);
-            if (n == 1 && ascii != nullptr && static_cast<unsigned char>(c) < 0x80 &&
-                InAdvanceTable(static_cast<unsigned char>(c)))
-                sum += ascii->width[size_t(c)];
-            else
-                sum += textFont != nullptr ? textFont->RunWidth(bytes + p, bytes + p + n) : 0;
+            sum += textFont != nullptr ? textFont->RunWidth(bytes + p, bytes + p + n) : 0;
             last = n;
             p += n;
         }
@@ -255,7 +263,8 @@ void TextBox::UpdateSize() {
     }
     RebuildLines();
     minSize.width = preferredWidth == int32_t(kUnsetSize) ? sizeHint.width : float(preferredWidth);
-    minSize.height = float(displayLines.size()) * (float(LineHeight()) + float(lineHeight)) + paddingTop + paddingBottom;
+    minSize.height =
+        float(displayLines.size()) * (float(LineHeight()) + float(lineHeight)) + paddingTop + paddingBottom;
 }
 
 template <class Line> static int32_t LineHolding(const std::vector<Line>& list, uint64_t offset) {
