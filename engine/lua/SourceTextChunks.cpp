@@ -58,7 +58,8 @@ int SearchLuaFile(lua_State* L) {
     lua_pop(L, 1);
     const char* file = lua_tostring(L, -1);
     if (luaL_loadfilex(L, file, kTextOnly) != LUA_OK)
-        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file, lua_tostring(L, -1));
+        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file,
+                          lua_tostring(L, -1));
     lua_pushstring(L, file);
     return 2;
 }

@@ -23,7 +23,9 @@ protected:
                       "local at = s:find('\\3\\0\\0\\0', 1, true)\n"
                       "crafted = s:sub(1, at - 1) .. '\\3\\128\\255\\255' .. s:sub(at + 4)\n"
                       "intact = string.dump(load('return \"intact\"'))\n"
-                      "folder = '" + dir.Path() + "'\n"
+                      "folder = '" +
+                      dir.Path() +
+                      "'\n"
                       "package.path = folder .. '/?.lua'\n"
                       "for name, text in pairs({evil = crafted, good = 'return 42'}) do\n"
                       "  local file = io.open(folder .. '/' .. name .. '.lua', 'wb')\n"
@@ -41,8 +43,8 @@ TEST_F(SourceTextChunksTest, EveryLoaderRefusesAPrecompiledChunkAndTheStateLives
     } cases[] = {
         {"load", "assert(load(crafted))"},
         {"load asked for binary", "assert(load(crafted, 'x', 'b'))"},
-        {"load from a reader",
-         "local given; assert(load(function() if given then return nil end given = true return crafted end))"},
+        {"load from a reader", "local given; assert(load(function() if given then return nil end given = "
+                               "true return crafted end))"},
         {"loadfile", "assert(loadfile(folder .. '/evil.lua'))"},
         {"loadfile asked for binary", "assert(loadfile(folder .. '/evil.lua', 'b'))"},
         {"dofile", "dofile(folder .. '/evil.lua')"},
@@ -66,12 +68,14 @@ TEST_F(SourceTextChunksTest, SourceTextLoadsAsBefore) {
         {"load with a name and an environment", "load('return x', '=named', 't', {x = 'env'})()", "env"},
         {"load without an environment", "load('return _ENV == _G')()", "true"},
         {"load with a nil environment", "load('return _ENV == nil', nil, nil, nil)()", "true"},
-        {"load of a syntax error", "select(2, load('return +', '=bad'))", "bad:1: unexpected symbol near '+'"},
+        {"load of a syntax error", "select(2, load('return +', '=bad'))",
+         "bad:1: unexpected symbol near '+'"},
         {"loadfile", "loadfile(folder .. '/good.lua')()", "42"},
         {"dofile", "dofile(folder .. '/good.lua')", "42"},
         {"require", "require 'good'", "42"},
         {"require of a missing module",
-         "select(2, pcall(require, 'missing')):find(\"no file '\" .. folder .. \"/missing.lua'\", 1, true) ~= nil",
+         "select(2, pcall(require, 'missing')):find(\"no file '\" .. folder .. \"/missing.lua'\", 1, true) "
+         "~= nil",
          "true"},
     };
     for (const auto& c : cases)

@@ -1,0 +1,194 @@
+// A guarded run of Lua code: stopped when its check says so, however it
+// catches the error; kept within its memory limit; the state's own hook
+// still sees its events; everything as before once the guard is gone.
+#include "LuaTestSupport.h"
+
+#include "lua/LuaRunGuard.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr size_t kLimit = 8 << 20;
+
+class LuaRunGuardTest : public LuaTest {
+protected:
+    // Runs the code under a pcall; the empty text when it ended, else its
+    // error, and the status in status.
+    std::string Guarded(const std::string& code, int* status = nullptr) {
+        const int top = lua_gettop(L);
+        int result = luaL_loadstring(L, code.c_str());
+        if (result == LUA_OK) result = lua_pcall(L, 0, 0, 0);
+        if (status != nullptr) *status = result;
+        const std::string error = result == LUA_OK ? "" : lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
+        lua_settop(L, top);
+        return error;
+    }
+};
+
+// A check that stops the run once it has been asked a number of times.
+TLuaRunGuard::Check StopAfter(int asked, int& count) {
+    return [asked, &count](int64_t) { return ++count >= asked; };
+}
+
+TLuaRunGuard::Check Counting(int& count) {
+    return [&count](int64_t) {
+        ++count;
+        return false;
+    };
+}
+
+constexpr const char* kMemoryError = "not enough memory";
+
+TEST_F(LuaRunGuardTest, AStopEndsTheCodeHoweverItCatchesIt) {
+    const struct {
+        const char* what;
+        const char* code;
+    } cases[] = {
+        {"an empty loop", "while true do end"},
+        {"a loop that catches every error", "while true do pcall(function() while true do end end) end"},
+        {"a message handler that loops",
+         "xpcall(function() while true do end end, function() while true do end end) while true do end"},
+        {"a closing value that loops", "local x <close> = setmetatable({}, {__close = function() while true "
+                                       "do end end}) while true do end"},
+        {"a coroutine",
+         "local c = coroutine.wrap(function() while true do end end) while true do pcall(c) end"},
+    };
+    for (const auto& c : cases) {
+        int asked = 0;
+        std::string error;
+        int status = LUA_OK;
+        {
+            TLuaRunGuard guard(L, kLimit, StopAfter(3, asked));
+            error = Guarded(c.code, &status);
+            EXPECT_TRUE(guard.Stopped()) << c.what;
+            EXPECT_FALSE(guard.RefusedMemory()) << c.what;
+        }
+        EXPECT_EQ(error, kMemoryError) << c.what;
+        EXPECT_EQ(status, LUA_ERRMEM) << c.what;
+        EXPECT_EQ(asked, 3) << c.what << ": not asked again once stopped";
+        EXPECT_EQ(Eval("6 * 7"), "42") << c.what << ": the state runs code again";
+    }
+}
+
+TEST_F(LuaRunGuardTest, CodeThatEndsIsNeverStoppedAndTheStateIsAsBefore) {
+    const lua_Hook hook = lua_gethook(L);
+    void* data = nullptr;
+    const lua_Alloc allocate = lua_getallocf(L, &data);
+    int asked = 0;
+    {
+        TLuaRunGuard guard(L, kLimit, Counting(asked));
+        EXPECT_EQ(Guarded("local n = 0 for i = 1, 100000 do n = n + i end"), "");
+        EXPECT_FALSE(guard.Stopped());
+    }
+    EXPECT_GT(asked, 10);
+    EXPECT_EQ(lua_gethook(L), hook);
+    void* dataAfter = nullptr;
+    EXPECT_EQ(lua_getallocf(L, &dataAfter), allocate);
+    EXPECT_EQ(dataAfter, data);
+}
+
+// The time the check takes (a question to the author) is no running time.
+TEST_F(LuaRunGuardTest, TheTimeSpentInTheCheckIsNotRunningTime) {
+    std::vector<int64_t> ran;
+    {
+        TLuaRunGuard guard(L, kLimit, [&](int64_t ms) {
+            ran.push_back(ms);
+            if (ran.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return ran.size() == 2;
+        });
+        Guarded("while true do end");
+    }
+    ASSERT_EQ(ran.size(), 2u);
+    EXPECT_LT(ran[1] - ran[0], 200) << "the check's 300 ms were counted";
+}
+
+TEST_F(LuaRunGuardTest, TheStateGrowsNoFurtherThanTheLimitAndGivesTheMemoryBack) {
+    lua_gc(L, LUA_GCCOLLECT);
+    const int before = lua_gc(L, LUA_GCCOUNT);
+    const struct {
+        const char* what;
+        const char* code;
+        bool refused;
+    } cases[] = {
+        {"a growing table", "local t = {} while true do t[#t + 1] = string.rep('x', 65536) .. #t end", true},
+        {"one large string", "local s = string.rep('x', 64 << 20)", true},
+        {"a loop that goes on after the refusal",
+         "local t = {} pcall(function() while true do t[#t + 1] = string.rep('x', 65536) .. #t end end) "
+         "while true do end",
+         true},
+        {"garbage made and dropped", "for i = 1, 200000 do local t = {i, i, i} end", false},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        {
+            int asked = 0;
+            TLuaRunGuard guard(L, kLimit, Counting(asked));
+            error = Guarded(c.code);
+            EXPECT_EQ(guard.RefusedMemory(), c.refused) << c.what;
+            lua_gc(L, LUA_GCCOLLECT);
+        }
+        EXPECT_EQ(error, c.refused ? kMemoryError : "") << c.what;
+        EXPECT_LT(lua_gc(L, LUA_GCCOUNT), before + 256) << c.what << ": KiB kept after the collection";
+    }
+    EXPECT_EQ(Eval("#string.rep('x', 16 << 20)"), std::to_string(16 << 20)) << "no limit after the guard";
+}
+
+// A hook like the debugger's: it counts line and count events and, as the
+// debugger does when it starts or ends a step, sets itself again with
+// other events.
+struct RecordingHook {
+    static int lines;
+    static int counts;
+    static void Hook(lua_State* L, lua_Debug* record) {
+        if (record->event == LUA_HOOKLINE) ++lines;
+        if (record->event == LUA_HOOKCOUNT) ++counts;
+        if (lines == 3) lua_sethook(L, Hook, LUA_MASKCOUNT | LUA_MASKLINE | LUA_MASKCALL, 5000);
+    }
+};
+int RecordingHook::lines = 0;
+int RecordingHook::counts = 0;
+
+TEST_F(LuaRunGuardTest, TheStatesOwnHookSeesItsEventsAndMayChangeThem) {
+    const std::string code = "local n = 0\nfor i = 1, 50000 do\nn = n + i\nend\n";
+    lua_sethook(L, RecordingHook::Hook, LUA_MASKCOUNT | LUA_MASKLINE, 5000);
+    RecordingHook::lines = RecordingHook::counts = 0;
+    ASSERT_EQ(Guarded(code), "");
+    const int lines = RecordingHook::lines, counts = RecordingHook::counts;
+    lua_sethook(L, RecordingHook::Hook, LUA_MASKCOUNT | LUA_MASKLINE, 5000);
+    RecordingHook::lines = RecordingHook::counts = 0;
+    int asked = 0;
+    {
+        TLuaRunGuard guard(L, kLimit, Counting(asked));
+        ASSERT_EQ(Guarded(code), "");
+    }
+    EXPECT_EQ(RecordingHook::lines, lines);
+    EXPECT_NEAR(RecordingHook::counts, counts, 1);
+    EXPECT_GT(asked, 10) << "the check is still asked after the hook set itself again";
+    EXPECT_EQ(lua_gethook(L), RecordingHook::Hook);
+    EXPECT_EQ(lua_gethookmask(L), LUA_MASKCOUNT | LUA_MASKLINE | LUA_MASKCALL)
+        << "as the hook last set itself";
+    lua_sethook(L, nullptr, 0, 0);
+}
+
+TEST_F(LuaRunGuardTest, AGuardInsideAnotherAddsItsCheckAndLimitUntilItGoes) {
+    int outerAsked = 0, innerAsked = 0;
+    TLuaRunGuard outer(L, kLimit, Counting(outerAsked));
+    {
+        TLuaRunGuard inner(L, kLimit / 2, [](int64_t) { return false; });
+        EXPECT_EQ(Guarded("local s = string.rep('x', 6 << 20)"), kMemoryError);
+        EXPECT_TRUE(inner.RefusedMemory());
+    }
+    {
+        TLuaRunGuard inner(L, kLimit, StopAfter(2, innerAsked));
+        EXPECT_EQ(Guarded("while true do end"), kMemoryError);
+    }
+    EXPECT_EQ(outerAsked, 0);
+    EXPECT_EQ(Guarded("local s = string.rep('x', 2 << 20) for i = 1, 10000 do end"), "");
+    EXPECT_GT(outerAsked, 0);
+}
+
+} // namespace
