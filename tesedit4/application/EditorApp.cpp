@@ -14,6 +14,7 @@
 #include "orlin/library/LibraryUnits.h"
 #include "platform/DisplayPresence.h"
 #include "platform/Log.h"
+#include "platform/QuitSignal.h"
 #include "platform/wxCmdLineParser.h"
 #include "platform/wxFileName.h"
 #include "render/backend/TGraphicsSubSystemGL.h"
@@ -35,6 +36,9 @@ constexpr int kNoDisplayStatus = 255;
 // progress ring over an empty editor, drawn once and at once replaced, that
 // costs a whole first frame of its own. A longer load shows the ring after it.
 constexpr int32_t kQuickOpenMs = 250;
+// How long after SIGTERM or SIGINT the main loop may take to end before the
+// process is ended for it.
+constexpr int kQuitGraceMs = 2000;
 
 // The exit status the command-line build leaves for the end of the run.
 int& PendingStatus() {
@@ -137,6 +141,7 @@ int RunEditor(int argc, char** argv) {
         LogError(L"SDL could not start");
         return 1;
     }
+    InstallQuitSignal(kQuitGraceMs);
     // Sound is only for previews: without it the editor still works.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) LogError(L"no sound");
     RegisterEditorStartHooks();
@@ -176,8 +181,9 @@ int RunEditor(int argc, char** argv) {
     GetWindowList()->Append(frame);
     PendingStatus() = 0;
     if (parser.GetParamCount() > 0) {
-        frame->LoadGame(CommandLineProjectPath(parser.GetFirstParam(), startDirectory),
-                        [&parser, startDirectory](bool loaded) { AfterCommandLineLoad(parser, startDirectory, loaded); });
+        frame->LoadGame(
+            CommandLineProjectPath(parser.GetFirstParam(), startDirectory),
+            [&parser, startDirectory](bool loaded) { AfterCommandLineLoad(parser, startDirectory, loaded); });
         WaitForDataRoot(kQuickOpenMs);
     }
     // Nothing the first frame shows reads the script library: it is read at
@@ -189,6 +195,7 @@ int RunEditor(int argc, char** argv) {
         return false;
     });
     GetWindowList()->RunEventLoop();
+    MainLoopEnded();
     // The search and index threads read the project: they end before it goes.
     StopEditorSearchThreads();
     // The frame's pages and skin give their pictures back to the renderer,

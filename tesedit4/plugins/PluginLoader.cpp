@@ -29,6 +29,7 @@
 #include "plugins/ActionPartDeclaration.h"
 #include "plugins/CustomActionPartIds.h"
 #include "plugins/PluginConfig.h"
+#include "plugins/PluginRunGuard.h"
 #include "plugins/PluginScripts.h"
 #include "plugins/PluginServices.h"
 #include "window/TCallbackLink.h"
@@ -174,23 +175,29 @@ private:
             return false;
         }
         m_claims.Enter(names);
-        bool ok = !files.editorLua || RunEditorLua(folder, editorLua, error);
+        bool ok = !files.editorLua || RunEditorLua(name, folder, editorLua, error);
         m_luaFailed = !ok;
         if (!files.pluginOr) return ok;
         if (!LoadCompiled(plugin, name, folder, files, config.mainClass.ToUtf8(), error)) ok = false;
         return ok;
     }
 
-    static bool RunEditorLua(const wxString& folder, TEditorLuaText& editorLua, std::string& error) {
+    static bool RunEditorLua(const wxString& name, const wxString& folder, TEditorLuaText& editorLua,
+                             std::string& error) {
         const wxString path = folder + L"/editor.lua";
         lua_State* state = EngineLuaState();
         const std::string utf8 = path.ToUtf8();
-        if (LoadReadLuaFile(state, utf8, editorLua.read, editorLua.text) == LUA_OK &&
-            lua_pcall(state, 0, 0, 0) == LUA_OK)
-            return true;
+        int status = LoadReadLuaFile(state, utf8, editorLua.read, editorLua.text);
+        std::string ended;
+        if (status == LUA_OK) {
+            TPluginRunGuard guard(std::string(name.ToUtf8()));
+            status = lua_pcall(state, 0, 0, 0);
+            if (status != LUA_OK) ended = guard.Failure();
+        }
+        if (status == LUA_OK) return true;
         // An error raised with a value that is not a text still names a cause.
         const char* message = lua_tostring(state, -1);
-        error = message != nullptr ? message : "editor.lua raised an error";
+        error = !ended.empty() ? ended : message != nullptr ? message : "editor.lua raised an error";
         if (GetLogLevel() >= 0)
             Log(0, L"Failed to load and run file '%s' in Lua: %s", path.wc_str(),
                 wxString::FromStdString(error).wc_str());

@@ -10,6 +10,7 @@
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Event.h"
 #include "ui/toolkit/PostedEvents.h"
 #include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/Skin.h"
@@ -59,7 +60,8 @@ public:
         EditorScreenSize& size = ScreenSize();
         size.width = width;
         size.height = height;
-        if (window->GetSdlWindow() != nullptr) SDL_GetWindowSize(window->GetSdlWindow(), &size.width, &size.height);
+        if (window->GetSdlWindow() != nullptr)
+            SDL_GetWindowSize(window->GetSdlWindow(), &size.width, &size.height);
         if (window->GetSdlWindow() != nullptr &&
             (SDL_GetWindowFlags(window->GetSdlWindow()) & SDL_WINDOW_MINIMIZED) != 0)
             return;
@@ -69,7 +71,8 @@ public:
             renderer->SetSurface(wxSize(size.width, size.height), wxSize(size.width, size.height), shown);
         }
         if (BaseContainer* root = window->GetRoot()) root->SetSize(size.width, size.height);
-        if (TGraphicsSubSystem* graphics = GetGraphicsSubSystem()) graphics->SetBackBufferSize(size.width, size.height);
+        if (TGraphicsSubSystem* graphics = GetGraphicsSubSystem())
+            graphics->SetBackBufferSize(size.width, size.height);
         Event layout(kEventLayout, nullptr);
         window->ProcessFrameEvent(layout);
     }
@@ -101,6 +104,27 @@ private:
 };
 
 TesWindow* WindowSink::eventWindow = nullptr;
+
+// While a modal question waits inside a run that has not returned to the
+// loop (a plug-in's), input reaches the widgets through the root, where the
+// question takes it, and never the frame's keys, menus or navigation.
+class ModalSink : public WindowSink {
+public:
+    explicit ModalSink(const std::vector<TesWindow*>& windows) : WindowSink(windows, false) {}
+
+    void ToFrame(Event& event) override {
+        BaseContainer* root = CurrentWindow() != nullptr ? CurrentWindow()->GetRoot() : nullptr;
+        if (root == nullptr) return;
+        // As the frame does: a double click is a release where it is not wanted.
+        if (event.type == kEventDoubleClick) {
+            Component* under = root->FindComponentAt(float(event.x), float(event.y));
+            if (under == nullptr || !under->WantsDoubleClick()) event.type = kEventLeftUp;
+        }
+        root->ProcessEvent(&event);
+    }
+    void NavigateBack() override {}
+    void NavigateForward() override {}
+};
 
 // The tests' probe keys (platform/InputTakenSignal.h): noted, never
 // translated.
@@ -174,7 +198,9 @@ PassTimeHook& PassTime() {
 
 } // namespace
 
-void SetPassTimeHook(PassTimeHook hook) { PassTime() = hook; }
+void SetPassTimeHook(PassTimeHook hook) {
+    PassTime() = hook;
+}
 
 int32_t& FrameElapsedMs() {
     static int32_t elapsed = 0;
@@ -207,8 +233,7 @@ void WindowList::CloseWindow(TesWindow* window) {
     SDL_PushEvent(&quit);
 }
 
-bool WindowList::TranslatePending() {
-    WindowSink sink(windows, IsDataRootBusy());
+bool WindowList::TranslatePending(EditorEventSink& sink, bool modal) {
     SDL_Event event;
     bool translated = false;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, 0, 0xFFFF) == 1) {
@@ -220,7 +245,7 @@ bool WindowList::TranslatePending() {
         }
         if (IsInputProbe(event)) continue;
         translated = true;
-        if (!IsDataRootBusy() && RunRemoteConsoleHook(event)) continue;
+        if (!modal && !IsDataRootBusy() && RunRemoteConsoleHook(event)) continue;
         TranslateEditorEvent(event, input, SDL_GetTicks(), sink);
     }
     return translated;
@@ -242,8 +267,9 @@ void WindowList::AddPassWatch(std::function<bool()> watch) {
 
 void WindowList::TakeAnimationRequest() {
     const int64_t within = TakeRedrawRequest();
-    if (within >= 0) animationDue = animationDue == 0 ? GetTicksMs() + uint64_t(within)
-                                                      : std::min(animationDue, GetTicksMs() + uint64_t(within));
+    if (within >= 0)
+        animationDue = animationDue == 0 ? GetTicksMs() + uint64_t(within)
+                                         : std::min(animationDue, GetTicksMs() + uint64_t(within));
 }
 
 int32_t WindowList::IdleWaitMs() const {
@@ -276,16 +302,16 @@ bool WindowList::RunPass() {
     WakePending().store(false);
     bool changed = !IsDataRootBusy() && DispatchPostedEvents();
     SDL_PumpEvents();
-    changed = TranslatePending() || changed;
-    if (input.quit) return false;
+    WindowSink sink(windows, IsDataRootBusy());
+    changed = TranslatePending(sink, false) || changed;
+    // A worker that holds the project (a save, a build) finishes first: the
+    // end of the loop takes the project down.
+    if (input.quit && !IsDataRootBusy()) return false;
     const uint32_t now = SDL_GetTicks();
     FrameElapsedMs() = static_cast<int32_t>(now - lastPassTime);
     lastPassTime = now;
     if (PassTime() != nullptr) PassTime()(FrameElapsedMs());
-    if (animationDue != 0 && GetTicksMs() >= animationDue) {
-        animationDue = 0;
-        changed = true;
-    }
+    if (AnimationDue()) changed = true;
     if (changed || IsDataRootBusy()) MarkChanged();
     if (!StepFrame()) PollTransfersWhenIdle();
     AnswerProbesOnceDrawn();
@@ -300,6 +326,27 @@ bool WindowList::RunPass() {
     for (std::function<bool()>& watch : running)
         if (watch()) watches.push_back(std::move(watch));
     return true;
+}
+
+bool WindowList::AnimationDue() {
+    if (animationDue == 0 || GetTicksMs() < animationDue) return false;
+    animationDue = 0;
+    return true;
+}
+
+void WindowList::RunModalPass(int32_t waitMs) {
+    const int32_t wait = std::min(waitMs, IdleWaitMs());
+    if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
+    SDL_PumpEvents();
+    ModalSink sink(windows);
+    if (TranslatePending(sink, true) || AnimationDue()) MarkChanged();
+    StepFrame();
+    // What is queued besides (notifications, posted events) waits for the
+    // run to return: the question's own drawing is all a probe waits for.
+    if (!InputProbesPending() || AnyWindowChanged()) return;
+    SDL_PumpEvents();
+    AnswerInputProbes(InputProbe::Drawn);
+    AnswerInputProbes(InputProbe::Taken);
 }
 
 void WindowList::RunEventLoop() {

@@ -40,8 +40,18 @@ public:
     // Passes until a quit event was translated, waiting between them while
     // there is nothing to draw.
     void RunEventLoop();
-    // One pass; false when it saw the quit event (and so drew nothing).
+    // One pass; false when it saw the quit event (and so drew nothing). A
+    // quit while a worker holds the project waits for the worker.
     bool RunPass();
+    // A pass inside a run that has not returned to the loop, while a modal
+    // question waits for its answer: after waiting up to waitMs for an
+    // event, input reaches the widgets (the question) but not the frame's
+    // keys, menus or navigation, and the windows draw; posted events,
+    // notifications, the debugger's messages and the pass watches wait for
+    // the loop.
+    void RunModalPass(int32_t waitMs);
+    // Whether the quit event came.
+    bool QuitAsked() const { return input.quit; }
     // Draws the windows whose throttle allows it; true when it drew any.
     bool StepFrame();
     // A pass that drew nothing polls every HTTP transfer: a completion shows
@@ -74,7 +84,9 @@ private:
     // Answers the tests' probes (platform/InputTakenSignal.h) once drawn.
     void AnswerProbesOnceDrawn();
     // True when it translated any event.
-    bool TranslatePending();
+    bool TranslatePending(EditorEventSink& sink, bool modal);
+    // True once, when the widgets' requested drawing is due.
+    bool AnimationDue();
     void TakeAnimationRequest();
 };
 

@@ -476,6 +476,37 @@ TEST_F(PluginLoading, APluginLoadsCodeAsSourceTextOnly) {
     EXPECT_EQ(ErrorOf(text), "");
 }
 
+// A plug-in that loops or eats memory ends with its cause: with nobody to
+// ask (no window) it is stopped when the question would come, and the
+// memory it took is given back; the plug-ins after it run as usual.
+TEST_F(PluginLoading, APluginThatLoopsOrEatsMemoryIsStoppedWithItsCause) {
+    GuiTexts().Set("MsgPluginStopped", "%s was stopped after it ran for %d s");
+    GuiTexts().Set("MsgPluginMemoryLimit", "not enough memory (limit %d MiB)");
+    WritePlugin("Spin", Config(""), "while true do pcall(function() while true do end end) end\n");
+    // What it keeps counts: a second block that would take it past the
+    // limit is refused.
+    WritePlugin("Hoard", Config(""),
+                "local kept = string.rep('x', 64 << 20)\nlocal more = string.rep('y', 460 << 20)\n");
+    WritePlugin("After", Config(""), "translation(2, 'AfterRan', 'yes')\n");
+    const TTesObjRef spin = AddPlugin("Spin");
+    const TTesObjRef hoard = AddPlugin("Hoard");
+    AddPlugin("After");
+    lua_State* L = EngineLuaState();
+    lua_gc(L, LUA_GCCOLLECT);
+    const int before = lua_gc(L, LUA_GCCOUNT);
+    LogCapture log;
+    EXPECT_FALSE(PluginsUpdate(true));
+    EXPECT_EQ(ErrorOf(spin), "Spin was stopped after it ran for 5 s");
+    EXPECT_EQ(ErrorOf(hoard), "not enough memory (limit 512 MiB)");
+    EXPECT_FALSE(spin.GetBool(xn::PluginActive));
+    EXPECT_FALSE(hoard.GetBool(xn::PluginActive));
+    EXPECT_LT(lua_gc(L, LUA_GCCOUNT), before + 1024) << "KiB kept of the 512 MiB";
+    EXPECT_NE(GuiTexts().Find("AfterRan"), nullptr);
+    EXPECT_NE(log.Text().find("in Lua: not enough memory (limit 512 MiB)"), std::string::npos) << log.Text();
+    EXPECT_EQ(Count(FailedPluginLines(), "\n"), 1) << FailedPluginLines();
+    EXPECT_NE(FailedPluginLines().find("Hoard: not enough memory (limit 512 MiB)"), std::string::npos);
+}
+
 // Until the author says yes, an active plug-in runs nothing, is not
 // switched off, declares nothing and leaves the project unmodified.
 TEST_F(PluginLoading, AnUntrustedProjectRunsNoPluginAndChangesNothing) {

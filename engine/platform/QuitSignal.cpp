@@ -1,0 +1,98 @@
+#include "platform/QuitSignal.h"
+
+#include <semaphore.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+namespace {
+
+constexpr int kSignals[] = {SIGTERM, SIGINT};
+
+std::atomic<bool> g_signalled{false};
+std::atomic<bool> g_loopEnded{false};
+std::atomic<int> g_signal{0};
+int g_graceMs = 0;
+// Posted by the handler (sem_post is safe there), awaited by the watchdog.
+sem_t g_came;
+struct sigaction g_previous[2];
+
+void PassOn(int signal, siginfo_t* info, void* context) {
+    const struct sigaction& previous = g_previous[signal == SIGTERM ? 0 : 1];
+    if ((previous.sa_flags & SA_SIGINFO) != 0) {
+        previous.sa_sigaction(signal, info, context);
+        return;
+    }
+    if (previous.sa_handler == SIG_IGN) return;
+    if (previous.sa_handler != SIG_DFL) {
+        previous.sa_handler(signal);
+        return;
+    }
+    // Nobody turned it into a quit event: it ends the program as it would
+    // have without this handler.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, nullptr);
+    raise(signal);
+}
+
+void OnQuitSignal(int signal, siginfo_t* info, void* context) {
+    if (!g_signalled.exchange(true)) {
+        g_signal = signal;
+        sem_post(&g_came);
+    }
+    PassOn(signal, info, context);
+}
+
+[[noreturn]] void EndBy(int signal) {
+    static const char line[] =
+        "The program did not end within its time after the quit signal: it is ended.\n";
+    const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    (void)written;
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
+void Watch() {
+    while (sem_wait(&g_came) != 0 && errno == EINTR) {
+    }
+    timespec left{g_graceMs / 1000, long(g_graceMs % 1000) * 1000000L};
+    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &left) == EINTR) {
+    }
+    if (!g_loopEnded) EndBy(g_signal);
+}
+
+} // namespace
+
+void InstallQuitSignal(int graceMs) {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    g_graceMs = graceMs;
+    sem_init(&g_came, 0, 0);
+    // Started before the handler: a signal that comes at once finds it.
+    std::thread(Watch).detach();
+    struct sigaction action {};
+    action.sa_sigaction = OnQuitSignal;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < 2; ++i)
+        sigaction(kSignals[i], &action, &g_previous[i]);
+}
+
+bool QuitSignalled() {
+    return g_signalled.load(std::memory_order_relaxed);
+}
+
+void MainLoopEnded() {
+    g_loopEnded = true;
+}
