@@ -64,13 +64,14 @@ PageRun OpenGamePage(const ScratchDir& home, const std::string& folder, bool cli
         if (done) return true;
         done = true;
         page.shown = WaitForGamePage(page.before);
-        page.shownMs = long(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now() - started)
-                                .count());
+        page.shownMs = long(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                .count());
         if (!page.shown || !clickMouseTab) return true;
         const std::vector<int> tabs = TabCaptions(page.before);
         if (tabs.size() < 2) return true;
-        const std::vector<uint8_t> shownPage = Area(page.before, 0, kTabsBottom, page.before.width, page.before.height);
+        const std::vector<uint8_t> shownPage =
+            Area(page.before, 0, kTabsBottom, page.before.width, page.before.height);
         ClickAt(page.before, tabs[1], (kTabsTop + kTabsBottom) / 2);
         page.mouseTabAnswered = CaptureUntil(
             10000,
