@@ -14,7 +14,6 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGINT};
 
 std::atomic<bool> g_signalled{false};
-std::atomic<bool> g_loopEnded{false};
 std::atomic<int> g_signal{0};
 int g_graceMs = 0;
 // Posted by the handler (sem_post is safe there), awaited by the watchdog.
@@ -68,7 +67,7 @@ void Watch() {
     timespec left{g_graceMs / 1000, long(g_graceMs % 1000) * 1000000L};
     while (clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &left) == EINTR) {
     }
-    if (!g_loopEnded) EndBy(g_signal);
+    EndBy(g_signal);
 }
 
 } // namespace
@@ -91,8 +90,4 @@ void InstallQuitSignal(int graceMs) {
 
 bool QuitSignalled() {
     return g_signalled.load(std::memory_order_relaxed);
-}
-
-void MainLoopEnded() {
-    g_loopEnded = true;
 }

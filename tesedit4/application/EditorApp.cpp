@@ -36,7 +36,7 @@ constexpr int kNoDisplayStatus = 255;
 // progress ring over an empty editor, drawn once and at once replaced, that
 // costs a whole first frame of its own. A longer load shows the ring after it.
 constexpr int32_t kQuickOpenMs = 250;
-// How long after SIGTERM or SIGINT the main loop may take to end before the
+// How long after SIGTERM or SIGINT the editor may take to end before the
 // process is ended for it.
 constexpr int kQuitGraceMs = 2000;
 
@@ -78,9 +78,12 @@ void AfterCommandLineLoad(const wxCmdLineParser& parser, const wxString& startDi
     // the project on the command line does.
     // After the opened project's scripts, which follow its first frame.
     const wxString targetPath = CommandLineProjectPath(target, startDirectory);
+    // Until the build reports, the run has not built: a quit before that
+    // ends it with a failure.
+    PendingStatus() = 1;
     GetWindowList()->AddPassWatch([platform, targetPath] {
         StartCommandLineBuild(platform, targetPath, [](bool built) {
-            if (!built) PendingStatus() = 1;
+            PendingStatus() = built ? 0 : 1;
             PushQuit();
         });
         return false;
@@ -195,7 +198,6 @@ int RunEditor(int argc, char** argv) {
         return false;
     });
     GetWindowList()->RunEventLoop();
-    MainLoopEnded();
     // The search and index threads read the project: they end before it goes.
     StopEditorSearchThreads();
     // The frame's pages and skin give their pictures back to the renderer,

@@ -1,0 +1,152 @@
+// A quit always quits: SIGTERM ends the real editor within 2 s whatever it
+// is doing on a copy of the demo (a trusted plug-in that loops, a project
+// with a 1 MiB description shown, a Linux build from the command line
+// under way), and the project file stays as the signal found it; a SIGTERM
+// while a save writes leaves a project file that opens.
+
+#include "DemoRun.h"
+#include "EditorDemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "platform/tests/ScratchDir.h"
+#include "platform/tests/TestDeadline.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace editortest;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kQuitMs = 2000;
+
+// The demo's description made that long.
+void LongDescription(const std::string& folder, size_t bytes) {
+    const std::string project = folder + "/game.ked";
+    std::string text = playertest::FileText(project);
+    const std::string empty = "GameDescription=\"\"";
+    const size_t at = text.find(empty);
+    if (at == std::string::npos) return;
+    text.replace(at, empty.size(), "GameDescription=\"" + std::string(bytes, 'x') + "\"");
+    std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A save's temporary file beside the project ("game.ked.XXXXXX.tmp").
+bool SaveWriting(const std::string& folder) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().filename();
+        if (name.rfind("game.ked.", 0) == 0 && name.size() > 4 &&
+            name.compare(name.size() - 4, 4, ".tmp") == 0)
+            return true;
+    }
+    return false;
+}
+
+struct QuitCase {
+    const char* what;
+    std::function<void(const std::string& folder)> prepare;
+    std::vector<std::string> args;
+    // Until the editor is where the case wants it; false when it never was.
+    std::function<bool(const std::string& folder, const std::string& log)> ready;
+    // A save is under way when the signal comes: the file may be the new one.
+    bool saving = false;
+};
+
+TEST(EditorQuitDemo, SigtermEndsTheEditorWithin2SecondsAndLeavesAProjectThatOpens) {
+    const QuitCase cases[] = {
+        {"a plug-in that loops",
+         [](const std::string& folder) {
+             std::ofstream(folder + "/plugins/Greeter/editor.lua", std::ios::trunc)
+                 << "io.open('looping.txt', 'w'):close() while true do end\n";
+         },
+         {"game.ked"},
+         [](const std::string& folder, const std::string&) {
+             return testwait::WaitUntil("the plug-in to loop", 60000,
+                                        [&] { return std::filesystem::exists(folder + "/looping.txt"); });
+         }},
+        {"a 1 MiB description shown",
+         [](const std::string& folder) { LongDescription(folder, 1 << 20); },
+         {"game.ked"},
+         [](const std::string&, const std::string&) {
+             playertest::TWindowShot shot;
+             return WaitForGamePage(shot);
+         }},
+        {"a Linux build from the command line",
+         [](const std::string&) {},
+         {"-b", "-p", "Linux", "-t", "out/Demo.tes", "game.ked"},
+         [](const std::string&, const std::string& log) {
+             return FileHolds(
+                        log,
+                        [](const std::string& t) { return t.find("#ProgressGame") != std::string::npos; },
+                        60000) &&
+                    playertest::FileText(log).find("#ProgressFinished") == std::string::npos;
+         }},
+        {"a save of a 16 MiB description",
+         [](const std::string& folder) { LongDescription(folder, 16 << 20); },
+         {"game.ked"},
+         [](const std::string& folder, const std::string&) {
+             playertest::TWindowShot shot;
+             if (!WaitForGamePage(shot)) return false;
+             SaveProject(shot);
+             return testwait::WaitUntil(
+                 "the save's temporary file", 30000, [&] { return SaveWriting(folder); }, 2);
+         },
+         true},
+    };
+    for (const QuitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir home;
+        const std::string folder = CopyDemo(home);
+        const std::string project = folder + "/game.ked";
+        c.prepare(folder);
+        const std::string log = home / "data/Tessarline Editor/teseditor.log";
+        playertest::PlayerRun run = EditorRun(home, folder, c.args);
+        run.timeoutMs = 180000;
+        run.stopDelayMs = 0;
+        bool done = false, ready = false;
+        Clock::time_point signalled;
+        run.stopWhen = [&] {
+            if (done) return true;
+            done = true;
+            ready = c.ready(folder, log);
+            return true;
+        };
+        // What the file holds when the signal comes (a build saves the
+        // project before it reads it) is what it must still hold after.
+        std::string atSignal;
+        run.stopBy = [&](pid_t editor) {
+            atSignal = playertest::FileText(project);
+            signalled = Clock::now();
+            kill(editor, SIGTERM);
+        };
+        const Clock::time_point started = Clock::now();
+        playertest::RunPlayer(run);
+        const long quitMs = long(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     started + std::chrono::milliseconds(run.milliseconds) - signalled)
+                                     .count());
+        std::fprintf(stderr, "%s: ended %ld ms after SIGTERM\n", c.what, quitMs);
+        EXPECT_TRUE(ready) << playertest::FileText(log).substr(0, 20000);
+        EXPECT_NE(run.signal, SIGKILL) << "the editor did not end on SIGTERM";
+        // The editor's own limit is 2 s; the rest is this machine's load.
+        EXPECT_LT(quitMs, kQuitMs + testdeadline::ScaledMs(1500)) << "ms from SIGTERM to the end";
+        if (!c.saving) {
+            EXPECT_TRUE(playertest::FileText(project) == atSignal) << "the project file as it was";
+            continue;
+        }
+        EXPECT_FALSE(RowsOf(project).empty()) << "the project file opens";
+        EXPECT_NE(playertest::FileText(project).find(std::string(16 << 20, 'x')), std::string::npos)
+            << "with its description";
+    }
+}
+
+} // namespace
