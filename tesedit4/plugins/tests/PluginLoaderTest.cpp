@@ -442,9 +442,10 @@ TEST_F(PluginLoading, APluginLoadsCodeAsSourceTextOnly) {
                                "return s:sub(1, at - 1) .. '\\3\\128\\255\\255' .. s:sub(at + 4)"),
               LUA_OK);
     size_t size = 0;
-    const char* crafted = lua_tolstring(L, -1, &size);
-    dir.Write("evil.lua", std::string(crafted, size));
+    const char* dumped = lua_tolstring(L, -1, &size);
+    const std::string crafted(dumped, size);
     lua_settop(L, 0);
+    dir.Write("evil.lua", crafted);
     dir.Write("good.lua", "return 42\n");
     const std::string read = "local f = io.open('evil.lua', 'rb') local s = f:read('a') f:close()\n";
     const std::pair<const char*, std::string> refused[] = {
@@ -465,8 +466,11 @@ TEST_F(PluginLoading, APluginLoadsCodeAsSourceTextOnly) {
     const TTesObjRef text = AddPlugin("Text");
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
+    LogCapture log;
     EXPECT_FALSE(PluginsUpdate(true));
     std::filesystem::current_path(before);
+    EXPECT_EQ(Count(log.Text(), "Failed to load and run file"), plugins.size()) << "one line each";
+    EXPECT_TRUE(dir.Read("evil.lua") == crafted) << "nothing written";
     for (size_t i = 0; i < plugins.size(); ++i) {
         const char* name = refused[i].first;
         EXPECT_NE(ErrorOf(plugins[i]).find("attempt to load a binary chunk (mode is 't')"), std::string::npos)
