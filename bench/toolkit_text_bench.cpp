@@ -76,7 +76,8 @@ class MeasuredBox : public TextBox {
 public:
     size_t IndexBytes() const {
         return offsetToDisplayLine.capacity() * sizeof(int32_t) + lines.capacity() * sizeof(TextLine) +
-               displayLines.capacity() * sizeof(TextDisplayLine) + logicalToDisplayLine.capacity() * sizeof(int32_t);
+               displayLines.capacity() * sizeof(TextDisplayLine) +
+               logicalToDisplayLine.capacity() * sizeof(int32_t);
     }
 };
 
@@ -86,21 +87,28 @@ bool SplitLines(const std::string& text, std::vector<std::pair<size_t, size_t>>&
     size_t at = 0;
     while (at < text.size()) {
         const void* found = std::memchr(bytes + at, '\n', text.size() - at);
-        const size_t end = found != nullptr ? size_t(static_cast<const char*>(found) - bytes) + 1 : text.size();
+        const size_t end =
+            found != nullptr ? size_t(static_cast<const char*>(found) - bytes) + 1 : text.size();
         out.emplace_back(at, end - at);
         at = end;
     }
     return out.size() >= kTextLines;
 }
 
+// A 1600 x 900 text area filling the root.
+template <class Box> Box* PlacedArea(BaseContainer& root) {
+    root.SetSize(1600, 900);
+    auto* box = new Box;
+    box->SetRect({0, 0, 1600, 900});
+    root.AddChild(box);
+    box->SetMultiLine(true);
+    return box;
+}
+
 void BM_TypedCharacterAgainstMemchrSplit(benchmark::State& state) {
     BenchSkin skin;
     auto root = std::make_unique<BaseContainer>();
-    root->SetSize(1600, 900);
-    auto* box = new MeasuredBox;
-    box->SetRect({0, 0, 1600, 900});
-    root->AddChild(box);
-    box->SetMultiLine(true);
+    auto* box = PlacedArea<MeasuredBox>(*root);
     const std::string text = GeneratedText();
     box->SetText(text);
     std::vector<std::pair<size_t, size_t>> split;
@@ -147,7 +155,8 @@ bool WrapInOnePass(const std::string& text, const std::array<int32_t, 128>& adva
         if (sum > width) p = blank > q ? blank : p - 1;
         if (p < length && text[p] == ' ') ++p;
         if (p == q) p = q + 1;
-        std::fill(lineOfByte.begin() + ptrdiff_t(q), lineOfByte.begin() + ptrdiff_t(p), int32_t(lines.size()));
+        std::fill(lineOfByte.begin() + ptrdiff_t(q), lineOfByte.begin() + ptrdiff_t(p),
+                  int32_t(lines.size()));
         lines.emplace_back(q, p - q);
         q = p;
     }
@@ -158,11 +167,7 @@ bool WrapInOnePass(const std::string& text, const std::array<int32_t, 128>& adva
 void BM_LongLineWrapAgainstOnePass(benchmark::State& state) {
     BenchSkin skin;
     auto root = std::make_unique<BaseContainer>();
-    root->SetSize(1600, 900);
-    auto* box = new TextBox;
-    box->SetRect({0, 0, 1600, 900});
-    root->AddChild(box);
-    box->SetMultiLine(true);
+    auto* box = PlacedArea<TextBox>(*root);
     const int32_t width = int32_t(box->width - box->paddingLeft - box->paddingRight);
     const std::array<int32_t, 128> advances = AsciiAdvances(*box->GetTextFont());
     const std::string piece = state.range(0) == 0 ? "x" : "word ";
@@ -178,7 +183,9 @@ void BM_LongLineWrapAgainstOnePass(benchmark::State& state) {
         box->SetText(text);
         return box->GetDisplayLines().size() == expected;
     };
-    auto pass = [&] { return WrapInOnePass(text, advances, width, lines, lineOfByte) && lines.size() == expected; };
+    auto pass = [&] {
+        return WrapInOnePass(text, advances, width, lines, lineOfByte) && lines.size() == expected;
+    };
     for (auto _ : state)
         ComparePaired(state, "1 MiB line of \"" + piece + "\" / one-pass wrap", {"text area", set},
                       {"one pass", pass});

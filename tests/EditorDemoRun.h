@@ -421,25 +421,33 @@ inline bool ClickMenuRow(const playertest::TWindowShot& shot, size_t column, siz
     return playertest::ClickInWindowTitled(kTitle, (x + 0.5) / open.width, (y + 0.5) / open.height);
 }
 
-// The buttons of the top bar right of the menu button: home, back,
-// forward and the workspaces, each drawn as light pixels with a gap between
-// them; the middle of each.
-inline std::vector<int> TopBarButtons(const playertest::TWindowShot& shot) {
+// The middles of the runs of columns that hold light pixels in a band of
+// rows (left to right, from left up to right), two runs less than gap
+// columns apart taken as one.
+inline std::vector<int> LitSpanMiddles(const playertest::TWindowShot& shot, int left, int right, int top,
+                                       int bottom, int gap) {
     std::vector<std::pair<int, int>> spans;
-    for (int x = 25; x < 480 && x < shot.width; ++x) {
+    for (int x = left; x < right && x < shot.width; ++x) {
         bool lit = false;
-        for (int y = 4; y < 32 && !lit; ++y)
+        for (int y = top; y < bottom && !lit; ++y)
             lit = IsText(shot.At(x, y));
         if (!lit) continue;
-        if (spans.empty() || x - spans.back().second > 3)
+        if (spans.empty() || x - spans.back().second > gap)
             spans.push_back({x, x});
         else
             spans.back().second = x;
     }
     std::vector<int> middles;
-    for (const auto& [left, right] : spans)
-        middles.push_back((left + right) / 2);
+    for (const auto& [start, end] : spans)
+        middles.push_back((start + end) / 2);
     return middles;
+}
+
+// The buttons of the top bar right of the menu button: home, back,
+// forward and the workspaces, each drawn as light pixels with a gap between
+// them; the middle of each.
+inline std::vector<int> TopBarButtons(const playertest::TWindowShot& shot) {
+    return LitSpanMiddles(shot, 25, 480, 4, 32, 3);
 }
 
 // The project's tree page stands under the Texts button (the tenth of the

@@ -28,21 +28,7 @@ constexpr int kTabsTop = 38, kTabsBottom = 55, kWordSpace = 12;
 
 // The middles of the tab captions, left to right.
 std::vector<int> TabCaptions(const playertest::TWindowShot& shot) {
-    std::vector<std::pair<int, int>> spans;
-    for (int x = 0; x < shot.width / 2; ++x) {
-        bool lit = false;
-        for (int y = kTabsTop; y < kTabsBottom && !lit; ++y)
-            lit = IsText(shot.At(x, y));
-        if (!lit) continue;
-        if (spans.empty() || x - spans.back().second > kWordSpace)
-            spans.push_back({x, x});
-        else
-            spans.back().second = x;
-    }
-    std::vector<int> middles;
-    for (const auto& [left, right] : spans)
-        middles.push_back((left + right) / 2);
-    return middles;
+    return LitSpanMiddles(shot, 0, shot.width / 2, kTabsTop, kTabsBottom, kWordSpace);
 }
 
 struct PageRun {
