@@ -1,7 +1,7 @@
 // A trusted plug-in that runs away is stopped, in the real editor on a copy
 // of the demo: a Greeter whose editor.lua loops is asked about after 5 s
-// ("Greeter has run for 5 s: stop it?"), Stop ends it with its cause and
-// the editor answers the next click; one that eats memory ends at the
+// ("Greeter has run for 5 s: stop it?"), Wait asks again 5 s later, Stop
+// ends it with its cause and the editor answers the next click; one that eats memory ends at the
 // editor's limit with its cause and gives the memory back; one that ends
 // after 2 s is never asked about. The project file stays as it was.
 
@@ -25,9 +25,7 @@ namespace {
 
 using namespace editortest;
 
-constexpr const char* kQuestion = "Greeter has run for 5 s: stop it?";
 constexpr const char* kAsked = "has run for";
-constexpr const char* kStopped = "in Lua: Greeter was stopped after it ran for 5 s";
 constexpr const char* kMemory = "in Lua: not enough memory (limit 512 MiB)";
 constexpr const char* kFailed = "One or more plugins have failed to load.";
 // What the plug-in left: far above it is the plug-in's 512 MiB still held.
@@ -130,7 +128,17 @@ struct GuardCase {
     const char* what;
     const char* editorLua;
     Runaway kind;
+    // How often a loop is let go on (Wait) before Stop.
+    int waits = 0;
 };
+
+// The question after the plug-in has run that long, and its failure.
+std::string Question(int seconds) {
+    return "Greeter has run for " + std::to_string(seconds) + " s: stop it?";
+}
+std::string StoppedAfter(int seconds) {
+    return "in Lua: Greeter was stopped after it ran for " + std::to_string(seconds) + " s";
+}
 
 TEST(EditorPluginGuardDemo, ARunawayPluginIsStoppedWithItsCauseAndTheEditorGoesOn) {
     const GuardCase cases[] = {
@@ -140,6 +148,7 @@ TEST(EditorPluginGuardDemo, ARunawayPluginIsStoppedWithItsCauseAndTheEditorGoesO
          "local f = io.open('ended.txt', 'w') f:write('ended') f:close()\n",
          Runaway::kEnds},
         {"an endless loop", "while true do end\n", Runaway::kLoops},
+        {"an endless loop let go on once", "while true do end\n", Runaway::kLoops, 1},
         {"endless garbage", "while true do local t = {} end\n", Runaway::kLoops},
         {"a table that grows without end",
          "local t = {} while true do t[#t + 1] = string.rep('x', 1048576) .. #t end\n", Runaway::kEatsMemory},
@@ -169,13 +178,23 @@ TEST(EditorPluginGuardDemo, ARunawayPluginIsStoppedWithItsCauseAndTheEditorGoesO
                 FileHolds(
                     folder + "/ended.txt", [](const std::string& t) { return t == "ended"; }, 60000);
             } else if (c.kind == Runaway::kLoops) {
-                asked = FileHolds(
-                    log, [](const std::string& t) { return t.find(kQuestion) != std::string::npos; }, 60000);
-                // Stop, the first of the question's buttons.
-                if (asked && ClickDialogButton(2, 0, std::string("plugin-guard-question-") + c.what))
-                    failed = FileHolds(
-                        log, [](const std::string& t) { return t.find(kStopped) != std::string::npos; },
-                        30000);
+                // Wait, the second of the question's buttons, as often as
+                // the case says, each asking again 5 s of running later;
+                // then Stop, the first.
+                for (int asking = 0; asking <= c.waits; ++asking) {
+                    const std::string question = Question(5 * (asking + 1));
+                    asked = FileHolds(
+                        log, [&](const std::string& t) { return t.find(question) != std::string::npos; },
+                        60000);
+                    if (!asked || !ClickDialogButton(2, asking < c.waits ? 1 : 0,
+                                                     std::string("plugin-guard-question-") + c.what))
+                        break;
+                }
+                const std::string stopped = StoppedAfter(5 * (c.waits + 1));
+                failed = asked &&
+                         FileHolds(
+                             log, [&](const std::string& t) { return t.find(stopped) != std::string::npos; },
+                             30000);
             } else {
                 // On a slow machine the question may come first: Wait.
                 size_t waited = 0;
