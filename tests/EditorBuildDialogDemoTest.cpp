@@ -66,11 +66,18 @@ TEST(EditorBuildDialogDemo, BuildFetchesTheMissingPackageAndBuildsForLinux) {
         if (buttons.size() < 2) return true;
         ClickAt(shot, buttons[0], row);
         playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
+        // The end comes 2 s after SIGTERM, done or not: the platform's
+        // archive, made after the report, is waited for by the build's
+        // last line.
         built = FileHolds(
                     folder + "/out/report.txt", [](const std::string& t) { return !t.empty(); }, 60000) &&
                 FileHolds(
                     settings, [](const std::string& t) { return t.find("2026-1-2") != std::string::npos; },
-                    10000);
+                    10000) &&
+                FileHolds(
+                    home / "data/Tessarline Editor/teseditor.log",
+                    [](const std::string& t) { return t.find("#ProgressFinished") != std::string::npos; },
+                    120000);
         CaptureUntil(
             1000, [](const playertest::TWindowShot&) { return true; }, &shot);
         demotest::SaveShot(shot, "build-progress");
