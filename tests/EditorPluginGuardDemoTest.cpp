@@ -207,9 +207,12 @@ TEST(EditorPluginGuardDemo, ARunawayPluginIsStoppedWithItsCauseAndTheEditorGoesO
                 });
             }
             // The failure's box, whose OK is the next click the editor takes.
-            if (c.kind != Runaway::kEnds && failed && ClickDialogButton(1, 0, "plugin-guard-failed")) {
+            // A click while the box still opens is lost: OK is clicked
+            // again, up to three times, while the box shows.
+            for (int attempt = 0; c.kind != Runaway::kEnds && failed && !answered && attempt < 3; ++attempt) {
+                if (!ClickDialogButton(1, 0, "plugin-guard-failed")) break;
                 answered = CaptureUntil(
-                    15000,
+                    5000,
                     [](const playertest::TWindowShot& s) {
                         int row = 0;
                         return DialogButtons(s, row).empty();

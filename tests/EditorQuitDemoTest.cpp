@@ -97,9 +97,23 @@ TEST(EditorQuitDemo, SigtermEndsTheEditorWithin2SecondsAndLeavesAProjectThatOpen
          [](const std::string& folder, const std::string&) {
              playertest::TWindowShot shot;
              if (!WaitForGamePage(shot)) return false;
-             SaveProject(shot);
-             return testwait::WaitUntil(
-                 "the save's temporary file", 30000, [&] { return SaveWriting(folder); }, 2);
+             // Keys while the opening still holds the project are lost, and
+             // a save seen only once done came too soon: Ctrl+S again, up
+             // to three times, until one is seen writing.
+             for (int attempt = 0; attempt < 3; ++attempt) {
+                 const ino_t before = FileInode(folder + "/game.ked");
+                 SaveProject(shot);
+                 bool writing = false;
+                 testwait::PollUntil(
+                     10000,
+                     [&] {
+                         writing = SaveWriting(folder);
+                         return writing || FileInode(folder + "/game.ked") != before;
+                     },
+                     2);
+                 if (writing) return true;
+             }
+             return false;
          },
          true},
     };
