@@ -14,6 +14,8 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGINT};
 
 std::atomic<bool> g_signalled{false};
+std::atomic<bool> g_loopEnded{false};
+std::atomic<int> g_jobWaits{0};
 std::atomic<int> g_signal{0};
 int g_graceMs = 0;
 // Posted by the handler (sem_post is safe there), awaited by the watchdog.
@@ -61,13 +63,21 @@ void OnQuitSignal(int signal, siginfo_t* info, void* context) {
     _exit(128 + signal);
 }
 
+void Sleep(int ms) {
+    timespec left{ms / 1000, long(ms % 1000) * 1000000L};
+    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &left) == EINTR) {
+    }
+}
+
 void Watch() {
     while (sem_wait(&g_came) != 0 && errno == EINTR) {
     }
-    timespec left{g_graceMs / 1000, long(g_graceMs % 1000) * 1000000L};
-    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &left, &left) == EINTR) {
+    Sleep(g_graceMs);
+    // From the grace's end on, a job the end still waits for ends it too.
+    for (;;) {
+        if (!g_loopEnded || g_jobWaits > 0) EndBy(g_signal);
+        Sleep(50);
     }
-    EndBy(g_signal);
 }
 
 } // namespace
@@ -90,4 +100,16 @@ void InstallQuitSignal(int graceMs) {
 
 bool QuitSignalled() {
     return g_signalled.load(std::memory_order_relaxed);
+}
+
+void MainLoopEnded() {
+    g_loopEnded = true;
+}
+
+TQuitJobWait::TQuitJobWait() {
+    ++g_jobWaits;
+}
+
+TQuitJobWait::~TQuitJobWait() {
+    --g_jobWaits;
 }

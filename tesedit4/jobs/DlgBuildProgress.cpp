@@ -9,6 +9,7 @@
 #include "ui/toolkit/PostedEvents.h"
 #include "ui/toolkit/ProgressDialog.h"
 #include "ui/toolkit/ScrollPane.h"
+#include "platform/QuitSignal.h"
 
 #include <chrono>
 #include <thread>
@@ -72,6 +73,8 @@ DlgBuildProgress::DlgBuildProgress()
 }
 
 DlgBuildProgress::~DlgBuildProgress() {
+    // Closed under a running build (the editor quits): it ends first.
+    const TQuitJobWait waiting;
     EndWorker();
 }
 

@@ -18,6 +18,7 @@
 #include "ui/toolkit/ProgressDialog.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "window/Grid.h"
+#include "platform/QuitSignal.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ DlgImportTeamFile::DlgImportTeamFile()
 DlgImportTeamFile::~DlgImportTeamFile() {
     // Closed under a running worker (the editor quits): it ends first.
     if (workerRunning) {
+        const TQuitJobWait waiting;
         if (loadSaveWorker) loadSaveWorker->Wait();
         if (mergeWorker) mergeWorker->Wait();
     }

@@ -12,6 +12,7 @@
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ProgressDialog.h"
 #include "ui/toolkit/ScrollPane.h"
+#include "platform/QuitSignal.h"
 
 #include <algorithm>
 
@@ -84,6 +85,7 @@ DlgIntegrityCheck::~DlgIntegrityCheck() {
     // Closed under a running check (the editor quits): the worker stops at
     // its next object and ends before the dialog it posts to goes.
     worker->RequestCancel();
+    const TQuitJobWait waiting;
     worker->Wait();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/UiScale.h"
+#include "platform/QuitSignal.h"
 
 #include <string>
 
@@ -67,6 +68,7 @@ DlgLoadSaveProgress::DlgLoadSaveProgress() : Dialog("") {
 
 DlgLoadSaveProgress::~DlgLoadSaveProgress() {
     // Closed before its final event (the program quits): the job ends first.
+    const TQuitJobWait waiting;
     if (running) worker->Wait();
 }
 
