@@ -40,6 +40,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -1074,10 +1075,15 @@ const NativeClassInfo* FindNativeClass(const char* name) {
 }
 
 int32_t StaticTypeIndex(const char* text) {
-    const std::string wanted = WithoutSpaces(text);
-    for (int32_t i = 0; i < kStaticTypeCount; ++i)
-        if (WithoutSpaces(kTypeTexts[i]) == wanted) return i;
-    return -1;
+    // Every native's parameters and result are looked up here while the
+    // table is built: the texts are read into a table once.
+    static const std::unordered_map<std::string, int32_t> indexes = [] {
+        std::unordered_map<std::string, int32_t> made;
+        for (int32_t i = 0; i < kStaticTypeCount; ++i) made.emplace(WithoutSpaces(kTypeTexts[i]), i);
+        return made;
+    }();
+    const auto found = indexes.find(WithoutSpaces(text));
+    return found != indexes.end() ? found->second : -1;
 }
 
 namespace {

@@ -21,7 +21,8 @@
 #include "orlin/runtime/TesObjNatives.h"
 #include "orlin/runtime/TweenNatives.h"
 
-#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -378,7 +379,12 @@ const TRuntimeNative kRuntimeNatives[] = {
 
 void* FindRuntimeNative(const char* name) {
     if (name == nullptr) return nullptr;
-    for (const TRuntimeNative& native : kRuntimeNatives)
-        if (std::strcmp(native.name, name) == 0) return native.entry;
-    return nullptr;
+    // Asked for every native member while the binding table is built.
+    static const std::unordered_map<std::string_view, void*> entries = [] {
+        std::unordered_map<std::string_view, void*> made;
+        for (const TRuntimeNative& native : kRuntimeNatives) made.emplace(native.name, native.entry);
+        return made;
+    }();
+    const auto found = entries.find(name);
+    return found != entries.end() ? found->second : nullptr;
 }
