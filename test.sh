@@ -71,12 +71,13 @@ tsan_build() {
 }
 # The binary project's loaders once more as shipped (optimized, no
 # sanitizer): the reading beside the inflate depends on timing that the
-# instrumented builds do not show.
+# instrumented builds do not show. And the script tool's peak memory on a
+# long script, which only the optimised tool shows.
 RELEASE_BUILD=build/release-tests
 release_build() {
   cmake -S . -B "$RELEASE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF &&
-    cmake --build "$RELEASE_BUILD" --target tes_files_tests
+    cmake --build "$RELEASE_BUILD" --target tes_files_tests tes_orlin_memory_tests
 }
 # Both builds run beside the tests at the lowest priority: many tests wait
 # on a display, a player's frames or the sound device and leave processors
@@ -194,9 +195,16 @@ tsan_tests() {
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 phase "TSan tests" tsan_tests || status=$?
 RELEASE_REPORTS=$PWD/$RELEASE_BUILD/Testing
 rm -rf "$RELEASE_REPORTS/gtest"
-phase "Release tests" "$RELEASE_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
-  --gtest_filter='TBackgroundInflate*:KbinProject.*:KbinFiles.*' \
-  --gtest_output="json:$RELEASE_REPORTS/gtest/tes_files_tests.json" || status=$?
+release_tests() {
+  local status=0
+  "$RELEASE_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
+    --gtest_filter='TBackgroundInflate*:KbinProject.*:KbinFiles.*' \
+    --gtest_output="json:$RELEASE_REPORTS/gtest/tes_files_tests.json" || status=$?
+  "$RELEASE_BUILD"/tools/tes_orlin_memory_tests --gtest_brief=1 \
+    --gtest_output="json:$RELEASE_REPORTS/gtest/tes_orlin_memory_tests.json" || status=$?
+  return $status
+}
+phase "Release tests" release_tests || status=$?
 
 echo "Time of each phase:"
 for i in "${!phase_names[@]}"; do

@@ -24,8 +24,11 @@ antlr4::Token* OrlinBaseLexer::emit() {
     const size_t stop = getCharIndex() - 1;
     if (!OrlinToken::Fits(type, channel, tokenStartCharIndex, stop, tokenStartLine, tokenStartCharPositionInLine))
         return antlr4::Lexer::emit();
-    auto made = std::make_unique<OrlinToken>(this, _input, type, channel, tokenStartCharIndex, stop, tokenStartLine,
-                                             tokenStartCharPositionInLine);
+    // A new input (setInputStream) gets an origin of its own: the tokens
+    // made before keep reading theirs.
+    if (origins.empty() || origins.back().input != _input) origins.push_back({this, _input, {}});
+    auto made = std::make_unique<OrlinToken>(&origins.back(), type, channel, tokenStartCharIndex, stop,
+                                             tokenStartLine, tokenStartCharPositionInLine);
     if (!_text.empty()) made->setText(_text);
     antlr4::Lexer::emit(std::move(made));
     return token.get();

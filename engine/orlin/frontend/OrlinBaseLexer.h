@@ -5,11 +5,14 @@
 // expression depends on the token before it, so every default-channel token
 // is remembered here as it goes out. A text that the input stream ended at
 // a NUL byte is refused at that place, once, when the end is reached. The
-// tokens are OrlinTokens, which take half the memory.
+// tokens are OrlinTokens, which take a third of the memory.
 
 #include "Lexer.h"
 
+#include "orlin/frontend/OrlinToken.h"
+
 #include <cstddef>
+#include <deque>
 #include <memory>
 
 class OrlinBaseLexer : public antlr4::Lexer {
@@ -38,6 +41,9 @@ protected:
 
 private:
     void RefuseNul();
+
+    // What its tokens share: they must not outlive the lexer.
+    std::deque<OrlinTokenOrigin> origins;
 
     size_t tokenCount = 0;
     bool nulRefused = false;

@@ -22,21 +22,29 @@ size_t Widen(int32_t value) {
 
 } // namespace
 
-OrlinToken::OrlinToken(antlr4::TokenSource* source_, antlr4::CharStream* input_, size_t type_, size_t channel_,
-                       size_t start_, size_t stop_, size_t line_, size_t column_)
-    : source(source_), input(input_), start(Narrow<int32_t>(start_)), stop(Narrow<int32_t>(stop_)),
-      line(Narrow<int32_t>(line_)), column(Narrow<int32_t>(column_)), type(Narrow<int16_t>(type_)),
-      channel(Narrow<int16_t>(channel_)) {}
+// Five words and no more: with the allocator's word in front, each token
+// takes a 48-byte block (a sixth word would make it 64).
+static_assert(sizeof(OrlinToken) <= 40);
+
+OrlinToken::OrlinToken(OrlinTokenOrigin* origin_, size_t type_, size_t channel_, size_t start_, size_t stop_,
+                       size_t line_, size_t column_)
+    : origin(origin_), start(Narrow<int32_t>(start_)), stop(Narrow<int32_t>(stop_)), line(Narrow<int32_t>(line_)),
+      column(Narrow<int32_t>(column_)), type(Narrow<int16_t>(type_)), channel(Narrow<int8_t>(channel_)) {}
+
+OrlinToken::~OrlinToken() {
+    if (hasText) origin->texts.erase(this);
+}
 
 bool OrlinToken::Fits(size_t type, size_t channel, size_t start, size_t stop, size_t line, size_t column) {
-    return FitsIn<int16_t>(type) && FitsIn<int16_t>(channel) && FitsIn<int32_t>(start) && FitsIn<int32_t>(stop) &&
+    return FitsIn<int16_t>(type) && FitsIn<int8_t>(channel) && FitsIn<int32_t>(start) && FitsIn<int32_t>(stop) &&
            FitsIn<int32_t>(line) && FitsIn<int32_t>(column);
 }
 
 // As CommonToken: the text set, or the input's between start and stop, or
 // "<EOF>" past the input's end.
 std::string OrlinToken::getText() const {
-    if (text) return *text;
+    if (hasText) return origin->texts.at(this);
+    antlr4::CharStream* input = origin->input;
     if (input == nullptr) return std::string();
     const size_t size = input->size();
     if (getStartIndex() < size && getStopIndex() < size)
@@ -80,7 +88,8 @@ std::string OrlinToken::toString() const {
 }
 
 void OrlinToken::setText(const std::string& newText) {
-    text = std::make_unique<std::string>(newText);
+    origin->texts[this] = newText;
+    hasText = true;
 }
 
 void OrlinToken::setType(size_t newType) {
@@ -96,7 +105,7 @@ void OrlinToken::setCharPositionInLine(size_t newColumn) {
 }
 
 void OrlinToken::setChannel(size_t newChannel) {
-    channel = Narrow<int16_t>(newChannel);
+    channel = Narrow<int8_t>(newChannel);
 }
 
 void OrlinToken::setTokenIndex(size_t newIndex) {

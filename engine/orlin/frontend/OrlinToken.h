@@ -1,28 +1,44 @@
 #pragma once
 
-// The lexer's tokens, in half the memory of the runtime's CommonToken: a
-// script of a few megabytes has millions of them, all alive until its
-// syntax tree is built. Positions, lines and the token index are kept in 32
-// bits, type and channel in 16; the text is read from the input stream, as
-// CommonToken reads it, unless it was set. OrlinToken::Fits says whether a
-// token's values fit; the lexer makes a CommonToken of one that does not.
+// The lexer's tokens, in a third of the memory of the runtime's
+// CommonToken: a script of a few megabytes has millions of them, all alive
+// until its syntax tree is built. Positions, lines and the token index are
+// kept in 32 bits, the type in 16 and the channel in 8; the token source and
+// input stream, the same for every token of a lexer, are one shared origin;
+// the text is read from the input stream, as CommonToken reads it, unless
+// it was set (which nothing in the front end does: the origin keeps such a
+// text). OrlinToken::Fits says whether a token's values fit; the lexer makes
+// a CommonToken of one that does not.
 
 #include "WritableToken.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace antlr4 {
 class CharStream;
 class TokenSource;
 } // namespace antlr4
 
+class OrlinToken;
+
+// What the tokens of one lexer share. It must outlive them.
+struct OrlinTokenOrigin {
+    antlr4::TokenSource* source = nullptr;
+    antlr4::CharStream* input = nullptr;
+    // The texts set on its tokens.
+    std::unordered_map<const OrlinToken*, std::string> texts;
+};
+
 class OrlinToken : public antlr4::WritableToken {
 public:
-    OrlinToken(antlr4::TokenSource* source, antlr4::CharStream* input, size_t type, size_t channel, size_t start,
-               size_t stop, size_t line, size_t column);
+    OrlinToken(OrlinTokenOrigin* origin, size_t type, size_t channel, size_t start, size_t stop, size_t line,
+               size_t column);
+    ~OrlinToken() override;
+    OrlinToken(const OrlinToken&) = delete;
+    OrlinToken& operator=(const OrlinToken&) = delete;
 
     // True when every value fits the token's fields (the index is set later
     // and stays unset while it does not fit).
@@ -36,8 +52,8 @@ public:
     size_t getTokenIndex() const override;
     size_t getStartIndex() const override;
     size_t getStopIndex() const override;
-    antlr4::TokenSource* getTokenSource() const override { return source; }
-    antlr4::CharStream* getInputStream() const override { return input; }
+    antlr4::TokenSource* getTokenSource() const override { return origin->source; }
+    antlr4::CharStream* getInputStream() const override { return origin->input; }
     std::string toString() const override;
 
     void setText(const std::string& text) override;
@@ -48,12 +64,12 @@ public:
     void setTokenIndex(size_t index) override;
 
 private:
-    antlr4::TokenSource* source;
-    antlr4::CharStream* input;
-    // Set only by setText.
-    std::unique_ptr<std::string> text;
+    OrlinTokenOrigin* origin;
     // Stored as signed values: the runtime's -1 (EOF, an unset index, the
     // stop of an empty token at 0) comes back as the same size_t.
     int32_t start, stop, line, column, index = -1;
-    int16_t type, channel;
+    int16_t type;
+    int8_t channel;
+    // The origin keeps a text set on the token.
+    bool hasText = false;
 };

@@ -18,7 +18,11 @@ TokenList DrainTokens(antlr4::Lexer& lexer) {
             writable->setTokenIndex(tokens.size());
         const bool end = token->getType() == antlr4::Token::EOF;
         tokens.push_back(std::move(token));
-        if (end) return tokens;
+        if (!end) continue;
+        // The list lives as long as the parse: the room its growth left
+        // over is an eighth of a token each.
+        tokens.shrink_to_fit();
+        return tokens;
     }
 }
 

@@ -132,6 +132,13 @@ const Case kCases[] = {
      "class A { void F() { var o = new { int G() { var p = new { int v; }; return 1; } }; var q = new { int w; }; } }"},
     {"error inside a statement", "class A { void F() { var x = 1; x = ; var y = [1, ]; y[0] = 2; } }"},
     {"error inside an element", "class A { void F() { var x = [1, 2 +, 3]; Log(x); } }"},
+    // Statements built in a row keep one place for their results among
+    // their block's nodes; a statement that joins, a block's end and an
+    // error's node each end the row.
+    {"rows of statements",
+     "class A { void F() { x = 1; y = 2; var v = 3, w; print; (\"x\"); z = 3; w = 4; if x { a = 1; b = 2; } c = 3; "
+     "while c { d = 1; } switch x { case 1: f = 1; g = 2; default: h = 3; i = 4; } } int G() { return 1; } }"},
+    {"an error between statements of a row", "class A { void F() { x = 1; y = 2; ) z = 3; w = 4; } }"},
 };
 
 TEST(DeclarationTreeBuilder, UnitsBuildTheTreeOfTheirWholeParse) {

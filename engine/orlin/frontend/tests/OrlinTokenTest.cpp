@@ -52,7 +52,8 @@ TEST(OrlinTokens, PlacesLinesChannelsAndTextsAreTheLexedOnes) {
 
 TEST(OrlinTokens, TheRuntimesMinusOnesAndSetValuesComeBack) {
     antlr4::ANTLRInputStream input("abc");
-    OrlinToken token(nullptr, &input, antlr4::Token::EOF, 0, 0, size_t(-1), 1, 0);
+    OrlinTokenOrigin origin{nullptr, &input, {}};
+    OrlinToken token(&origin, antlr4::Token::EOF, 0, 0, size_t(-1), 1, 0);
     EXPECT_EQ(token.getType(), antlr4::Token::EOF);
     EXPECT_EQ(token.getStopIndex(), size_t(-1));
     EXPECT_EQ(token.getTokenIndex(), size_t(-1));
