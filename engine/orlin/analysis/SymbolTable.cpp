@@ -21,7 +21,11 @@ constexpr const char* BuiltinSymbolNames[kBuiltinSymbolCount] = {
 
 } // namespace
 
-size_t SymbolBucket(std::string_view name) {
+namespace {
+
+// One-at-a-time hashing carried out in 64 bits over the bytes taken as
+// signed.
+uint64_t SymbolHash(std::string_view name) {
     uint64_t h = 0;
     for (char c : name) {
         h += static_cast<uint64_t>(static_cast<int64_t>(static_cast<signed char>(c)));
@@ -31,10 +35,12 @@ size_t SymbolBucket(std::string_view name) {
     h += h << 3;
     h ^= h >> 11;
     h += h << 15;
-    return static_cast<size_t>(h % SymbolTable::kBuckets);
+    return h;
 }
 
-SymbolTable::SymbolTable() {
+} // namespace
+
+SymbolTable::SymbolTable() : buckets(kFirstBuckets) {
     names.reserve(1024);
     for (const char* name : BuiltinSymbolNames) Enter(name);
 }
@@ -50,17 +56,36 @@ SymbolTable::~SymbolTable() {
 }
 
 int16_t SymbolTable::Enter(std::string_view name) {
+    // The engine API alone names thousands: the buckets grow with the
+    // names, so that a lookup compares with about one.
+    if (names.size() >= buckets.size()) Grow();
     const char* stored = ProcessStringArena().Store(name);
     names.push_back(stored);
     const auto id = static_cast<uint16_t>(names.size() - 1);
-    Entry*& head = buckets[SymbolBucket(name)];
-    head = new Entry{std::string_view(stored, name.size()), id, head};
+    const uint64_t hash = SymbolHash(name);
+    Entry*& head = buckets[hash & (buckets.size() - 1)];
+    head = new Entry{std::string_view(stored, name.size()), hash, id, head};
     return static_cast<int16_t>(id);
 }
 
+void SymbolTable::Grow() {
+    std::vector<Entry*> grown(buckets.size() * 2);
+    for (Entry* head : buckets) {
+        while (head != nullptr) {
+            Entry* next = head->next;
+            Entry*& into = grown[head->hash & (grown.size() - 1)];
+            head->next = into;
+            into = head;
+            head = next;
+        }
+    }
+    buckets.swap(grown);
+}
+
 int16_t SymbolTable::Find(std::string_view name) const {
-    for (const Entry* entry = buckets[SymbolBucket(name)]; entry != nullptr; entry = entry->next)
-        if (entry->text == name) return static_cast<int16_t>(entry->id);
+    const uint64_t hash = SymbolHash(name);
+    for (const Entry* entry = buckets[hash & (buckets.size() - 1)]; entry != nullptr; entry = entry->next)
+        if (entry->hash == hash && entry->text == name) return static_cast<int16_t>(entry->id);
     return -1;
 }
 

@@ -51,7 +51,8 @@ enum BuiltinSymbol : int16_t {
 
 class SymbolTable {
 public:
-    static constexpr size_t kBuckets = 128;
+    // A power of two; the table doubles it as names come.
+    static constexpr size_t kFirstBuckets = 128;
     // Ids are signed 16-bit: 0 to 32767.
     static constexpr size_t kMaxSymbols = 32768;
 
@@ -75,16 +76,18 @@ public:
 private:
     struct Entry {
         std::string_view text; // the arena's copy
+        uint64_t hash;
         uint16_t id;
         Entry* next;
     };
 
     int16_t Find(std::string_view name) const;
     int16_t Enter(std::string_view name);
+    void Grow();
     int16_t Refuse(std::string_view name);
 
     std::vector<const char*> names;
-    Entry* buckets[kBuckets] = {};
+    std::vector<Entry*> buckets;
     uint64_t refusals = 0;
     // Entering a name may move the names' storage under a reader.
     mutable std::shared_mutex guard;
@@ -99,7 +102,3 @@ inline int16_t InternSymbol(std::string_view name) {
     return InternSymbol(name.size(), name.data());
 }
 const char* SymbolName(int16_t id);
-
-// The bucket of a name: one-at-a-time hashing carried out in 64 bits over
-// the bytes taken as signed, modulo 128.
-size_t SymbolBucket(std::string_view name);

@@ -72,7 +72,6 @@ TEST(SymbolTable, TheProcessTableInternsByLength) {
     EXPECT_EQ(InternSymbol(4, "thisAndMore"), kSymThis);
     EXPECT_EQ(InternSymbol(0, "ignored"), 0);
     EXPECT_STREQ(SymbolName(kSymLen), "Len");
-    EXPECT_EQ(SymbolBucket(""), 0u);
 }
 
 TEST(StringArena, BlocksFillUpToTheirLastByte) {
