@@ -86,6 +86,24 @@ size_t OrlinLexerSimulator::matchATN(antlr4::CharStream* input) {
     return execATN(input, start);
 }
 
+antlr4::dfa::DFAState* OrlinLexerSimulator::getExistingTargetState(antlr4::dfa::DFAState* state, size_t t) {
+    if (state->stateNumber < 0) return antlr4::atn::LexerATNSimulator::getExistingTargetState(state, t);
+    return foundSteps.Find(_mode, static_cast<size_t>(state->stateNumber), t,
+                      [&] { return antlr4::atn::LexerATNSimulator::getExistingTargetState(state, t); });
+}
+
+antlr4::dfa::DFAState* OrlinLexerSimulator::computeTargetState(antlr4::CharStream* input,
+                                                               antlr4::dfa::DFAState* state, size_t t) {
+    if (state->stateNumber < 0) return antlr4::atn::LexerATNSimulator::computeTargetState(input, state, t);
+    auto* lexer = static_cast<OrlinLexer*>(_recog);
+    // REGEX's predicate outside strings, the verbatim ones inside (the
+    // format mode has none).
+    const bool answer = _mode == OrlinLexer::INTERPOLATION_STRING ? lexer->inVerbatim : lexer->IsRegexAllowed();
+    return decidedSteps[answer ? 1 : 0].Find(_mode, static_cast<size_t>(state->stateNumber), t, [&] {
+        return antlr4::atn::LexerATNSimulator::computeTargetState(input, state, t);
+    });
+}
+
 void UseOrlinLexerSimulator(OrlinLexer& lexer) {
     static const OrlinLexerSimulator::TokenStarts starts =
         OrlinLexerSimulator::ReadTokenStarts(lexer.getATN());

@@ -17,7 +17,19 @@
 // the predicates: the runtime walks the mode's whole start again for every
 // token. Those predicates read whether the string is verbatim and nothing
 // else, so the start is kept here for each of the two answers.
+//
+// The runtime keeps no step that a predicate decided either: past a '/', the
+// REGEX rule's predicate stands before each further character up to the end
+// of the line, and in a string the verbatim ones before each character, so
+// the runtime walks the lexer grammar for every character after a division
+// and every character of a string. Each predicate reads one answer that stays
+// the same for the whole token (whether a regular expression may start here,
+// whether the string is verbatim), so those steps are kept here by mode and
+// answer. And the steps it looks up are kept in plain arrays (DenseEdges.h).
+// A lexer keeps them for itself: the tables may be emptied between lexers.
 //     UseOrlinLexerSimulator(lexer);
+
+#include "orlin/frontend/DenseEdges.h"
 
 #include "atn/LexerATNSimulator.h"
 
@@ -40,6 +52,9 @@ public:
 
     size_t match(antlr4::CharStream* input, size_t mode) override;
     size_t matchATN(antlr4::CharStream* input) override;
+    antlr4::dfa::DFAState* getExistingTargetState(antlr4::dfa::DFAState* state, size_t t) override;
+    antlr4::dfa::DFAState* computeTargetState(antlr4::CharStream* input, antlr4::dfa::DFAState* state,
+                                              size_t t) override;
 
     static TokenStarts ReadTokenStarts(const antlr4::atn::ATN& atn);
 
@@ -50,6 +65,11 @@ private:
     // lexer's decision tables, which nothing empties (only the parser's are
     // bounded).
     std::vector<std::array<antlr4::dfa::DFAState*, 2>> predicatedStarts;
+    // The steps looked up, by mode; the runtime's tables keep the steps for
+    // ASCII only. And those it does not keep, by its predicates' answer and
+    // by mode.
+    DenseEdges<128> foundSteps;
+    std::array<DenseEdges<128>, 2> decidedSteps;
 };
 
 // Replaces the lexer's simulator with an OrlinLexerSimulator, which the

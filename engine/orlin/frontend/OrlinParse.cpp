@@ -4,6 +4,7 @@
 #include "orlin/frontend/ErrorListener.h"
 #include "orlin/frontend/OrlinInputStream.h"
 #include "orlin/frontend/OrlinLexerSimulator.h"
+#include "orlin/frontend/OrlinParserSimulator.h"
 #include "orlin/frontend/ParseGuard.h"
 #include "orlin/frontend/PredictionCache.h"
 
@@ -83,6 +84,7 @@ OrlinParse::OrlinParse(std::string_view text, CompileContext& context)
     stream = std::make_unique<TTokenStream>(lexer.get(), &tokens);
     RefuseTooDeepNesting(tokens, *stream, *listener);
     parser = std::make_unique<OrlinParser>(stream.get());
+    simulator = &UseOrlinParserSimulator(*parser);
     SetPredictionMode(*parser, antlr4::atn::PredictionMode::SLL);
     parser->removeErrorListeners();
     parser->addErrorListener(listener.get());
@@ -119,6 +121,7 @@ antlr4::ParserRuleContext* OrlinParse::TrySll(const std::function<antlr4::Parser
 
 antlr4::ParserRuleContext* OrlinParse::RunRule(const std::function<antlr4::ParserRuleContext*(OrlinParser&)>& rule) {
     RunningParse running(*parser);
+    simulator->Forget();
     SetPredictionMode(*parser, antlr4::atn::PredictionMode::SLL);
     if (antlr4::ParserRuleContext* tree = TrySll(rule)) return tree;
     parser->reset();
@@ -133,6 +136,7 @@ antlr4::ParserRuleContext* OrlinParse::RunRule(const std::function<antlr4::Parse
 antlr4::ParserRuleContext* OrlinParse::RunRuleOnce(antlr4::atn::PredictionMode mode,
                                                 const std::function<antlr4::ParserRuleContext*(OrlinParser&)>& rule) {
     RunningParse running(*parser);
+    simulator->Forget();
     SetPredictionMode(*parser, mode);
     return rule(*parser);
 }

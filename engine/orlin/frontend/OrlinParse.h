@@ -47,6 +47,7 @@ class ErrorListener;
 class OrlinInputStream;
 class OrlinLexer;
 class OrlinParser;
+class OrlinParserSimulator;
 class ParseGuard;
 
 // Scripts teach the tables far fewer states than Lua texts teach Lua's (a
@@ -98,4 +99,6 @@ private:
     std::unique_ptr<TTokenStream> stream;
     std::unique_ptr<ParseGuard> guard;
     std::unique_ptr<OrlinParser> parser;
+    // The parser's own.
+    OrlinParserSimulator* simulator = nullptr;
 };

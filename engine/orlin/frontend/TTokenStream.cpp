@@ -19,8 +19,8 @@ TokenList DrainTokens(antlr4::Lexer& lexer) {
         const bool end = token->getType() == antlr4::Token::EOF;
         tokens.push_back(std::move(token));
         if (!end) continue;
-        // The list lives as long as the parse: the room its growth left
-        // over is an eighth of a token each.
+        // The list lives as long as the parse: its growth may have left
+        // room for as many tokens again.
         tokens.shrink_to_fit();
         return tokens;
     }

@@ -91,3 +91,30 @@ TEST(OrlinLexerSimulator, StringsOfBothKindsLexAsTheRuntimeLexesThem) {
     };
     ExpectLexedAsTheRuntimeLexes(texts);
 }
+
+// Steps that a predicate decided are kept by its answer: the same characters
+// after a '/' that divides and after one that begins a regular expression,
+// in regular and verbatim strings, lexed again from what was kept, and
+// still as the runtime's own lexer lexes them.
+TEST(OrlinLexerSimulator, StepsThatPredicatesDecidedLexAsTheRuntimeLexesThem) {
+    const char* texts[] = {
+        "x = a / b + c; y = (/b + c/g); z = a[1] / b + c / d;",
+        "x = /b + c/; y = a / b + c / 2;",
+        "s = \"a\\tb${x / y}\"; t = @\"a\\tb\"\"${x / y}\";",
+        "t = @\"a\\tb\"; s = \"a\\tb\"; u = @\"\\\"\";",
+    };
+    ExpectLexedAsTheRuntimeLexes(texts);
+    ExpectLexedAsTheRuntimeLexes(texts);
+}
+
+// The grammar's lexer tables emptied between two parses (as a benchmark
+// does to time a cold parse): the second parse reads none of the first's
+// steps.
+TEST(OrlinLexerSimulator, ALexAfterTheTablesWereEmptiedLexesAsTheRuntimeLexes) {
+    const char* texts[] = {"x = a / b + c; s = \"a${b / c}\";"};
+    ExpectLexedAsTheRuntimeLexes(texts);
+    antlr4::ANTLRInputStream input("");
+    OrlinLexer lexer(&input);
+    lexer.getInterpreter<antlr4::atn::LexerATNSimulator>()->clearDFA();
+    ExpectLexedAsTheRuntimeLexes(texts);
+}

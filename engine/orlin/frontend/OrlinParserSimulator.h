@@ -1,0 +1,29 @@
+#pragma once
+
+// The parser's simulator with the steps of its predictions kept in plain
+// arrays (DenseEdges.h). OrlinParse installs it; Forget drops what it kept,
+// before a parse of its own starts (the shared tables may have been emptied
+// since the last).
+
+#include "orlin/frontend/DenseEdges.h"
+
+#include "atn/ParserATNSimulator.h"
+
+class OrlinParserSimulator : public antlr4::atn::ParserATNSimulator {
+public:
+    // Shares the decision tables of the simulator it replaces.
+    OrlinParserSimulator(antlr4::Parser& parser, antlr4::atn::ParserATNSimulator& replaced);
+
+    void Forget() { steps.Forget(); }
+
+protected:
+    antlr4::dfa::DFAState* getExistingTargetState(antlr4::dfa::DFAState* previous, size_t t) override;
+
+private:
+    // Token types 1 to 117 and EOF.
+    DenseEdges<119> steps;
+};
+
+// Replaces the parser's simulator with an OrlinParserSimulator, which the
+// parser deletes with itself; the prediction mode stays.
+OrlinParserSimulator& UseOrlinParserSimulator(antlr4::Parser& parser);
