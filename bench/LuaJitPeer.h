@@ -6,7 +6,9 @@
 // chunks it is to time. Each Run names one chunk's function over a pipe;
 // the peer calls it and writes back the integer it returned. A round trip
 // costs tens of microseconds, small beside the milliseconds of each
-// program, and is the same in every round.
+// program, and is the same in every round. Reload loads a chunk again from
+// its text, a new function with none of the old one's compiled traces, as a
+// program that has just started has it.
 
 #include <fcntl.h>
 #include <csignal>
@@ -29,12 +31,24 @@ public:
     // Each program is a Lua chunk that returns the function to time, as
     // the Lua 5.4 baselines are written.
     explicit TLuaJitPeer(const std::vector<std::pair<std::string, std::string>>& programs) {
-        std::string driver = "local programs = {}\n";
-        for (const auto& [name, chunk] : programs)
+        std::string driver = "local programs, sources = {}, {}\n";
+        for (const auto& [name, chunk] : programs) {
             driver += "programs['" + name + "'] = (function() " + chunk + "\nend)()\n";
+            // A long bracket that the chunk does not close.
+            std::string level;
+            while (chunk.find("]" + level + "]") != std::string::npos) level += "=";
+            driver += "sources['" + name + "'] = [" + level + "[" + chunk + "]" + level + "]\n";
+        }
         driver += "for line in io.stdin:lines() do\n"
-                  "  local f = programs[line]\n"
-                  "  io.write(f and string.format('%d', f()) or 'unknown', '\\n') io.flush()\n"
+                  "  local reload = line:match('^reload (.+)$')\n"
+                  "  if reload then\n"
+                  "    local chunk = sources[reload] and load(sources[reload])\n"
+                  "    programs[reload] = chunk and chunk()\n"
+                  "    io.write(programs[reload] and 'ok' or 'unknown', '\\n') io.flush()\n"
+                  "  else\n"
+                  "    local f = programs[line]\n"
+                  "    io.write(f and string.format('%d', f()) or 'unknown', '\\n') io.flush()\n"
+                  "  end\n"
                   "end\n";
         Start(driver);
     }
@@ -54,25 +68,36 @@ public:
 
     // The program's result, or nothing when the peer is gone or failed.
     std::optional<int64_t> Run(const std::string& name) {
-        if (!Started()) return std::nullopt;
-        const std::string line = name + "\n";
-        if (write(m_toPeer, line.data(), line.size()) != ssize_t(line.size())) return std::nullopt;
         std::string reply;
-        char c = 0;
-        while (true) {
-            const ssize_t got = read(m_fromPeer, &c, 1);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) return std::nullopt;
-            if (c == '\n') break;
-            reply += c;
-        }
+        if (!Ask(name, reply)) return std::nullopt;
         char* end = nullptr;
         const long long value = std::strtoll(reply.c_str(), &end, 10);
         if (reply.empty() || *end != '\0') return std::nullopt;
         return value;
     }
 
+    // True when the chunk loaded again and gave its function.
+    bool Reload(const std::string& name) {
+        std::string reply;
+        return Ask("reload " + name, reply) && reply == "ok";
+    }
+
 private:
+    // Sends the line and reads the peer's one-line reply.
+    bool Ask(const std::string& request, std::string& reply) {
+        if (!Started()) return false;
+        const std::string line = request + "\n";
+        if (write(m_toPeer, line.data(), line.size()) != ssize_t(line.size())) return false;
+        char c = 0;
+        while (true) {
+            const ssize_t got = read(m_fromPeer, &c, 1);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            if (c == '\n') return true;
+            reply += c;
+        }
+    }
+
     void Start(const std::string& driver) {
         // A peer that ended fails its Run instead of ending the benchmark.
         m_sigpipe = std::signal(SIGPIPE, SIG_IGN);

@@ -196,7 +196,7 @@ void BM_OrlinParseAgainstLuaLoad(benchmark::State& state) {
 BENCHMARK(BM_OrlinParseAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A parse made untimed, for the tree side to build from.
-struct ParsedScript {
+struct TUntimedParse {
     CompileContext context;
     std::unique_ptr<OrlinParse> parse;
     OrlinParser::CompileUnitContext* unit = nullptr;
@@ -211,7 +211,7 @@ void BM_OrlinTreeAgainstParse(benchmark::State& state) {
     RegisterEngineApi();
     const std::string orlin = OrlinScript();
     const size_t classes = Classes(orlin);
-    ParsedScript parsed;
+    TUntimedParse parsed;
     antlrcpp::Any tree;
     const TPairSide build{"tree", [&] {
                               tree = BuildTreeOf(parsed.unit, parsed.context);

@@ -4,28 +4,35 @@
 // (20 classes of 5 methods with loops, calls and strings) checked whole,
 // each from its freshly built tree, against luaL_loadbuffer of Lua text of
 // the same number of bytes. Building the tree and freeing it are not timed.
-// The checks alone are reported only; the same 1,000 lines checked, emitted
-// and linked as machine code (CompileClass per class, generation included)
-// have the goal: at most 10 times luaL_loadbuffer. That is the first tier
-// of code, as a game's scripts get it; a function gets every pass when it
-// turns hot (orlin_vs_lua_bench.cpp times that code).
+// The checks alone are reported only. Real text has the goal: the script
+// benchmark's kernels (orlin_vs_lua_bench.cpp) in one text, their classes
+// renamed for every compile, from the text to linked machine code (parse,
+// class passes, emission and link, each step's time printed) at most 20
+// times luaL_loadbuffer of their Lua twins in one text. That is the first
+// tier of code, as a game's scripts get it; a function gets every pass when
+// it turns hot (orlin_vs_lua_bench.cpp times that code).
 
 #include <benchmark/benchmark.h>
 
+#include "OrlinLuaKernels.h"
 #include "PairedBench.h"
 #include "lua/LuaApi.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/CompileResult.h"
 #include "orlin/analysis/UnitPasses.h"
-#include "orlin/codegen/CompileClass.h"
+#include "orlin/codegen/GameScripts.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptWorld.h"
+#include "orlin/codegen/SourceCompilation.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
+#include "orlin/library/LibraryUnits.h"
 #include "platform/Log.h"
 
-#include <deque>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,47 +120,29 @@ struct TCheckedRun {
     std::vector<std::unique_ptr<ClassDef>> made;
 };
 
-// The classes of the unit and those the checks made, each compiled and
-// linked as machine code; false when one was refused.
-bool CompileChecked(TCheckedRun& run) {
-    CompileUnit code;
-    for (ClassDef* found : run.unit->classes)
-        if (!CompileClass(*found, code)) return false;
-    for (const std::unique_ptr<ClassDef>& made : run.made)
-        if (!CompileClass(*made, code)) return false;
-    return true;
-}
-
-// Parses outside the clock, checks the unit's classes on it (and with
-// `compile` emits and links them), and compares with luaL_loadbuffer of Lua
-// text of the same size; `checked` tells a right result from the checked
-// unit.
+// Parses outside the clock, checks the unit's classes on it, and compares
+// with luaL_loadbuffer of Lua text of the same size; `checked` tells a right
+// result from the checked unit.
 void CompareCheckWithLuaLoad(benchmark::State& state, const char* label, const std::string& orlin,
-                             const std::function<bool(const CompileResult&)>& checked, bool compile = false) {
+                             const std::function<bool(const CompileResult&)>& checked) {
     SetLogLevel(0);
     RegisterEngineApi();
     const std::string lua = LuaOfSize(orlin.size());
     lua_State* L = luaL_newstate();
-    const int32_t interpretation = ScriptInterpretation();
-    SetScriptInterpretation(0);
-    // Compiled classes stay alive while their code may still be named in
-    // the process's tables: every run's are kept, in place, until the end.
-    std::deque<TCheckedRun> runs;
-    const TPairSide check{compile ? "compile" : "check",
+    std::optional<TCheckedRun> run;
+    const TPairSide check{"check",
                           [&] {
-                              TCheckedRun& run = runs.back();
-                              run.made = CheckUnitClasses(*run.unit, *run.context);
-                              return !compile || (run.context->errors.empty() && CompileChecked(run));
+                              run->made = CheckUnitClasses(*run->unit, *run->context);
+                              return true;
                           },
                           [&] {
-                              if (!compile) runs.clear();
-                              TCheckedRun& run = runs.emplace_back();
-                              run.context = std::make_unique<CompileContext>();
-                              run.unit = BuildSyntaxTree(orlin, OrlinUnitRule::CompileUnit, *run.context);
+                              run.reset();
+                              run.emplace();
+                              run->context = std::make_unique<CompileContext>();
+                              run->unit = BuildSyntaxTree(orlin, OrlinUnitRule::CompileUnit, *run->context);
                           },
                           [&] {
-                              const TCheckedRun& run = runs.back();
-                              return run.unit.has_value() && run.context->errors.empty() && checked(*run.unit);
+                              return run->unit.has_value() && run->context->errors.empty() && checked(*run->unit);
                           }};
     const TPairSide load{"luaL_loadbuffer", [&] {
                              const bool loaded = luaL_loadbuffer(L, lua.data(), lua.size(), "=bench") == LUA_OK;
@@ -162,9 +151,8 @@ void CompareCheckWithLuaLoad(benchmark::State& state, const char* label, const s
                          }};
     for (auto _ : state)
         ComparePaired(state, label, check, load);
-    runs.clear();
+    run.reset();
     lua_close(L);
-    SetScriptInterpretation(interpretation);
     SetLogLevel(3);
 }
 
@@ -187,9 +175,80 @@ void BM_OrlinBodyCheckAgainstLuaLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_OrlinBodyCheckAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// The kernels' Lua chunks in one text, each the body of a function of its
+// own, as their Orlin classes are in one text.
+std::string KernelsLua(const std::vector<TOrlinLuaKernel>& kernels) {
+    std::string text;
+    for (size_t i = 0; i < kernels.size(); ++i)
+        text += "local function kernel" + std::to_string(i) + "()\n" + kernels[i].lua + "\nend\n";
+    return text;
+}
+
+// The seconds of each step of one compile.
+struct TCompileTimes {
+    double parse = 0, check = 0, emit = 0, link = 0;
+};
+
+double MedianMs(std::vector<TCompileTimes> runs, double TCompileTimes::*step) {
+    std::vector<double> values;
+    for (const TCompileTimes& run : runs) values.push_back(run.*step * 1e3);
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
 void BM_OrlinCompileAgainstLuaLoad(benchmark::State& state) {
-    CompareCheckWithLuaLoad(
-        state, "Orlin check + emit + link of 1,000 lines / luaL_loadbuffer of as many bytes (goal <= 10)", BodyUnit(),
-        [](const CompileResult& unit) { return unit.classes.size() == kBodyClasses; }, true);
+    SetLogLevel(0);
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(0);
+    LoadScriptLibrary();
+    const std::vector<TOrlinLuaKernel> kernels = OrlinLuaKernels();
+    std::string orlin;
+    for (const TOrlinLuaKernel& kernel : kernels) orlin += kernel.script;
+    const std::string lua = KernelsLua(kernels);
+    lua_State* L = luaL_newstate();
+    int compiles = 0;
+    std::string text;
+    std::vector<TCompileTimes> times;
+    const TPairSide compile{"compile",
+                            [&] {
+                                TCompileTimes taken;
+                                const auto started = std::chrono::steady_clock::now();
+                                ParsedScript parsed = ParseScriptSource(text);
+                                taken.parse = std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                                                  .count();
+                                if (parsed.Empty() || !CompileParsedUnit(parsed, text)) return false;
+                                taken.check = LastCompileSteps().check;
+                                taken.emit = LastCompileSteps().emit;
+                                taken.link = LastCompileSteps().link;
+                                times.push_back(taken);
+                                return LastCompiledGameClasses().size() >= kernels.size();
+                            },
+                            [&] { text = WithRenamedTypes(orlin, "Round" + std::to_string(++compiles)); }};
+    const TPairSide load{"luaL_loadbuffer", [&] {
+                             const bool loaded = luaL_loadbuffer(L, lua.data(), lua.size(), "=bench") == LUA_OK;
+                             lua_settop(L, 0);
+                             return loaded;
+                         }};
+    for (auto _ : state) {
+        const TPairResult result = RunPaired(compile, load);
+        // The untimed first run of each side is no round.
+        if (!times.empty()) times.erase(times.begin());
+        SetLogLevel(3);
+        if (!ReportPaired(state, "Orlin text to linked code of the script benchmark's kernels / luaL_loadbuffer of "
+                                 "their Lua (goal <= 20)",
+                          result))
+            break;
+        std::printf("  steps (median ms): parse %.3f, class passes %.3f, emission %.3f, link %.3f\n",
+                    MedianMs(times, &TCompileTimes::parse), MedianMs(times, &TCompileTimes::check),
+                    MedianMs(times, &TCompileTimes::emit), MedianMs(times, &TCompileTimes::link));
+        std::fflush(stdout);
+    }
+    lua_close(L);
+    SetScriptInterpretation(interpretation);
+    SetLogLevel(3);
 }
 BENCHMARK(BM_OrlinCompileAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);

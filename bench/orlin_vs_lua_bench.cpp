@@ -28,12 +28,18 @@
 // a ratio of at most 1): n-body over Body objects, a quicksort, binary trees,
 // a 2 MiB word count by counts[w] += 1, a matrix multiply, and three virtual
 // methods of four subclasses called through a base-typed array.
+// Whole programs, last: each machine-code kernel with a LuaJIT baseline
+// compiled afresh for every round (not timed) and its Main called once,
+// against LuaJIT loading its chunk again and calling it once (goal: a ratio
+// of at most 1), and the same with the compile and the load timed (at most
+// 1.5). A program runs once: its loops start in the first tier's code.
 
 #include <benchmark/benchmark.h>
 
 #include "AnchorKernels.h"
 #include "OrlinCheck.h"
 #include "LuaJitPeer.h"
+#include "OrlinLuaKernels.h"
 #include "OrlinStore.h"
 #include "PairedBench.h"
 #include "orlin/analysis/ClassDef.h"
@@ -45,6 +51,7 @@
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptWorld.h"
+#include "orlin/codegen/SourceCompilation.h"
 #include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/library/LibraryUnits.h"
 
@@ -1119,5 +1126,92 @@ void BM_OrlinMapAgainstLua(benchmark::State& state) {
                          "100,000 Map<string,int> Add and lookups Orlin interpreted / Lua table");
 }
 BENCHMARK(BM_OrlinMapAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+std::vector<TOrlinLuaKernel> OrlinLuaKernels() {
+    static const int64_t wordCount = WordCountResult();
+    return {
+        {"fib(27)", kFibScript, "FibBench", kLuaFib, kFibResult},
+        {"strings", kStringScript, "StringBench", kLuaStringConcat, kStringLength},
+        {"int array sum", kArraySumScript, "SumBench", kLuaArraySum, kArraySumResult},
+        {"virtual call and field update", kVirtualBumpScript, "BumpBench", kLuaVirtualBump, kVirtualBumpResult},
+        {"n-body float", kNBodyScript, "NBodyBench", kLuaNBody, kNBodyResult},
+        {"n-body Body objects", kNBodyObjectsScript, "NBodyObjectsBench", kLuaNBodyObjects, kNBodyObjectsResult},
+        {"3 virtual methods of 4 subclasses", kShapesScript, "ShapesBench", kLuaShapes, kShapesResult},
+        {"quicksort of 10^6 ints", kQuicksortScript, "QuicksortBench", kLuaQuicksort, 1499097},
+        {"binary trees of depth 16", kBinaryTreesScript, "BinaryTreesBench", kLuaBinaryTrees, 9 * 131071},
+        {"200 x 200 matrix multiply 10 times", kMatrixScript, "MatrixBench", kLuaMatrix, 38414280},
+        {"1 MiB word count Map<string,int>", kWordCountScript, "WordCountBench", kLuaWordCount, wordCount},
+        {"2 MiB word count counts[w] += 1", kWordCount2MiBScript, "WordCount2MiBBench", kLuaWordCount2MiB,
+         409600090},
+    };
+}
+
+namespace {
+
+// One kernel as a fresh program: its text (classes renamed for each
+// compile) compiled as a script on its own, the library in view, as machine
+// code at the first tier.
+class TFreshProgram {
+public:
+    explicit TFreshProgram(const TOrlinLuaKernel& kernel_) : kernel(kernel_) {}
+
+    // False when the text was refused.
+    bool Compile() {
+        main = nullptr;
+        const std::string suffix = "Round" + std::to_string(++compiles);
+        const std::string text = WithRenamedTypes(kernel.script, suffix);
+        ParsedScript parsed = ParseScriptSource(text);
+        if (parsed.Empty() || !CompileParsedUnit(parsed, text)) return false;
+        const int16_t owner = InternSymbol(std::string(kernel.className) + suffix);
+        for (ClassDef* found : LastCompiledGameClasses())
+            if (found->name == owner)
+                for (FunctionDef* method : found->methods)
+                    if (method->name == InternSymbol("Main")) main = method;
+        return main != nullptr;
+    }
+    bool Run() const { return main != nullptr && CallCompiledFunction(main) == kernel.expected; }
+
+private:
+    const TOrlinLuaKernel& kernel;
+    FunctionDef* main = nullptr;
+    int compiles = 0;
+};
+
+void BM_OrlinWholeProgramAgainstLuaJit(benchmark::State& state) {
+    const std::vector<TOrlinLuaKernel> kernels = OrlinLuaKernels();
+    const TOrlinLuaKernel& kernel = kernels[static_cast<size_t>(state.range(0))];
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(0);
+    LoadScriptLibrary();
+    const std::vector<std::pair<std::string, std::string>> programs{{"main", kernel.lua}};
+    TLuaJitPeer peer(programs);
+    TFreshProgram program(kernel);
+    if (!peer.Started()) {
+        state.SkipWithError("the luajit program could not be started");
+    } else if (!program.Compile()) {
+        state.SkipWithError("the script was refused");
+    } else {
+        // The compile and the load before each timed call; a side whose
+        // compile or load failed gives a wrong result.
+        bool compiled = false, reloaded = false;
+        const auto run = [&] { return peer.Run("main") == std::optional<int64_t>(kernel.expected); };
+        const std::string name = kernel.label;
+        for (auto _ : state) {
+            ReportPaired(state, name + " whole program, fresh Orlin machine code / fresh LuaJIT chunk (goal <= 1)",
+                         RunPaired({"Orlin", [&] { return compiled && program.Run(); },
+                                    [&] { compiled = program.Compile(); }},
+                                   {"LuaJIT", [&] { return reloaded && run(); },
+                                    [&] { reloaded = peer.Reload("main"); }},
+                                   5));
+            ReportPaired(state, name + " whole program with its compile, Orlin / LuaJIT (goal <= 1.5)",
+                         RunPaired({"Orlin", [&] { return program.Compile() && program.Run(); }},
+                                   {"LuaJIT", [&] { return peer.Reload("main") && run(); }}, 5));
+        }
+    }
+    SetScriptInterpretation(interpretation);
+}
+BENCHMARK(BM_OrlinWholeProgramAgainstLuaJit)->DenseRange(0, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

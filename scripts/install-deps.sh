@@ -11,6 +11,8 @@ PACKAGES=(
   # LuaJIT, the script benchmarks' second baseline: the program, run beside the benchmark program
   # (its C API has the names of the Lua 5.4 the engine links, so the two cannot share one program)
   luajit
+  # the Lua 5.4 program, the baseline of the script tool's start (a program of its own as the tool is)
+  lua5.4
   # instruction counts of the load benchmarks (scripts/callgrind-load-ratio.sh)
   valgrind
   # headless display for tests that open a window; Xlib for the tests that find and close it;

@@ -26,6 +26,7 @@
 #include "orlin/frontend/OrlinSyntaxTree.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -230,7 +231,21 @@ void TakeParsed(TKeptBatch& kept, CompileResult& parsed) {
 
 // The classes of the batch, then those the checks made (state machines,
 // instances), each compiled once into one unit.
+TCompileSteps& CompileSteps() {
+    static TCompileSteps steps;
+    return steps;
+}
+
+// Seconds since the time given, which becomes now.
+double SecondsSince(std::chrono::steady_clock::time_point& from) {
+    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> taken = now - from;
+    from = now;
+    return taken.count();
+}
+
 bool CompileBatch(TKeptBatch& kept, std::vector<ClassDef*>& compiled) {
+    auto started = std::chrono::steady_clock::now();
     CompileUnit unit;
     CompileUnitClassEmitter emitter(unit, kept.lineOf);
     compiled = kept.batch.classes;
@@ -255,11 +270,13 @@ bool CompileBatch(TKeptBatch& kept, std::vector<ClassDef*>& compiled) {
                                 part->Refused().front());
             return false;
         }
+    CompileSteps().emit = SecondsSince(started);
     unit.FinishAndLink();
     if (alone && own > 0) kept.module = module;
     // The engine calls behaviours and scripts call virtual methods through
     // the tables; they hold the linked entries only from now on.
     for (ClassDef* found : compiled) BuildDispatchTables(*found);
+    CompileSteps().link = SecondsSince(started);
     return true;
 }
 
@@ -314,6 +331,8 @@ const std::vector<ClassDef*>& LastCompiledGameClasses() { return LastClasses(); 
 
 const std::vector<ClassDef*>& GameBatchClasses() { return BatchClasses(); }
 
+const TCompileSteps& LastCompileSteps() { return CompileSteps(); }
+
 namespace {
 
 // Where a batch's declarations come from and how its names are published.
@@ -337,7 +356,10 @@ bool CheckAndCompile(std::unique_ptr<TKeptBatch> kept, TBatchSource& from,
     }
     if (from.outsideMethods) AttachOutsideMethods(*from.outsideMethods);
     kept->context = std::make_unique<CompileContext>();
+    CompileSteps() = TCompileSteps();
+    auto started = std::chrono::steady_clock::now();
     kept->made = CheckUnitClasses(kept->batch, *kept->context);
+    CompileSteps().check = SecondsSince(started);
     TKeptBatch& batch = *kept;
     kept->game = from.publishNames;
     KeptBatches().push_back(std::move(kept));

@@ -52,3 +52,14 @@ const std::vector<ClassDef*>& LastCompiledGameClasses();
 // The classes of the game's batch compiled last (CompileGameScriptBatch);
 // a single unit compiled after it, such as an editor plug-in's, leaves them.
 const std::vector<ClassDef*>& GameBatchClasses();
+
+// The seconds the batch compiled last took in each step after its parse:
+// the class passes, the emission of its code (the library's it calls
+// included) and the link with its dispatch tables. The compile benchmark
+// prints them.
+struct TCompileSteps {
+    double check = 0;
+    double emit = 0;
+    double link = 0;
+};
+const TCompileSteps& LastCompileSteps();
