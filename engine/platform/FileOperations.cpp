@@ -53,6 +53,12 @@ TFileRead::Result ReadToEnd(int fd, size_t sizeHint, size_t maxBytes, std::strin
     return TFileRead::kRead;
 }
 
+// What a regular file's stat says of its version.
+TFileStamp StampOf(const struct stat& st) {
+    return {st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
+            st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+}
+
 } // namespace
 
 bool CopyFile(const wxString& source, const wxString& destination) {
@@ -109,8 +115,7 @@ void StatFile(const wxString& path, TFileInfo& info) {
 bool StampRegularFile(const wxString& path, TFileStamp& stamp) {
     struct stat st;
     if (stat(path.ToUtf8().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    stamp = {st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
-             st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    stamp = StampOf(st);
     return true;
 }
 
@@ -156,6 +161,22 @@ wxString RealPath(const wxString& path) {
     const wxString result = wxString::FromUtf8(resolved, std::strlen(resolved));
     free(resolved);
     return result;
+}
+
+TEntryPath RealPathOfEntry(const wxString& realFolder, const wxString& name) {
+    const wxString path = realFolder.EndsWith(L"/") ? realFolder + name : realFolder + L"/" + name;
+    TEntryPath entry;
+    struct stat st;
+    if (lstat(path.ToUtf8().c_str(), &st) != 0) return entry;
+    // No part of the folder's path is a link: only the entry may be one.
+    if (S_ISLNK(st.st_mode)) {
+        entry.real = RealPath(path);
+        return entry;
+    }
+    entry.real = path;
+    entry.stamped = S_ISREG(st.st_mode);
+    if (entry.stamped) entry.stamp = StampOf(st);
+    return entry;
 }
 
 bool IsRealPathWithin(const wxString& realPath, const wxString& realFolder) {

@@ -66,6 +66,17 @@ TFileRead ReadRegularFile(const wxString& path, std::string& content, size_t max
 // The path with every link, "." and ".." resolved, of an existing file or
 // folder; empty when it does not exist or cannot be resolved.
 wxString RealPath(const wxString& path);
+// The real path of the entry name (a plain name: no '/', "." or "..") of a
+// folder whose path is real already: the two joined when the entry is no
+// link, which one lstat tells, else the entry's RealPath; empty when the
+// entry does not exist or cannot be resolved. A regular file that is no
+// link comes with its stamp, which the lstat gave.
+struct TEntryPath {
+    wxString real;
+    bool stamped = false;
+    TFileStamp stamp;
+};
+TEntryPath RealPathOfEntry(const wxString& realFolder, const wxString& name);
 // Whether the real path lies in the real folder or is the folder itself.
 // Both must be resolved already (RealPath): the test is on their text.
 bool IsRealPathWithin(const wxString& realPath, const wxString& realFolder);

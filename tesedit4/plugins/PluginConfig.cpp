@@ -40,11 +40,20 @@ void LogLeaves(const wchar_t* format, const wxString& path) {
 
 // The real path of a file of the folder when it stays in the project;
 // empty when it is missing, and when it leaves (logged).
-wxString FileInProject(const wxString& realFolder, const wchar_t* name, const wxString& project) {
-    const wxString real = RealPath(realFolder + L"/" + name);
-    if (real.IsEmpty() || IsRealPathWithin(real, project)) return real;
+TEntryPath FileInProject(const wxString& realFolder, const wchar_t* name, const wxString& project) {
+    TEntryPath file = RealPathOfEntry(realFolder, name);
+    if (file.real.IsEmpty() || IsRealPathWithin(file.real, project)) return file;
     LogLeaves(L"The plug-in file %s leaves the project folder and is not loaded.", realFolder + L"/" + name);
-    return wxString();
+    return TEntryPath();
+}
+
+// Whether the file found is a regular one, with its stamp: the look's own
+// when it was no link.
+bool StampFound(const TEntryPath& file, TFileStamp& stamp) {
+    if (file.real.IsEmpty()) return false;
+    if (!file.stamped) return StampRegularFile(file.real, stamp);
+    stamp = file.stamp;
+    return true;
 }
 
 bool TooLarge(const wxString& path) {
@@ -55,28 +64,30 @@ bool TooLarge(const wxString& path) {
 }
 
 // Reads editor.lua into editorLua when given, else only stats it. Only what
-// resolves to a place inside the project counts: a folder or file that is a
-// link out of it is not there.
-TPluginFolderFiles LookAt(const wxString& folder, TEditorLuaText* editorLua) {
+// resolves to a place inside the project (real: the folder's real path,
+// project: the project's) counts: a folder or file that is a link out of it
+// is not there.
+TPluginFolderFiles LookAt(const wxString& folder, const wxString& real, const wxString& project,
+                          TEditorLuaText* editorLua) {
     TPluginFolderFiles files;
-    const wxString real = RealPath(folder);
     if (real.IsEmpty()) return files;
-    const wxString project = RealPath(ProjectFolderOf(folder));
     if (project.IsEmpty() || !IsRealPathWithin(real, project)) {
         LogLeaves(L"The plug-in folder %s leaves the project folder and is not loaded.", folder);
         return files;
     }
-    files.configPath = FileInProject(real, L"config.ini", project);
+    const TEntryPath config = FileInProject(real, L"config.ini", project);
+    files.configPath = config.real;
     // A regular file inside it proves the folder.
-    files.config = files.configPath.HasText() && StampRegularFile(files.configPath, files.configStamp);
+    files.config = StampFound(config, files.configStamp);
     if (!files.config) return files;
     if (files.configStamp.size > int64_t(kPluginFileLimit)) files.tooLarge = TooLarge(files.configPath);
-    files.editorLuaPath = FileInProject(real, L"editor.lua", project);
+    const TEntryPath lua = FileInProject(real, L"editor.lua", project);
+    files.editorLuaPath = lua.real;
     TFileStamp other;
     if (files.editorLuaPath.IsEmpty()) {
         files.editorLua = false;
     } else if (editorLua == nullptr) {
-        files.editorLua = StampRegularFile(files.editorLuaPath, other);
+        files.editorLua = StampFound(lua, other);
         if (files.editorLua && other.size > int64_t(kPluginFileLimit))
             files.tooLarge = TooLarge(files.editorLuaPath);
     } else {
@@ -84,8 +95,9 @@ TPluginFolderFiles LookAt(const wxString& folder, TEditorLuaText* editorLua) {
         files.editorLua = editorLua->read.result != TFileRead::kNoRegularFile;
         if (editorLua->read.result == TFileRead::kTooLarge) files.tooLarge = TooLarge(files.editorLuaPath);
     }
-    files.pluginOrPath = FileInProject(real, L"plugin.or", project);
-    files.pluginOr = files.pluginOrPath.HasText() && StampRegularFile(files.pluginOrPath, other);
+    const TEntryPath pluginOr = FileInProject(real, L"plugin.or", project);
+    files.pluginOrPath = pluginOr.real;
+    files.pluginOr = StampFound(pluginOr, other);
     if (!files.pluginOr) return files;
     files.pluginOrTime = other.seconds;
     if (other.size > int64_t(kPluginFileLimit)) files.tooLarge = TooLarge(files.pluginOrPath);
@@ -103,11 +115,22 @@ wxString PluginDirectoryOf(const wxString& projectPath) {
 }
 
 TPluginFolderFiles LookAtPluginFolder(const wxString& folder) {
-    return LookAt(folder, nullptr);
+    return LookAt(folder, RealPath(folder), RealPath(ProjectFolderOf(folder)), nullptr);
 }
 
 TPluginFolderFiles LookAtPluginFolder(const wxString& folder, TEditorLuaText& editorLua) {
-    return LookAt(folder, &editorLua);
+    return LookAt(folder, RealPath(folder), RealPath(ProjectFolderOf(folder)), &editorLua);
+}
+
+TResolvedPluginDirectory ResolvePluginDirectory(const wxString& directory) {
+    return {directory, RealPath(ProjectFolderOf(directory + L"/x")), RealPath(directory)};
+}
+
+TPluginFolderFiles LookAtPluginFolder(const TResolvedPluginDirectory& directory, const wxString& name,
+                                      TEditorLuaText& editorLua) {
+    const wxString real =
+        directory.realDirectory.IsEmpty() ? wxString() : RealPathOfEntry(directory.realDirectory, name).real;
+    return LookAt(directory.directory + L"/" + name, real, directory.realProject, &editorLua);
 }
 
 bool PluginFolderStaysInProject(const wxString& folder) {

@@ -49,6 +49,19 @@ struct TEditorLuaText {
 // The same look for the loader, which runs editor.lua: the file is read
 // instead of stat'ed, so that one open both proves and reads it.
 TPluginFolderFiles LookAtPluginFolder(const wxString& folder, TEditorLuaText& editorLua);
+// A project's plug-ins folder ("<project>/plugins") and its project folder
+// resolved once, for a look at each of its plug-in folders: the real path of
+// a folder then costs one lstat of its name. Empty when not resolved.
+struct TResolvedPluginDirectory {
+    wxString directory;
+    wxString realProject;
+    wxString realDirectory;
+};
+TResolvedPluginDirectory ResolvePluginDirectory(const wxString& directory);
+// The loader's look at the folder of that name (a plain name, see
+// IsPluginFolderName) in the resolved plug-ins folder.
+TPluginFolderFiles LookAtPluginFolder(const TResolvedPluginDirectory& directory, const wxString& name,
+                                      TEditorLuaText& editorLua);
 // Whether the plug-in folder (existing or to be made) resolves to a place in
 // its project's folder; logged when it does not.
 bool PluginFolderStaysInProject(const wxString& folder);

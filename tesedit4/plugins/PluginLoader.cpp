@@ -134,7 +134,8 @@ LoadedPlugin* FindRecord(const wxString& folder) {
 
 class TPluginRun {
 public:
-    TPluginRun(const TTesObjRef& game, const wxString& directory) : m_claims(game), m_directory(directory) {}
+    TPluginRun(const TTesObjRef& game, const wxString& directory)
+        : m_claims(game), m_directory(directory), m_resolved(ResolvePluginDirectory(directory)) {}
 
     // False when the plug-in failed.
     bool Process(TTesObjRef plugin) {
@@ -145,7 +146,7 @@ public:
         const wxString folder = m_directory + L"/" + name;
         TEditorLuaText editorLua;
         const TPluginFolderFiles files =
-            IsPluginFolderName(name) ? LookAtPluginFolder(folder, editorLua) : TPluginFolderFiles();
+            IsPluginFolderName(name) ? LookAtPluginFolder(m_resolved, name, editorLua) : TPluginFolderFiles();
         if (!files.PassesFileCheck()) {
             error = "directory is missing / files missing";
             return false;
@@ -296,6 +297,8 @@ private:
 
     TCustomActionPartClaims m_claims;
     wxString m_directory;
+    // The plug-ins folder and its project resolved once for the run.
+    TResolvedPluginDirectory m_resolved;
     // Whether the running plug-in's failure switches it off, and whether
     // its editor.lua failed (which switches it off in any case).
     bool m_switchOff = true;

@@ -207,6 +207,33 @@ TEST(RealPaths, ResolveLinksBeforeTheyAreCompared) {
     EXPECT_TRUE(ResolvedWritePath(W(dir / "project/plugins/Real/dangling")).IsEmpty());
 }
 
+// An entry of a folder already resolved gives what RealPath gives, with the
+// stamp of a regular file that is no link: a file, a folder, links to a
+// file inside and outside, a dangling link and a missing name.
+TEST(RealPaths, AnEntryOfARealFolderGivesWhatRealPathGives) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "project/sub");
+    std::filesystem::create_directories(dir / "outside");
+    dir.Write("project/file.txt", "abc");
+    dir.Write("outside/far.txt", "x");
+    std::filesystem::create_symlink(dir / "project/file.txt", dir / "project/near");
+    std::filesystem::create_symlink(dir / "outside/far.txt", dir / "project/far");
+    std::filesystem::create_symlink(dir / "nowhere", dir / "project/dangling");
+    const wxString folder = RealPath(W(dir / "project"));
+    const struct {
+        const char* name;
+        bool stamped;
+    } cases[] = {{"file.txt", true}, {"sub", false},      {"near", false},
+                 {"far", false},     {"dangling", false}, {"missing", false}};
+    for (const auto& c : cases) {
+        const TEntryPath entry = RealPathOfEntry(folder, W(c.name));
+        EXPECT_EQ(entry.real.ToUtf8(), RealPath(W(dir / ("project/" + std::string(c.name)))).ToUtf8()) << c.name;
+        EXPECT_EQ(entry.stamped, c.stamped) << c.name;
+        TFileStamp stamp;
+        if (c.stamped) EXPECT_TRUE(StampRegularFile(entry.real, stamp) && stamp == entry.stamp) << c.name;
+    }
+}
+
 // The cache resolves a folder once, yet every path gives what RealPath
 // gives: through a linked folder, a linked file, dots, a bare name and
 // entries that do not resolve.
