@@ -7,6 +7,7 @@
 #include "EditorBenchScreen.h"
 #include "EditorBenchGame.h"
 #include "FirstComponentOf.h"
+#include "OwnProcess.h"
 #include "PairedBench.h"
 
 #include "commands/EditorCommands.h"
@@ -55,6 +56,8 @@ void Choose(TesObjListCtrl& list, const TTesObjRef& character) {
 }
 
 void BM_CharacterChoiceAgainstTheOutfitsTreeAlone(benchmark::State& state) {
+    // Its figure moved with what the benchmarks before it left (OwnProcess.h).
+    if (RanInOwnProcess(state, "BM_CharacterChoiceAgainstTheOutfitsTreeAlone")) return;
     EditorBenchScreen screen;
     if (!screen.Open()) {
         state.SkipWithError("needs a display");

@@ -6,6 +6,7 @@
 
 #include "AllocationCount.h"
 #include "EditorBenchScreen.h"
+#include "OwnProcess.h"
 #include "PairedBench.h"
 
 #include "data/schema/GameTables.h"
@@ -25,6 +26,8 @@ namespace {
 const int kObjects = QuickSize(10000, 500);
 
 void BM_ExplorerBuildTreeAgainstAppendItem(benchmark::State& state) {
+    // Its figure moved with what the benchmarks before it left (OwnProcess.h).
+    if (RanInOwnProcess(state, "BM_ExplorerBuildTreeAgainstAppendItem")) return;
     EditorBenchScreen screen;
     if (!screen.Open()) {
         state.SkipWithError("needs a display");

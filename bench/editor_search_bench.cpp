@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "OwnProcess.h"
 #include "PairedBench.h"
 #include "application/LuaIndexThread.h"
 #include "application/LuaSymbolIndex.h"
@@ -57,6 +58,8 @@ std::vector<const char*> SearchedTexts(TTessarlineGame& root, TObjectVector& kee
 }
 
 void BM_SearchTwoWordsAgainstPlainLoop(benchmark::State& state) {
+    // Its figure moved with what the benchmarks before it left (OwnProcess.h).
+    if (RanInOwnProcess(state, "BM_SearchTwoWordsAgainstPlainLoop")) return;
     const int objects = QuickSize(10000, 500);
     std::unique_ptr<TTessarlineGame> root = SearchProject(objects);
     TObjectVector keep;

@@ -41,6 +41,7 @@
 #include "LuaJitPeer.h"
 #include "OrlinLuaKernels.h"
 #include "OrlinStore.h"
+#include "OwnProcess.h"
 #include "PairedBench.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/FunctionDef.h"
@@ -820,6 +821,8 @@ void RunLibraryAgainstLua(benchmark::State& state, const char* script, const cha
 }
 
 void BM_OrlinNativeWordCountAgainstLua(benchmark::State& state) {
+    // Its figure moved with what the benchmarks before it left (OwnProcess.h).
+    if (RanInOwnProcess(state, "BM_OrlinNativeWordCountAgainstLua")) return;
     RunLibraryAgainstLua(state, kWordCountScript, kLuaWordCount, WordCountResult(),
                          "1 MiB word count Map<string,int> Orlin machine code / Lua",
                          "1 MiB word count Map<string,int> Orlin machine code / LuaJIT (goal <= 1)");
