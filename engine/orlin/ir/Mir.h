@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -182,6 +183,10 @@ struct MIR_func {
     std::vector<MIR_type_t> res_types;
     std::vector<MIR_var_t> vars; // the arguments, registers 1 to vars.size()
     std::vector<MIR_reg_info> regs; // register n is regs[n - 1]
+    // The names of regs while the function is built, by which a new
+    // register is checked; refilled from regs when registers were added
+    // without it, emptied when the function is finished.
+    std::unordered_set<std::string> reg_names;
     std::vector<MIR_insn_t> insns;
     // The source line that the next appended instruction records.
     int32_t line = 0;

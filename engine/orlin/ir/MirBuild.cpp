@@ -224,21 +224,23 @@ void MIR_finish_func(MIR_context_t ctx) {
     if (!ctx->currentFunc) MIR_error("function finished with none open");
     MirVerifyFunc(ctx->currentFunc);
     ctx->currentFunc->finished = true;
+    std::unordered_set<std::string>().swap(ctx->currentFunc->reg_names);
     ctx->currentFunc = nullptr;
 }
 
 MIR_reg_t MIR_new_func_reg(MIR_context_t, MIR_func* func, MIR_type_t type, const char* name) {
     if (type != MIR_T_I64 && type != MIR_T_F && type != MIR_T_D && type != MIR_T_LD)
         MIR_error("function %s: register %s of type %s", func->name.c_str(), name, MirTypeName(type));
-    // Every new register is checked against all before it: the length is
-    // measured once and compared first, then the last character, where the
-    // emitter's numbered names of one length mostly differ.
-    const std::string_view wanted(name);
-    for (const MIR_reg_info& reg : func->regs)
-        if (reg.name.size() == wanted.size() && (wanted.empty() || reg.name.back() == wanted.back()) &&
-            reg.name == wanted)
-            MIR_error("function %s: repeated register %s", func->name.c_str(), name);
-    func->regs.push_back({type, std::string(wanted)});
+    // Every new register is checked against all before it, by their names'
+    // set: a walk over them for each new one made the emission of a long
+    // method, thousands of registers, quadratic.
+    if (func->reg_names.size() != func->regs.size()) {
+        func->reg_names.clear();
+        for (const MIR_reg_info& reg : func->regs) func->reg_names.insert(reg.name);
+    }
+    if (!func->reg_names.insert(name).second)
+        MIR_error("function %s: repeated register %s", func->name.c_str(), name);
+    func->regs.push_back({type, std::string(name)});
     return static_cast<MIR_reg_t>(func->regs.size());
 }
 
