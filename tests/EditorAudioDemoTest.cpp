@@ -246,8 +246,10 @@ TEST(EditorAudioDemo, TheBusTreeRefusesCrossDropsKeepsItsLayoutAndThePlayerHears
     const bool loaded = FileHolds(
         log, [](const std::string& text) { return text.find("Time needed for loading game: ") != std::string::npos; },
         60000);
-    // The sound it plays, captured as it plays.
-    if (loaded) audiocapture::WaitForSound(playerHome / "capture.raw", 4);
+    // The sound it plays once the game is loaded, captured as it plays: four
+    // seconds of the device's own time after the load.
+    const std::string capture = playerHome / "capture.raw";
+    if (loaded) audiocapture::WaitForSound(capture, 4, audiocapture::CapturedBytes(capture));
     StopRealPlayer(child);
     ASSERT_TRUE(loaded) << playertest::FileText(log);
     audiocapture::ExpectClickWithEchoes(playertest::FileText(playerHome / "capture.raw"));
@@ -360,8 +362,10 @@ std::string PlayerCapture(const std::string& folder) {
     const bool loaded = FileHolds(
         log, [](const std::string& text) { return text.find("Time needed for loading game: ") != std::string::npos; },
         60000);
-    // The sound it plays, captured as it plays.
-    if (loaded) audiocapture::WaitForSound(playerHome / "capture.raw", 4);
+    // The sound it plays once the game is loaded, captured as it plays: four
+    // seconds of the device's own time after the load.
+    const std::string capture = playerHome / "capture.raw";
+    if (loaded) audiocapture::WaitForSound(capture, 4, audiocapture::CapturedBytes(capture));
     StopRealPlayer(child);
     EXPECT_TRUE(loaded) << playertest::FileText(log);
     return playertest::FileText(playerHome / "capture.raw");

@@ -70,8 +70,9 @@ TEST(EditorNewProjectDemo, ANewProjectNamedInTheChooserIsSavedAndThePlayerOpensI
 // File > New into an empty folder named by its whole path: the first save
 // already holds the names of the interface classes, so Ctrl+S on the
 // unchanged project writes the same bytes again; and the real player, which
-// cannot start a game without an active character, says so in its box, in
-// the words of the load's first error, instead of only pointing at its log.
+// cannot start a game without a first scene (nor without a character), says
+// so in its box, in the words of the load's first error, instead of only
+// pointing at its log.
 TEST(EditorNewProjectDemo, ANewProjectInAnEmptyFolderSavesItsOwnBytesAgainAndThePlayerSaysWhyItStops) {
     constexpr unsigned kControlMask = 4;
     ScratchDir home;
@@ -128,7 +129,8 @@ TEST(EditorNewProjectDemo, ANewProjectInAnEmptyFolderSavesItsOwnBytesAgainAndThe
     EXPECT_EQ(player.status, 255) << player.output;
     EXPECT_NE(
         player.output.find(
-            "could not be set up (see the log).\n\nThere must be at least one character for a valid game."),
+            "could not be set up (see the log).\n\nThe game has no first scene to show: choose one as \"First "
+            "scene\" on the Game page"),
         std::string::npos)
         << player.output;
 }
