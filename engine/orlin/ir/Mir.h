@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -171,6 +172,15 @@ struct MIR_reg_info {
 struct MIRInterpCode;
 struct MIRClosure;
 
+// The targets one call through a register of a tiered function's first
+// code has reached, as that code writes them at each call: the first two,
+// and whether it met a third. A target is the entry a table slot or a
+// function value holds.
+struct MIR_call_targets {
+    void* seen[2] = {nullptr, nullptr};
+    int64_t more = 0;
+};
+
 // What a tiered function's entry code reads, at fixed offsets.
 struct MIR_tier {
     void* target = nullptr;
@@ -219,6 +229,9 @@ struct MIR_func {
     std::vector<MIR_insn_t> first_insns;
     size_t first_regs = 0;
     std::vector<std::pair<size_t, void*>> loop_entries;
+    // By call through a register of the first code's form (and of its
+    // copies): what that call has reached, kept in the module's store.
+    std::unordered_map<const MIR_insn*, MIR_call_targets*> call_targets;
     MIR_item_t item = nullptr;
     bool finished = false;
     // Made at link, or for a function linked for generation only when it

@@ -7,6 +7,7 @@
 
 #include "orlin/ir/MirBaseline.h"
 
+#include <cstddef>
 #include <unordered_set>
 
 namespace mir_lowering {
@@ -145,6 +146,7 @@ private:
     void FloatBranch(const MIR_insn* insn, Relation relation, bool dbl);
     void IntJump(const MIR_insn* insn, const Lowering::IntTest& test, const Label& target);
     void Call(const MIR_insn* insn);
+    void NoteTarget(const MIR_insn* insn);
     void Return(const MIR_insn* insn);
     void Switch(const MIR_insn* insn);
     void StackBlock(const MIR_insn* insn);
@@ -542,6 +544,7 @@ void Baseline::Call(const MIR_insn* insn) {
     const MIR_op_t& callee = insn->ops[1];
     if (callee.mode != MIR_OP_REF) {
         Into(x86::rax, callee);
+        NoteTarget(insn);
         a.call(x86::rax);
     } else if (MIR_item_t item =
                    callee.u.ref->item_type == MIR_forward_item ? callee.u.ref->u.forward : callee.u.ref;
@@ -562,6 +565,32 @@ void Baseline::Call(const MIR_insn* insn) {
     }
     Lowering::Normalize(e, x86::rax, type);
     Out(insn->ops[2], x86::rax);
+}
+
+// The target in rax into the call's record, for the hot code's guards: a
+// compare or two once its targets are known.
+void Baseline::NoteTarget(const MIR_insn* insn) {
+    constexpr int32_t kFirst = offsetof(MIR_call_targets, seen), kSecond = kFirst + 8,
+                      kMore = offsetof(MIR_call_targets, more);
+    MIR_call_targets* record = MirCallTargetsOf(ctx, func, insn);
+    const Label done = a.newLabel(), second = a.newLabel(), more = a.newLabel();
+    a.mov(x86::r11, Imm(reinterpret_cast<int64_t>(record)));
+    a.cmp(x86::rax, x86::qword_ptr(x86::r11, kFirst));
+    a.je(done);
+    a.cmp(x86::rax, x86::qword_ptr(x86::r11, kSecond));
+    a.je(done);
+    a.cmp(x86::qword_ptr(x86::r11, kFirst), 0);
+    a.jne(second);
+    a.mov(x86::qword_ptr(x86::r11, kFirst), x86::rax);
+    a.jmp(done);
+    a.bind(second);
+    a.cmp(x86::qword_ptr(x86::r11, kSecond), 0);
+    a.jne(more);
+    a.mov(x86::qword_ptr(x86::r11, kSecond), x86::rax);
+    a.jmp(done);
+    a.bind(more);
+    a.mov(x86::qword_ptr(x86::r11, kMore), 1);
+    a.bind(done);
 }
 
 void Baseline::Return(const MIR_insn* insn) {

@@ -34,6 +34,9 @@ struct MIRModuleStore {
     size_t opFree = 0;          // and how many are free
     std::vector<std::unique_ptr<uint8_t[]>> blocks;
     std::deque<std::string> names; // argument names the items point at
+    // What the first code's calls through registers reached (a deque: the
+    // code writes at the addresses handed out).
+    std::deque<MIR_call_targets> callTargets;
     // The starts of the generated code that holds only this module's
     // functions.
     std::vector<void*> code;
@@ -145,6 +148,17 @@ void MirKeepFirstForm(MIR_context_t ctx, MIR_func* func);
 // the first code's frame (its rbp), whose slots give every register its
 // value and whose stack blocks the code goes on using. Machine code only.
 MIR_func* MirBuildLoopEntry(MIR_context_t ctx, const MIR_func* func, size_t head);
+
+// The record the first code of the function writes the targets of its
+// call through a register into, made at its first request.
+MIR_call_targets* MirCallTargetsOf(MIR_context_t ctx, MIR_func* func, const MIR_insn* call);
+// Each call through a register whose first code reached only one or two
+// functions of the caller's module (none of them the caller itself) calls
+// them directly behind a compare of the target, before that call, which
+// stays for any other target: the leaf copier then takes their bodies in.
+// The processor foresees a compare that alternates between two targets
+// where it missed every second such call. Returns the calls guarded.
+size_t MirGuardCallTargets(MIR_context_t ctx, MIR_func* func);
 
 // Whether the function's signature fits the generator (at most 16 arguments).
 bool MirCanGenerate(const MIR_func* func);

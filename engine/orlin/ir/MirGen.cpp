@@ -517,6 +517,7 @@ void MirHeatReached(MIR_context_t ctx, MIR_func* func) {
         const HomeOf home(ctx, func);
         // Calls in its first code may still leave it at a loop head.
         MirKeepFirstForm(ctx, func);
+        MirGuardCallTargets(ctx, func);
         MirInlineLeafCallsOf(ctx, func);
         MirOptimizeAt(ctx, func, 2);
     }
@@ -533,6 +534,7 @@ void* MirLoopEntry(MIR_context_t ctx, MIR_func* func, size_t head) {
         const HomeOf home(ctx, func);
         MirKeepFirstForm(ctx, func);
         entry = MirBuildLoopEntry(ctx, func, head);
+        MirGuardCallTargets(ctx, entry);
         MirInlineLeafCallsOf(ctx, entry);
         MirOptimizeAt(ctx, entry, 2);
     }

@@ -16,10 +16,12 @@ namespace {
 
 using namespace mir_pass;
 
-// Copies of instructions, each label copied once.
+// Copies of instructions, each label copied once; the copy of a call
+// through a register shares the record of the targets its first code
+// reaches.
 class TCopier {
 public:
-    explicit TCopier(MIR_context_t ctx) : ctx(ctx) {}
+    TCopier(MIR_context_t ctx, const MIR_func* from, MIR_func* to) : ctx(ctx), from(from), to(to) {}
 
     MIR_insn_t Label(const MIR_insn* label) {
         MIR_insn_t& copy = labels[label];
@@ -41,11 +43,19 @@ public:
             if (op.u.mem.base) op.u.mem.base += shift;
             if (op.u.mem.index) op.u.mem.index += shift;
         }
-        return NewInsn(ctx, insn->code, std::move(ops), insn->line);
+        MIR_insn_t copy = NewInsn(ctx, insn->code, std::move(ops), insn->line);
+        const auto found = from->call_targets.find(insn);
+        if (found != from->call_targets.end()) {
+            MIR_call_targets* record = found->second;
+            to->call_targets.emplace(copy, record);
+        }
+        return copy;
     }
 
 private:
     MIR_context_t ctx;
+    const MIR_func* from;
+    MIR_func* to;
     std::unordered_map<const MIR_insn*, MIR_insn_t> labels;
 };
 
@@ -76,7 +86,7 @@ void DropUnreached(Insns& code) {
 
 void MirKeepFirstForm(MIR_context_t ctx, MIR_func* func) {
     if (!func->leaves_at_loop_heads || !func->first_insns.empty()) return;
-    TCopier copier(ctx);
+    TCopier copier(ctx, func, func);
     func->first_insns.reserve(func->insns.size());
     for (const MIR_insn* insn : func->insns) func->first_insns.push_back(copier.Copy(insn, 0));
     func->first_regs = func->regs.size();
@@ -102,7 +112,7 @@ MIR_func* MirBuildLoopEntry(MIR_context_t ctx, const MIR_func* func, size_t head
     entry->regs.insert(entry->regs.end(), func->regs.begin(), func->regs.begin() + static_cast<std::ptrdiff_t>(regs));
     constexpr MIR_reg_t kFrame = 1;
     const int32_t line = first[head]->line;
-    TCopier copier(ctx);
+    TCopier copier(ctx, func, entry);
     Insns& code = entry->insns;
     for (MIR_reg_t reg = 1; reg <= regs; ++reg) {
         const MIR_type_t type = func->regs[reg - 1].type;

@@ -260,6 +260,30 @@ const LoopCase kLoopCases[] = {
      "}\n"
      "class Program { static int Main() { Table t = new Table(5000); Print(\"${t.sum} ${t.cells[4999]}\"); return 0; } }\n",
      "Table", nullptr},
+    // Calls through a base-typed array alternate between two overrides,
+    // which the switched code calls behind a test of the entry it finds in
+    // the table (the leaf's body copied in): a third class's object that
+    // turns up after the switch is still called through the table, and a
+    // failure in the override that was called directly has its trace.
+    {"VirtualCallsOfTwoClassesThenAThird",
+     "class Counter { int n; virtual void Bump() { n = n + 1; } }\n"
+     "class Doubler : Counter {\n"
+     "    override void Bump() {\n"
+     "        n = n + 2;\n"
+     "        if (n > 4996) { Noisy gone = null; n = n + gone.name.Len(); } } }\n"
+     "class Tripler : Counter { override void Bump() { n = n + 3; } }\n"
+     "class Program {\n"
+     "    static int Alternate() {\n"
+     "        Counter[] cells = new Counter[](2);\n"
+     "        cells[0] = new Counter(); cells[1] = new Doubler();\n"
+     "        for (int i = 0; i < 5000; i++) {\n"
+     "            if (i == 4990) { cells[0] = new Tripler(); }\n"
+     "            cells[i & 1].Bump();\n"
+     "            if (i == 4995) { Print(\"${cells[0].n} ${cells[1].n}\"); }\n"
+     "        }\n"
+     "        return cells[0].n; }\n"
+     "    static int Main() { Print(\"${Alternate()}\"); return 0; } }\n",
+     "Program", "Alternate"},
     // A null read after the switch fails with the trace of the optimised
     // code; the objects the frames hold are let go as they are unwound.
     {"FailureAfterTheSwitch",

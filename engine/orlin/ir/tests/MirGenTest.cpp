@@ -1003,6 +1003,79 @@ TEST_F(MirGenTest, ALoopWhoseHeatRunsOutGoesOnInHotCodeWithItsFrame) {
     EXPECT_EQ(sum(10), expected(10));
 }
 
+// A call through a register notes in its first code the functions it
+// reaches; the hot code calls those directly behind a test of the target
+// (and copies the leaves in), and still makes the call for any other:
+// here one it never met, a function of another module and one it met
+// only after a third target had come.
+TEST_F(MirGenTest, ACallThroughARegisterReachesEveryTargetBeforeAndAfterItTurnsHot) {
+    if (mirtest::Interpreting()) GTEST_SKIP() << "machine code only";
+    Module("elsewhere");
+    MIR_item_t far = Func("target_far", {MIR_T_I64}, {{MIR_T_I64, "x"}});
+    Emit(far, MIR_ADD, {R(1), R(1), I(100)});
+    Ret(far, {R(1)});
+    End();
+    linkInterface = MIR_set_tiered_gen_interface;
+    Link();
+    const auto entryOf = [&](MIR_item_t item) { return reinterpret_cast<int64_t>(MIR_gen(ctx, 0, item)); };
+    const int64_t farEntry = entryOf(far);
+    Module("targets");
+    MIR_item_t proto = Proto("p_step", {MIR_T_I64}, {{MIR_T_I64, "x"}});
+    std::vector<MIR_item_t> steps;
+    for (int64_t by = 1; by <= 3; ++by) {
+        const std::string name = "target_add" + std::to_string(by);
+        MIR_item_t step = Func(name.c_str(), {MIR_T_I64}, {{MIR_T_I64, "x"}});
+        Emit(step, MIR_ADD, {R(1), R(1), I(by)});
+        Ret(step, {R(1)});
+        End();
+        steps.push_back(step);
+    }
+    // Odd turns call g, even ones f, n turns from s = 0.
+    MIR_item_t caller =
+        Func("target_caller", {MIR_T_I64}, {{MIR_T_I64, "f"}, {MIR_T_I64, "g"}, {MIR_T_I64, "n"}});
+    const MIR_reg_t i = Reg(caller, "i"), s = Reg(caller, "s"), t = Reg(caller, "t"),
+                    odd = Reg(caller, "odd");
+    MIR_label_t head = MIR_new_label(ctx), even = MIR_new_label(ctx), done = MIR_new_label(ctx);
+    Emit(caller, MIR_MOV, {R(i), I(0)});
+    Emit(caller, MIR_MOV, {R(s), I(0)});
+    Place(caller, head);
+    Emit(caller, MIR_BGE, {L(done), R(i), R(3)});
+    Emit(caller, MIR_MOV, {R(t), R(1)});
+    Emit(caller, MIR_AND, {R(odd), R(i), I(1)});
+    Emit(caller, MIR_BEQ, {L(even), R(odd), I(0)});
+    Emit(caller, MIR_MOV, {R(t), R(2)});
+    Place(caller, even);
+    Emit(caller, MIR_CALL, {Ref(proto), R(t), R(s), R(s)});
+    Emit(caller, MIR_ADD, {R(i), R(i), I(1)});
+    Emit(caller, MIR_JMP, {L(head)});
+    Place(caller, done);
+    Ret(caller, {R(s)});
+    End();
+    Link();
+    const int64_t add1 = entryOf(steps[0]), add2 = entryOf(steps[1]), add3 = entryOf(steps[2]);
+    auto* run = reinterpret_cast<int64_t (*)(int64_t, int64_t, int64_t)>(MIR_gen(ctx, 0, caller));
+    const int64_t turns = 3000;
+    EXPECT_EQ(run(add1, add2, turns), turns / 2 * 3);
+    const MIR_func* code = caller->u.func;
+    // Only where the call ran in the first code more than once.
+    if (MirHotHeat() >= 4) {
+        ASSERT_EQ(code->call_targets.empty(), false);
+        const MIR_call_targets& seen = *code->call_targets.begin()->second;
+        EXPECT_EQ(seen.seen[0], reinterpret_cast<void*>(add1));
+        EXPECT_EQ(seen.seen[1], reinterpret_cast<void*>(add2));
+        EXPECT_EQ(seen.more, 0);
+    }
+    for (int32_t call = 0; call <= MirHotHeat() && call < 3; ++call)
+        EXPECT_EQ(run(add1, add2, 10), 15);
+    EXPECT_EQ(run(add3, add2, turns), turns / 2 * 5);
+    EXPECT_EQ(run(add1, farEntry, 10), 5 * 101);
+    EXPECT_EQ(run(add2, add1, 11), 6 * 2 + 5);
+    // A third target while the call still runs its first code leaves the
+    // call as it is in the hot code.
+    if (code->hot_code == nullptr && MirHotHeat() >= 4)
+        EXPECT_EQ(code->call_targets.begin()->second->more, 1);
+}
+
 TEST_F(MirGenTest, FunctionsLinkedForMachineCodeGetTheInterpretersFormOnlyWhenInterpreted) {
     Module("native");
     MIR_item_t proto = Proto("p_twice", {MIR_T_I64}, {{MIR_T_I64, "n"}});
