@@ -48,6 +48,23 @@ bool InModule(MIR_item_t item, MIR_module_t module) {
 
 void OpenModule(const char* name) { currentModule = MIR_new_module(context, name); }
 
+void OpenNextModule() {
+    ++moduleCounter;
+    char name[16];
+    std::snprintf(name, sizeof name, "M%d", moduleCounter);
+    OpenModule(name);
+}
+
+// A function made in a module that goes unlinked has no code again (a
+// constructor's allocating entry is made beside its body).
+void ForgetCodeIn(void*& slot, MIR_module_t module) {
+    auto* runtime = static_cast<TFunctionRuntime*>(slot);
+    if (runtime == nullptr || !InModule(runtime->mainItem, module)) return;
+    *runtime = TFunctionRuntime();
+    SpareRuntimes().push_back(runtime);
+    slot = nullptr;
+}
+
 // Generated code's range for native traces; a range entered before (by the
 // class set-up, say) is not entered twice. The table's first `sorted`
 // entries are in order and searched as such: a game's table grows with
@@ -218,10 +235,22 @@ void CompileUnit::FinishAndLink() {
     // the next call finish a module with nothing new in it.
     functions.clear();
     functionNodes.clear();
-    ++moduleCounter;
-    char name[16];
-    std::snprintf(name, sizeof name, "M%d", moduleCounter);
-    OpenModule(name);
+    OpenNextModule();
+}
+
+CompileUnit::~CompileUnit() {
+    if (functions.empty() && functionNodes.empty()) return;
+    MIR_module_t module = currentModule;
+    for (FunctionDef* function : functions) {
+        ForgetCodeIn(function->compiledCode, module);
+        // Its class hands its functions over again.
+        if (function->owner) function->owner->isEmitted = 0;
+    }
+    for (FunctionNode* node : functionNodes)
+        ForgetCodeIn(node->compiledCode, module);
+    MIR_finish_module(context);
+    MIR_release_module(context, module);
+    OpenNextModule();
 }
 
 void CompileUnit::AddFunction(FunctionDef* function) {

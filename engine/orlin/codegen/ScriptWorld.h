@@ -54,6 +54,16 @@ int32_t ScriptModuleCounter();
 
 class CompileUnit {
 public:
+    CompileUnit() = default;
+    CompileUnit(const CompileUnit&) = delete;
+    CompileUnit& operator=(const CompileUnit&) = delete;
+    // What the unit emitted and did not link (its code generation was
+    // refused) goes with the module it went into, and the next module
+    // opens: the next unit links no half-written function nor a call of
+    // one that was never written, and emits the unit's functions afresh
+    // where it needs them.
+    ~CompileUnit();
+
     std::vector<FunctionDef*> functions; // a constructor twice: main, then allocating entry
     std::vector<FunctionNode*> functionNodes;
     std::vector<ClassDef*> usedClasses;

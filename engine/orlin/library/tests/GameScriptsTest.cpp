@@ -537,6 +537,52 @@ TEST_F(GameScriptsTest, AFailureInAMethodCalledDirectlyNamesItInTheTrace) {
     });
 }
 
+// A batch that code generation refuses leaves nothing in the code it was
+// writing into: its calls of methods it never wrote, its half-written
+// functions and the library class it had compiled along. The next batch,
+// which uses that class too, compiles, links and runs.
+TEST_F(GameScriptsTest, ABatchAfterOneThatCodeGenerationRefusedCompilesAndRuns) {
+    ForBothModes([](int32_t interpreted, LogCapture& log) {
+        // Each mode's classes have names of their own: '#' stands for its number.
+        const std::string n = std::to_string(9411 + interpreted);
+        const auto named = [&n](std::string text) {
+            for (size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at))
+                text.replace(at, 1, n);
+            return text;
+        };
+        const std::string refused = named(
+            "class Caller# {\n"
+            "    static int Run() { Random r = new Random(7); return Holder#.Make().Get() + r.Next() % 2; }\n"
+            "}\n"
+            "class Holder# {\n"
+            "    any w;\n"
+            "    static Holder# Make() { return new Holder#(); }\n"
+            "    int Get() { return 1; }\n"
+            "}\n");
+        const std::string good =
+            named("class Good# {\n"
+                  "    static int Run() { Random a = new Random(7); Random b = new Random(7);\n"
+                  "        return a.Next() == b.Next() ? 11 : 0; }\n"
+                  "}\n");
+        const int32_t part = 9411 + 2 * interpreted, container = 111 + 4 * interpreted;
+        const std::string callsRefused = Stored(named("return Caller#.Run() > 0;"), OrlinUnitRule::BlockEof);
+        CompileGameScripts({Container(container, Stored(refused)),
+                            Container(container + 1, callsRefused, part, kIfOrlinCommand)},
+                           "");
+        EXPECT_NE(log.Text().find("code generation refused"), std::string::npos) << log.Text();
+        EXPECT_EQ(PartFunction(part), nullptr);
+        const std::string callsGood = Stored(named("return Good#.Run() == 11;"), OrlinUnitRule::BlockEof);
+        CompileGameScripts({Container(container + 2, Stored(good)),
+                            Container(container + 3, callsGood, part + 1, kIfOrlinCommand)},
+                           "");
+        ASSERT_NE(PartFunction(part + 1), nullptr) << log.Text();
+        int64_t result = 0;
+        EXPECT_TRUE(PartFunction(part + 1)->Call(result)) << log.Text();
+        EXPECT_EQ(result, 1);
+        ReleaseActionPartFunctions();
+    });
+}
+
 // Methods declared outside their class join it, and one whose name the
 // class has already is dropped (the class's own stays); a class of
 // behaviours gets the broadcast Raise + name, any other class none.
