@@ -12,9 +12,13 @@
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
+#include <unwind.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -112,19 +116,57 @@ const TCodeRange* RangeOf(uintptr_t word) {
     return range.start < word && word < range.start + static_cast<uintptr_t>(range.size) ? &range : nullptr;
 }
 
-// Every aligned word from the marker down to this frame may be a return
-// address into generated code. The words lie in other frames, so the
-// address checker must not look at these reads.
+// The frame the unwinder reached last: the first it has no tables for,
+// generated code's innermost, unless the walk left the guard's frames first.
+struct TInnermostFrame {
+    uintptr_t marker;
+    uintptr_t ip = 0;
+    uintptr_t framePointer = 0;
+    bool leftTheGuard = false;
+};
+
+// rbp in the unwinder's numbering of the x86-64 registers.
+constexpr int kFramePointerRegister = 6;
+
+_Unwind_Reason_Code NoteFrame(_Unwind_Context* context, void* data) {
+    auto& frame = *static_cast<TInnermostFrame*>(data);
+    if (_Unwind_GetCFA(context) >= frame.marker) {
+        frame.leftTheGuard = true;
+        return _URC_END_OF_STACK;
+    }
+    frame.ip = _Unwind_GetIP(context);
+    frame.framePointer = _Unwind_GetGR(context, kFramePointerRegister);
+    return _URC_NO_REASON;
+}
+
+// The engine's frames down to here are walked with their unwind tables,
+// which give the innermost generated frame its rbp; generated code keeps
+// rbp as its frame pointer, so from there each frame holds its caller's
+// rbp and its return address. The chain ends at code of neither kind (the
+// guard's), or where it would leave the guard's frames. A scan of every
+// word for return addresses names, besides, the calls that have returned
+// and left theirs below the live frames. The outermost call comes first.
 __attribute__((no_sanitize("address"), noinline)) void AppendNative(std::string& trace) {
     volatile uint64_t here = 0;
-    const uintptr_t bottom = reinterpret_cast<uintptr_t>(&here);
-    const uintptr_t marker = ThreadScriptGuards().marker;
+    TInnermostFrame frame{ThreadScriptGuards().marker};
+    _Unwind_Backtrace(&NoteFrame, &frame);
+    if (frame.leftTheGuard || frame.ip == 0) return;
+    const auto loopReturn = reinterpret_cast<uintptr_t>(MIR_gen_loop_return(ScriptMirContext()));
+    std::vector<std::string> lines;
     std::lock_guard<std::mutex> lock(CodeRangeLock());
-    if (marker <= bottom || CodeRangeTable().empty()) return;
-    for (uintptr_t at = marker; at > bottom; at -= 8) {
-        const uintptr_t word = *reinterpret_cast<const volatile uintptr_t*>(at);
-        if (const TCodeRange* range = RangeOf(word)) trace += RangeLine(*range, word);
+    uintptr_t ip = frame.ip, framePointer = frame.framePointer, below = reinterpret_cast<uintptr_t>(&here);
+    for (;;) {
+        if (const TCodeRange* range = RangeOf(ip))
+            lines.push_back(RangeLine(*range, ip));
+        else if (ip != loopReturn || loopReturn == 0)
+            break;
+        if (framePointer <= below || framePointer % 8 != 0 || framePointer + 16 > frame.marker) break;
+        below = framePointer;
+        ip = *reinterpret_cast<const uintptr_t*>(framePointer + 8);
+        framePointer = *reinterpret_cast<const uintptr_t*>(framePointer);
     }
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        trace += *line;
 }
 
 } // namespace

@@ -361,6 +361,12 @@ void MIR_gen_finish(MIR_context_t ctx);
 // function sees the object's start. receiver counts the integer and pointer
 // arguments before it (0, or 1 after a "stackret" pointer; at most 5).
 void* MIR_gen_interface_entry(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver);
+// The return address that code taking a call on at a loop head is entered
+// with: it leaves the first code's frame, whose own return address is the
+// call's. Null before the first tiered batch. Generated code keeps rbp as
+// its frame pointer, so a walk of its frames goes on past this address to
+// the first code's frame.
+const void* MIR_gen_loop_return(MIR_context_t ctx);
 
 // Interpretation of a linked function; results get its results in order.
 void MIR_interp(MIR_context_t ctx, MIR_item_t func_item, MirValue* results, size_t nargs, ...);

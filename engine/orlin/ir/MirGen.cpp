@@ -560,6 +560,10 @@ void* MirGenerateAdjustor(MIR_context_t ctx, void* target, int32_t offset, int32
     return entry;
 }
 
+const void* MIR_gen_loop_return(MIR_context_t ctx) {
+    return ctx->gen ? ctx->gen->resume : nullptr;
+}
+
 void MirReleaseCode(MIR_context_t ctx, void* code) {
     if (ctx->gen) ctx->gen->runtime.release(code);
 }

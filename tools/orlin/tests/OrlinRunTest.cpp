@@ -2666,14 +2666,95 @@ TEST(OrlinRun, TheInterpreterAndMachineCodePrintTheSameResult) {
     EXPECT_EQ(RunScript(fib, false).output, "196418\n");
 }
 
-TEST(OrlinRun, AFailingScriptPrintsTheMachineCodeTraceOfEveryFrame) {
-    const ToolRun run = RunScript("class Program {\n"
-                                  "    static int Div(int a, int b) { return a / b; }\n"
-                                  "    static int Main() { return Div(1, 0) + 1; }\n"
-                                  "}\n",
-                                  false);
-    EXPECT_EQ(run.status, 1);
-    static const std::regex trace(R"(fail: division by zero\n(.*: )?Program::Main\+0x[0-9a-f]+ line -1\+0\n)"
-                                  R"(Program::Div\+0x[0-9a-f]+ line -1\+0\n)");
-    EXPECT_TRUE(std::regex_search(run.output, trace)) << run.output;
+namespace {
+
+// The frames a failure's trace names, outermost first, with and without
+// the passes: exactly the calls under way. Calls that returned before the
+// failure (a static constructor's, a recursion's) left their return
+// addresses below the live frames, where the failure's own calls do not
+// write over all of them; a loop that went on in hot code in its one call
+// is named once.
+struct TraceCase {
+    const char* name;
+    const char* script;
+    const char* failure;
+    std::vector<std::string> frames;
+};
+
+const TraceCase kTraceCases[] = {
+    {"ADivisionInACallee",
+     "class Program {\n"
+     "    static int Div(int a, int b) { return a / b; }\n"
+     "    static int Main() { return Div(1, 0) + 1; }\n"
+     "}\n",
+     "fail: division by zero",
+     {"Program::Main", "Program::Div"}},
+    {"AfterAStaticConstructor",
+     "class Box { int v; }\n"
+     "class Program {\n"
+     "    static Box shared = new Box();\n"
+     "    static int Zero() { return 0; }\n"
+     "    static int Main() { return shared.v / Zero(); }\n"
+     "}\n",
+     "fail: division by zero",
+     {"Program::Main"}},
+    {"AfterARecursionReturned",
+     "class Box { int v; Box(int v) { this.v = v; } }\n"
+     "class Program {\n"
+     "    static int Deep(int n) {\n"
+     "        if (n == 0) { Box b = new Box(3); return b.v; }\n"
+     "        return Deep(n - 1) + 1; }\n"
+     "    static int Div(int a, int b) { return a / b; }\n"
+     "    static int Main() { int d = Deep(6); return Div(d, d - 9); }\n"
+     "}\n",
+     "fail: division by zero",
+     {"Program::Main", "Program::Div"}},
+    {"InALoopThatWentOnInHotCode",
+     "class Box { int v; }\n"
+     "class Program {\n"
+     "    static int Fail() {\n"
+     "        Box b = new Box(); int t = 0;\n"
+     "        for (int i = 0; i < 5000; i++) { if (i == 4990) { b = null; } t = t + b.v + 1; }\n"
+     "        return t; }\n"
+     "    static int CallsFail() { return Fail() + 1; }\n"
+     "    static int Main() { return CallsFail(); }\n"
+     "}\n",
+     "nullcheck fail",
+     {"Program::Main", "Program::CallsFail", "Program::Fail"}},
+};
+
+void PrintTo(const TraceCase& entry, std::ostream* out) {
+    *out << entry.name;
 }
+
+// The function names of the trace after the failure's line.
+std::vector<std::string> TracedFrames(const std::string& output, const std::string& failure) {
+    std::vector<std::string> frames;
+    const size_t at = output.find(failure + "\n");
+    if (at == std::string::npos) return frames;
+    static const std::regex frame(R"(^(?:[0-9:.]+: )?(\S+)\+0x[0-9a-f]+ line -1\+0$)");
+    std::istringstream lines(output.substr(at + failure.size() + 1));
+    std::smatch match;
+    for (std::string line; std::getline(lines, line) && std::regex_match(line, match, frame);)
+        frames.push_back(match[1]);
+    return frames;
+}
+
+class FailureTraces : public ::testing::TestWithParam<TraceCase> {};
+
+} // namespace
+
+TEST_P(FailureTraces, NameTheCallsUnderWay) {
+    if (Interpreting()) GTEST_SKIP() << "the machine code's trace";
+    for (const char* environment : {"", "TES_ORLIN_OPT=0 "}) {
+        const ToolRun run = RunScript(GetParam().script, false, false, environment);
+        EXPECT_EQ(run.status, 1) << environment << run.output;
+        EXPECT_EQ(TracedFrames(run.output, GetParam().failure), GetParam().frames)
+            << environment << run.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Machine, FailureTraces, ::testing::ValuesIn(kTraceCases),
+                         [](const ::testing::TestParamInfo<TraceCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -50,12 +50,12 @@ int64_t FailOnAnotherThread() {
     return 1;
 }
 
-uintptr_t fakeCodeStart = 0;
+// Where the code that called the native goes on, and the trace there.
+uintptr_t traceReturn = 0;
 std::string traceSeen;
 __attribute__((noinline)) void TraceWithReturnAddress() {
-    volatile uintptr_t returnAddress[2] = {fakeCodeStart + 28, 0};
+    traceReturn = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
     traceSeen = ScriptStackTrace();
-    (void)returnAddress[0];
 }
 
 } // namespace
@@ -184,19 +184,31 @@ TEST_F(GuardTest, ANativeModeLineNamesClassMethodAndOffset) {
     CompileUnit unit;
     FunctionDef* f = Calling(unit, "tracing", "test_trace", false);
     unit.FinishAndLink();
-    static uint8_t fakeCode[64];
-    fakeCodeStart = reinterpret_cast<uintptr_t>(fakeCode);
+    // The function's code stands for a method of a class.
     ClassDef owner;
     owner.name = InternSymbol("Hero");
     FunctionDef walk{SourceSpan()};
     walk.name = InternSymbol("Walk");
-    CodeRangeTable().push_back({&owner, &walk, 64, fakeCodeStart});
-    SortCodeRangeTable();
+    const auto start = reinterpret_cast<uintptr_t>(FunctionRuntime(f)->codeStart);
+    TCodeRange own;
+    for (TCodeRange& range : CodeRangeTable())
+        if (range.start == start) {
+            own = range;
+            range = {&owner, &walk, range.size, start};
+        }
     CallCompiledFunction(f);
-    CodeRangeTable().clear();
-    EXPECT_NE(traceSeen.find(TraceLine("tracing")), std::string::npos) << traceSeen;
-    // Under the interpreter the trace lists only the interpreter's frames.
-    EXPECT_EQ(traceSeen.find("Hero::Walk+0x1c line -1+0\n") != std::string::npos, !Interpreting()) << traceSeen;
+    for (TCodeRange& range : CodeRangeTable())
+        if (range.start == start) range = own;
+    if (Interpreting()) {
+        EXPECT_NE(traceSeen.find(TraceLine("tracing")), std::string::npos) << traceSeen;
+        EXPECT_EQ(traceSeen.find("Hero::Walk"), std::string::npos) << "the interpreter's frames only:\n"
+                                                                   << traceSeen;
+        return;
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "Hero::Walk+0x%lx line -1+0\n",
+                  static_cast<unsigned long>(traceReturn - start));
+    EXPECT_NE(traceSeen.find(line), std::string::npos) << traceSeen;
 }
 
 TEST_F(GuardTest, AFunctionLiteralIsTracedAsAnonymous) {
