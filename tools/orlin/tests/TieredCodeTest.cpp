@@ -366,8 +366,11 @@ TEST_P(TieredLoops, SwitchInTheirFirstCallAndGiveWhatTheOtherModesGive) {
     ASSERT_NE(run.function, nullptr) << run.output;
     const MIR_func* code = Code(run.function);
     ASSERT_NE(code, nullptr);
-    EXPECT_FALSE(code->loop_entries.empty()) << "the loop stayed in the first code";
-    EXPECT_EQ(code->hot_code, nullptr) << "called more than once";
+    // With a heat of 1 the first call's entry makes the hot code at once.
+    if (MirHotHeat() >= 2) {
+        EXPECT_FALSE(code->loop_entries.empty()) << "the loop stayed in the first code";
+        EXPECT_EQ(code->hot_code, nullptr) << "called more than once";
+    }
     const ToolRun optimised = RunScript(script, false, true, "TES_ORLIN_OPT=2 ");
     const ToolRun interpreted = RunScript(script, true, true);
     EXPECT_EQ(Normalised(run.output), Normalised(optimised.output)) << "optimised from the start:\n" << optimised.output;
