@@ -411,6 +411,9 @@ inline bool ClickMenuRow(const playertest::TWindowShot& shot, size_t column, siz
     };
     bool shown = false;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        // A click while a job holds the project (a save finishing) is lost:
+        // the editor takes input again first.
+        playertest::InputTaken(kTitle);
         playertest::ClickInWindowTitled(kTitle, 12.5 * k / shot.width, 20.5 * k / shot.height);
         shown = CaptureUntil(5000, opened, &open);
     }
