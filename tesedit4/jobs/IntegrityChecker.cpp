@@ -172,6 +172,14 @@ bool IntegrityChecker::HasValidParent(TTessarlineObject* object) const {
     return found != nullptr && !found->IsEmpty();
 }
 
+bool IntegrityChecker::HeldByParent(TTessarlineObject* object) const {
+    if (!HasValidParent(object) || object->GetParentField() < 0) return false;
+    TTessarlineObject* parent = root->FindObject(object->GetParentRef());
+    if (parent == nullptr) return false;
+    const int32_t type = parent->GetFieldType(object->GetParentField());
+    return (type == kTypeLink || type == kTypeLinkList) && parent->LinksTo(object->GetParentField(), object);
+}
+
 // An object that a field still links to is used by the game however it
 // hangs: deleting it would cut what the player shows or runs.
 void IntegrityChecker::DeleteOrphan(const TTesObjRef& object) {
@@ -210,7 +218,10 @@ bool IntegrityChecker::CheckReferences() {
             if (Cancelled()) return false;
             references.clear();
             root->FindReferencesTo(object->GetRef(), references);
-            if (references.empty()) Line(ObjectText(object.Get(), L" is not linked anywhere"));
+            // An owning link refers as much as any other: the index of back
+            // references keeps only the others.
+            if (references.empty() && !HeldByParent(object.Get()))
+                Line(ObjectText(object.Get(), L" is not linked anywhere"));
         }
     }
     return true;

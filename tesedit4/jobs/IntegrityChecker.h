@@ -83,6 +83,9 @@ private:
     bool CheckDoubleIds();
     bool CheckParents();
     bool HasValidParent(TTessarlineObject* object) const;
+    // The parent's field it hangs in still lists it: the game's lists of
+    // characters, cursors or fonts hold what the player uses.
+    bool HeldByParent(TTessarlineObject* object) const;
     void DeleteOrphan(const TTesObjRef& object);
     bool CheckReferences();
     bool CheckFields();

@@ -199,8 +199,6 @@ const CheckCase kCheckCases[] = {
              "object '-1' 'Broken' in table 4 has id -1",
              "object 'Broken' (id: -1) in table Scenes (id: 101) does not have a valid parent",
              ObjectLine(text, "Texts", kTextsClass, kNoParent),
-             "object 'Garden' (id: " + std::to_string(p.scene->GetObjectId()) +
-                 ") in table Scenes (id: 101) is not linked anywhere",
              "object 'Broken' (id: -1) in table Scenes (id: 101) is not linked anywhere", "Check finished"};
      },
      [](TProject& p) {
@@ -208,6 +206,21 @@ const CheckCase kCheckCases[] = {
          p.root.GetObjects(eScenes, scenes, false);
          scenes.back()->InitHeader(p.scene->GetObjectId() + 1, scenes.back()->GetSortIndex(), -1, U("Broken"));
      }},
+    {"a cursor the game's list holds is linked", false, false,
+     [](TProject& p) {
+         p.Add(eCursors, p.game, xn::GameCursors, "Arrow");
+         return std::vector<std::string>{"Check finished"};
+     },
+     {}},
+    {"a cursor nothing holds is not linked anywhere", false, false,
+     [](TProject& p) {
+         TTesObjRef loose = p.Add(eCursors, TTesObjRef(), -1, "Loose", false);
+         const int32_t cursors = loose.GetRoot()->GetTable(eCursors)->GetClassId();
+         return std::vector<std::string>{ObjectLine(loose, "Cursors", cursors, kNoParent),
+                                         ObjectLine(loose, "Cursors", cursors, " is not linked anywhere"),
+                                         "Check finished"};
+     },
+     {}},
     {"an id used twice in one table gives one line", false, false,
      [](TProject& p) {
          TTesObjRef twin = p.Add(eScenes, p.game, xn::GameSceneLinks, "Twin");
@@ -335,6 +348,19 @@ TEST(IntegrityDemo, TheDemoHasNoOrphans) {
     ASSERT_TRUE(LoadProject(&root, wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
     for (const std::string& line : Check(root))
         EXPECT_EQ(line.find(kNoParent), std::string::npos) << line;
+}
+
+// What the player uses hangs in the game's lists, through links that own
+// what they hold: the character it places, the console's font, the cursor
+// it shows.
+TEST(IntegrityDemo, TheDemoListsNoneOfWhatItsGameHolds) {
+    InstallProjectFormatHooks();
+    TTessarlineGame root;
+    const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
+    ASSERT_TRUE(LoadProject(&root, wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
+    for (const std::string& line : Check(root))
+        for (const char* held : {"'Cube'", "'Console'", "'Arrow'"})
+            EXPECT_EQ(line.find(held), std::string::npos) << line;
 }
 
 // The dialog over a project that is the editor's open one, with the test's
