@@ -72,7 +72,8 @@ PlayerLogLevel ParseLogLevel(const wxString& text) {
     lower.MakeLower();
     if (lower == L"error") return PlayerLogLevel::kError;
     if (lower == L"info") return PlayerLogLevel::kInfo;
-    return PlayerLogLevel::kWarning;
+    if (lower == L"warning") return PlayerLogLevel::kWarning;
+    return PlayerLogLevel::kNone;
 }
 
 OptionValues ReadOptionValues(const TConfigFile& settings, float currentScale) {

@@ -30,7 +30,10 @@ struct OptionValues {
     bool PlayerFullscreen = false;
     bool PlayerNoSound = false;
     bool PlayerNoVideos = false;
-    PlayerLogLevel LogLevel = PlayerLogLevel::kWarning;
+    // None unless one of the three is stored: the player started with F5
+    // then gets no level of its own, and an OK that nobody picked a level
+    // in must not give it one.
+    PlayerLogLevel LogLevel = PlayerLogLevel::kNone;
     wxString LanguageFile = L"language.2.english.xml";
 };
 
@@ -41,7 +44,8 @@ void WriteOptionValues(TConfigFile& settings, const OptionValues& values, TEdito
 
 // Six lower-case hexadecimal digits, red first (red in the low byte).
 std::string ColorToHexText(uint32_t color);
-// "Error", "Warning" or "Info" without regard to case; else Warning.
+// "Error", "Warning" or "Info" without regard to case; else none, as the
+// player's start reads any other text.
 PlayerLogLevel ParseLogLevel(const wxString& text);
 
 struct GuiLanguage {

@@ -46,11 +46,12 @@ TEST(OptionSettings, BadColoursShowTheirKeysFallback) {
         }
 }
 
-TEST(OptionSettings, LogLevelIsReadWithoutCaseElseWarning) {
+TEST(OptionSettings, LogLevelIsReadWithoutCaseElseNone) {
     EXPECT_EQ(ParseLogLevel(L"error"), PlayerLogLevel::kError);
     EXPECT_EQ(ParseLogLevel(L"INFO"), PlayerLogLevel::kInfo);
-    EXPECT_EQ(ParseLogLevel(L"Debug"), PlayerLogLevel::kWarning);
-    EXPECT_EQ(Read("").LogLevel, PlayerLogLevel::kWarning);
+    EXPECT_EQ(ParseLogLevel(L"wArNiNg"), PlayerLogLevel::kWarning);
+    EXPECT_EQ(ParseLogLevel(L"Debug"), PlayerLogLevel::kNone);
+    EXPECT_EQ(Read("").LogLevel, PlayerLogLevel::kNone);
     EXPECT_EQ(Read("[General]\nPlayerLogLevel=error\n").LogLevel, PlayerLogLevel::kError);
 }
 
@@ -81,7 +82,7 @@ TEST_F(OptionWriteTest, WithoutAFileEveryKeyIsWrittenWithTheStartsDefaults) {
     wxString text;
     const std::pair<const wchar_t*, const wchar_t*> expected[] = {
         {L"General/PointColor", L"ffffff"},       {L"General/InactiveColor1", L"808080"},
-        {L"General/PlayerLogLevel", L"Warning"},  {L"General/LanguageFile", L"language.2.english.xml"},
+        {L"General/LanguageFile", L"language.2.english.xml"},
         {L"General/DefaultPause", L"500"},        {L"General/ZoomStepSize", L"10"},
     };
     for (const auto& [key, value] : expected) {
@@ -91,9 +92,11 @@ TEST_F(OptionWriteTest, WithoutAFileEveryKeyIsWrittenWithTheStartsDefaults) {
     for (const wchar_t* key : {L"General/DPI", L"General/Debug", L"General/ShowSelectionLabel",
                                L"General/PlayerNoVideos", L"General/AskDelete", L"General/ActiveColor2"})
         EXPECT_NE(written.HasKey(key), 0) << wxString(key).ToUtf8();
+    // No level was stored nor picked: the player keeps starting without one.
+    EXPECT_EQ(written.HasKey(L"General/PlayerLogLevel"), 0);
 }
 
-TEST_F(OptionWriteTest, AnOverrideOf125Writes1Point25AndAStoredDebugLevelBecomesWarning) {
+TEST_F(OptionWriteTest, AnOverrideOf125Writes1Point25AndAStoredDebugLevelStaysAsStored) {
     folder.Write("teseditor.ini", "[General]\nPlayerLogLevel=Debug\nDirectionStepSize=180\n");
     TConfigFile settings(wxString::FromStdString(Path()), false);
     OptionValues values = ReadOptionValues(settings, 1.0f);
@@ -109,7 +112,7 @@ TEST_F(OptionWriteTest, AnOverrideOf125Writes1Point25AndAStoredDebugLevelBecomes
     EXPECT_DOUBLE_EQ(dpi, 1.25);
     wxString level;
     written.GetString(L"General/PlayerLogLevel", level);
-    EXPECT_EQ(level.ToUtf8(), "Warning");
+    EXPECT_EQ(level.ToUtf8(), "Debug") << "F5 gives the player no level for it, before the OK and after";
 }
 
 TEST_F(OptionWriteTest, NoLogLevelChosenLeavesTheKeyAlone) {

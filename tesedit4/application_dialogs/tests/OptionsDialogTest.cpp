@@ -1,6 +1,6 @@
 // The Options dialog as a whole over the editor's settings file: the zoom
 // spinner only for the percent step, Cancel writing nothing, OK writing the
-// ticked setting; and the about box's title, size, read-only text and the
+// ticked setting and a player's log level only when one was picked; and the about box's title, size, read-only text and the
 // picture the editor's skin ships for it.
 
 #include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
@@ -79,6 +79,25 @@ TEST_F(OptionsDialogTest, CancelWritesNothingAndOkStoresTheTickedSetting) {
     EXPECT_TRUE(volumes);
     bool askDelete = false;
     EXPECT_TRUE(written.GetBool(L"General/AskDelete", askDelete) && askDelete) << "the stored value kept";
+}
+
+// The player's start passes a level only when one is stored: an OK in which
+// nobody picked one leaves it unstored, and the player's info lines reach
+// the Log panel as before.
+TEST_F(OptionsDialogTest, AnUnsetLogLevelShowsNoneAndOkWritesOneOnlyWhenPicked) {
+    DlgOptions* dialog = Open();
+    for (const char* level : {"PlayerLogLevelError", "PlayerLogLevelWarning", "PlayerLogLevelInfo"})
+        EXPECT_FALSE(dialog->Radio(level)->IsSelected()) << level;
+    dialog->ApplySettings();
+    dialog->Close(1);
+    EXPECT_EQ(TConfigFile(wxString::FromStdString(Path()), false).HasKey(L"General/PlayerLogLevel"), 0);
+    dialog = Open();
+    dialog->Radio("PlayerLogLevelInfo")->SetSelected(true);
+    dialog->ApplySettings();
+    dialog->Close(1);
+    wxString level;
+    EXPECT_TRUE(TConfigFile(wxString::FromStdString(Path()), false).GetString(L"General/PlayerLogLevel", level));
+    EXPECT_EQ(level.ToUtf8(), "Info");
 }
 
 TEST_F(RootTest, TheAboutBoxShowsTheVersionLineThenTheCreditsReadOnly) {
