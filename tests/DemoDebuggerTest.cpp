@@ -186,7 +186,7 @@ TEST_F(DemoDebugger, ABreakpointInTheStartActionStopsTheGameUntilTheEditorLetsIt
     editor.Send("LVAL", "1 + 1");
     ASSERT_TRUE(editor.Next(tag, payload));
     EXPECT_EQ(tag, "LVAL");
-    EXPECT_EQ(payload, "5;1 + 1;8;2.000000;");
+    EXPECT_EQ(payload, "5;1 + 1;1;2;");
     EXPECT_EQ(editor.log.find("the garden opens"), std::string::npos) << editor.log;
 
     editor.Send("LCON");

@@ -216,6 +216,12 @@ void LuaValueText(std::string& out, lua_State* L, int index, bool expand) {
         out += "luserdata";
         return;
     case LUA_TNUMBER: {
+        // An integer as the script wrote it: 42 read as 42.000000 looked
+        // like a float the script never had.
+        if (lua_isinteger(L, index)) {
+            out += std::to_string(lua_tointeger(L, index));
+            return;
+        }
         char text[400];
         std::snprintf(text, sizeof(text), "%f", static_cast<double>(lua_tonumber(L, index)));
         out += text;

@@ -10,6 +10,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "orlin/ir/Mir.h"
+#include "orlin/runtime/ScriptArray.h"
 #include "orlin/runtime/TextForms.h"
 #include "platform/wxString.h"
 
@@ -25,6 +26,8 @@ namespace {
 constexpr int32_t kCheckPollInterval = 10001;
 // The frames without a script of their own (the built-in library's).
 constexpr const char* kLibrarySource = "#Orlin";
+// An array's text takes no more elements once it is this long.
+constexpr size_t kArrayTextLimit = 100;
 
 // Takes over a script string the text forms made.
 std::string Taken(std::string* text) {
@@ -48,7 +51,67 @@ std::string StructText(const bpType& type, const void* bytes) {
     return "{" + name + "}";
 }
 
-std::string ValueText(const bpType* type, const MirValue& value) {
+// The value an element holds, as a register would hold it: plain values
+// by their bytes, structs and ranges by their place, the rest (texts,
+// objects, arrays, functions) by the pointer stored there.
+MirValue ElementValue(const bpType& type, const uint8_t* at) {
+    MirValue value{};
+    switch (type.kind) {
+    case kTypeBool:
+    case kTypeByte:
+        value.i = *at;
+        break;
+    case kTypeInt:
+    case kTypeChar:
+    case kTypeEnum: {
+        int32_t number = 0;
+        std::memcpy(&number, at, sizeof number);
+        value.i = number;
+        break;
+    }
+    case kTypeFloat:
+        std::memcpy(&value.f, at, sizeof value.f);
+        break;
+    case kTypeDouble:
+        std::memcpy(&value.d, at, sizeof value.d);
+        break;
+    case kTypeLong:
+        std::memcpy(&value.i, at, sizeof value.i);
+        break;
+    case kTypeStruct:
+    case kTypeRange:
+        value.a = const_cast<uint8_t*>(at);
+        break;
+    default:
+        std::memcpy(&value.a, at, sizeof value.a);
+        break;
+    }
+    return value;
+}
+
+std::string ValueText(const bpType* type, const MirValue& value, bool expand = true);
+
+// "length 2: {3, 4}"; an array inside it shows its length only.
+std::string ArrayText(void* array, bool expand) {
+    std::string text = "length " + std::to_string(ArrayLength(array));
+    const ClassDef* arrayClass = ArrayClassOf(array);
+    if (!expand || arrayClass == nullptr) return text;
+    const bpType& element = arrayClass->elementType;
+    const size_t size = size_t(arrayClass->elementSize != 0 ? arrayClass->elementSize : element.ByteSize());
+    text += ": {";
+    const uint8_t* elements = ArrayElements(array);
+    for (uint64_t i = 0; i < ArrayLength(array); ++i) {
+        if (i > 0) text += ", ";
+        if (text.size() >= kArrayTextLimit) {
+            text += "...";
+            break;
+        }
+        text += ValueText(&element, ElementValue(element, elements + i * size), false);
+    }
+    return text + "}";
+}
+
+std::string ValueText(const bpType* type, const MirValue& value, bool expand) {
     if (!type) return std::string();
     switch (type->kind) {
     case kTypeBool:
@@ -76,7 +139,7 @@ std::string ValueText(const bpType* type, const MirValue& value) {
     case kTypeClass:
         return Taken(TextForms::Object(value.a));
     case kTypeArray:
-        return value.a ? "array" : "null";
+        return value.a ? ArrayText(value.a, expand) : "null";
     case kTypeFuncPtr:
     case kTypeMemFuncPtr:
     case kTypeFunc:

@@ -20,7 +20,7 @@ std::string Where(const TTesObjRef& part) {
 }
 
 TEST_F(LuaDebugTest, ABreakpointOnAnActionPartSendsItsStackThenWaits) {
-    const TTesObjRef part = Part("Greeting", "local n = 3\nlocal t = {5, x = true}\nlocal u = n\n");
+    const TTesObjRef part = Part("Greeting", "local n, x = 3, 1.5\nlocal t = {5, x = true}\nlocal u = n\n");
     Handshake(Ref(part) + ";3");
     editor.SendFrame("LCON");
     ASSERT_TRUE(Run(part));
@@ -36,11 +36,14 @@ TEST_F(LuaDebugTest, ABreakpointOnAnActionPartSendsItsStackThenWaits) {
     const debugtest::StackVariable* n = Find(stack.levels[0].locals, "n");
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->type, 3);
-    EXPECT_EQ(n->value, "3.000000");
+    EXPECT_EQ(n->value, "3") << "an integer as the script wrote it";
+    const debugtest::StackVariable* x = Find(stack.levels[0].locals, "x");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->value, "1.500000");
     const debugtest::StackVariable* t = Find(stack.levels[0].locals, "t");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->type, 5);
-    EXPECT_EQ(t->value, "{1=5.000000,x=1}");
+    EXPECT_EQ(t->value, "{1=5,x=1}");
     EXPECT_EQ(Find(stack.levels[0].locals, "u"), nullptr) << "not yet assigned on line 3";
     EXPECT_NE(Find(stack.levels[0].upvalues, "_ENV"), nullptr);
 }
@@ -290,8 +293,8 @@ TEST_F(LuaDebugTest, ExpressionsAreAnsweredWithTheirValueOrTheirError) {
     debugtest::PayloadReader compileError(frames[2].second);
     EXPECT_EQ(compileError.Counted(), "1 +");
     EXPECT_EQ(compileError.Counted(), "[string \"return 1 +\"]:1: unexpected symbol near <eof>");
-    EXPECT_EQ(frames[3].second, "1;x;8;5.000000;");
-    EXPECT_EQ(frames[4].second, "13;{5, x = true};16;{1=5.000000,x=1};");
+    EXPECT_EQ(frames[3].second, "1;x;1;5;");
+    EXPECT_EQ(frames[4].second, "13;{5, x = true};9;{1=5,x=1};");
     debugtest::PayloadReader runError(frames[5].second);
     EXPECT_EQ(runError.Counted(), "nosuch.field");
     EXPECT_NE(runError.Counted().find("attempt to index a nil value"), std::string::npos);
@@ -383,11 +386,11 @@ TEST_F(LuaDebugTest, WithTheConsoleOpenAnErrorIsRecordedAndLoggedNotStopped) {
     EXPECT_EQ(record.frames[0].source, "=[C]");
     EXPECT_EQ(record.frames[3].name, "f");
     EXPECT_EQ(record.frames[3].line, 3);
-    EXPECT_EQ(record.frames[3].locals, std::vector<std::string>{"p 2.000000"});
+    EXPECT_EQ(record.frames[3].locals, std::vector<std::string>{"p 2"});
     EXPECT_EQ(record.frames[4].source, Ref(part));
     EXPECT_EQ(record.frames[4].line, 5);
     ASSERT_FALSE(record.frames[4].locals.empty());
-    EXPECT_EQ(record.frames[4].locals[0], "secret {1=1.000000,2=2.000000}");
+    EXPECT_EQ(record.frames[4].locals[0], "secret {1=1,2=2}");
     ASSERT_EQ(record.frames[4].upvalues.size(), 1u);
     EXPECT_EQ(record.frames[4].upvalues[0].rfind("_ENV {", 0), 0u) << "expanded";
 }

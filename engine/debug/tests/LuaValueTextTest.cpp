@@ -34,7 +34,12 @@ TEST_F(LuaValueTextTest, EachTypeHasItsText) {
         {"nil", "nil"},
         {"true", "1"},
         {"false", "0"},
-        {"3", "3.000000"},
+        // Integers as integers, floats with six decimals.
+        {"3", "3"},
+        {"-7", "-7"},
+        {"1 << 40", "1099511627776"},
+        {"3.0", "3.000000"},
+        {"1.5", "1.500000"},
         {"-0.25", "-0.250000"},
         {"'a;b'", "a;b"},
         {"print", "function"},
@@ -53,17 +58,18 @@ TEST_F(LuaValueTextTest, EachTypeHasItsText) {
 
 TEST_F(LuaValueTextTest, TablesShowTheirEntriesWhenExpanded) {
     const std::pair<const char*, const char*> cases[] = {
-        {"{5, x = true}", "{1=5.000000,x=1}"},
+        {"{5, x = true}", "{1=5,x=1}"},
+        {"{1.5}", "{1=1.500000}"},
         {"{}", "{}"},
         // Keys whose integer part is 0 give no key text.
         {"{[0] = 'zero'}", "{zero}"},
         {"{[0.5] = 'half'}", "{half}"},
-        {"{[-3.75] = 1}", "{-3=1.000000}"},
+        {"{[-3.75] = 1}", "{-3=1}"},
         // Keys beyond 32 bits keep every digit.
-        {"{[1 << 40] = 1}", "{1099511627776=1.000000}"},
-        {"{[2^40 + 0.5] = 1}", "{1099511627776=1.000000}"},
-        {"{[1e20] = 1}", "{100000000000000000000=1.000000}"},
-        {"{[true] = 1}", "{<key>=1.000000}"},
+        {"{[1 << 40] = 1}", "{1099511627776=1}"},
+        {"{[2^40 + 0.5] = 1}", "{1099511627776=1}"},
+        {"{[1e20] = 1}", "{100000000000000000000=1}"},
+        {"{[true] = 1}", "{<key>=1}"},
         // Nested tables are not expanded.
         {"{inner = {1}}", "{inner={...}}"},
     };

@@ -171,6 +171,38 @@ TEST_F(OrlinDebugTest, ABreakpointStopsBeforeItsLineWithTheCallsAndTheirVariable
     EXPECT_EQ(stops[0].levels[1].name, "DebugPath.Walk");
 }
 
+// An array shows its length and its elements, each as a variable of its
+// type would show; one inside it, its length alone.
+TEST_F(OrlinDebugTest, AnArrayShowsItsLengthAndElements) {
+    Handshake("(40,9);7");
+    editor.SendFrame("LCON");
+    CompileGameScripts({Container(9, StoredWithLines("class DebugArrays {\n"
+                                                     "    static int Pairs() {\n"
+                                                     "        int[] pair = [3, 4];\n"
+                                                     "        string[] words = [\"a\", \"b\"];\n"
+                                                     "        int[][] nested = [[1], [2, 3]];\n"
+                                                     "        int[] none = null;\n"
+                                                     "        return pair.Len;\n"
+                                                     "    }\n"
+                                                     "}\n",
+                                                     false))},
+                       "");
+    ASSERT_TRUE(Run("DebugArrays", "Pairs"));
+    const std::vector<debugtest::StackMessage> stops = Stops(Sent());
+    ASSERT_EQ(stops.size(), 1u);
+    const std::pair<const char*, const char*> cases[] = {
+        {"pair", "length 2: {3, 4}"},
+        {"words", "length 2: {a, b}"},
+        {"nested", "length 2: {length 1, length 2}"},
+        {"none", "null"},
+    };
+    for (const auto& [name, text] : cases) {
+        const debugtest::StackVariable* variable = Find(stops[0].levels.at(0).locals, name);
+        ASSERT_NE(variable, nullptr) << name;
+        EXPECT_EQ(variable->value, text) << name;
+    }
+}
+
 TEST_F(OrlinDebugTest, StepsFollowTheInterpretedCalls) {
     Handshake(std::string(kGardenKey) + ";4");
     // Over to 5 (path now holds its value), into Count, out to the call in
