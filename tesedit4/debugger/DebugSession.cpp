@@ -16,6 +16,7 @@
 #include "platform/wxString.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ProgressDialog.h"
+#include "window/TesWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -106,6 +107,8 @@ void ShowStop(const std::string& payload) {
     state.CallStack = ParseCallStack(payload);
     state.SelectedFrame = 0;
     if (TMainFrame* frame = MainFrame()) frame->SwitchWorkspace(kDebugWorkspace);
+    // The player's window kept the keyboard; the author goes on here.
+    TakeWindowFocus(MainSdlWindow());
     ClearListStates();
     DebugPageReferences& page = state.page;
     if (page.callstack == nullptr || page.callstackList == nullptr) return;
@@ -234,6 +237,10 @@ void ResumeSteps() {
     state.Paused = false;
 }
 
+void ShowDebugStatus(const std::string& text) {
+    SetStatus(text, 0, false);
+}
+
 void EndDebugSession() {
     // A player that ends while stopped leaves no stop behind: F5 starts the
     // next run instead of continuing one that is gone.
@@ -247,6 +254,7 @@ void HandleDebugMessage(uint32_t tag, const std::string& payload) {
         Handshake(payload);
     } else if (tag == MakeDebugTag("LBRK")) {
         state.Paused = true;
+        ShowRemoteConsoleState();
     } else if (tag == MakeDebugTag("LOGM")) {
         AddLogLines(payload);
     } else if (tag == MakeDebugTag("LVAL")) {

@@ -36,6 +36,9 @@ void ResumeSteps();
 // The player went away: a stop it left behind is over too.
 void EndDebugSession();
 
+// The main window's status row shows the text, in the colour it has.
+void ShowDebugStatus(const std::string& text);
+
 // Sends a tag-only message or a payload to the connected player (nothing
 // without one).
 void SendDebugTag(const char (&letters)[5]);

@@ -237,6 +237,7 @@ bool HandleDebuggerKey(Event& event) {
                      std::string());
         ResumeSteps();
         if (key == kKeyF5 && event.shift) state.ShownSourceKey.clear();
+        ShowRemoteConsoleState();
         return true;
     }
     if (!PlayerConnected()) return false;
@@ -263,8 +264,26 @@ bool& Diagnostics() {
     return on;
 }
 
+namespace {
+
+// The keys of a stopped player's break loop: the game takes no keys while it
+// stands still, so they stay the editor's whatever the console says.
+bool IsBreakLoopKey(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    return key == SDLK_F5 || key == SDLK_F10 || key == SDLK_F11;
+}
+
+} // namespace
+
+void ShowRemoteConsoleState() {
+    if (!RemoteConsole() || !PlayerConnected()) return;
+    ShowDebugStatus(tr(DebugState().Paused ? "#RemoteConsoleStopped" : "#RemoteConsoleOn"));
+}
+
 bool ForwardRemoteConsoleEvent(const SDL_Event& event) {
     if (!RemoteConsole() || !PlayerConnected()) return false;
+    if (DebugState().Paused && IsBreakLoopKey(event)) return false;
     if (event.type == SDL_KEYDOWN) {
         SendConsole("Down;" + std::to_string(event.key.keysym.sym) + ";" + std::to_string(event.key.keysym.mod));
         return true;
@@ -283,6 +302,10 @@ void ToggleRemoteConsole() {
     }
     RemoteConsole() = !RemoteConsole();
     SendConsole(std::string("Console;") + (RemoteConsole() ? "1" : "0"));
+    if (RemoteConsole())
+        ShowRemoteConsoleState();
+    else
+        ShowDebugStatus(tr("#RemoteConsoleOff"));
 }
 
 void ToggleRemoteDiagnostics() {

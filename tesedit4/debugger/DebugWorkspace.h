@@ -53,8 +53,12 @@ DockManager* CreateDebugWorkspace();
 bool HandleDebuggerKey(Event& event);
 void ShowCallStackRow(const std::vector<uint64_t>& selection);
 
-// The remote console: while on, key presses and typed text go to the player.
+// The remote console: while on, key presses and typed text go to the
+// player, but for the keys of a stopped player's break loop (F5, F10, F11,
+// with Shift too), which stay the editor's.
 bool ForwardRemoteConsoleEvent(const SDL_Event& event);
+// While the console is on, the status row says where the keys go.
+void ShowRemoteConsoleState();
 void ToggleRemoteConsole();
 void ToggleRemoteDiagnostics();
 bool& RemoteConsole();

@@ -1,6 +1,5 @@
 #include "debugger/ScriptEditorB.h"
 
-#include "application/MainFrame.h"
 #include "application/ScriptBreakpoints.h"
 #include "debugger/DebugSession.h"
 #include "debugger/DebugSessionState.h"
@@ -12,14 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-void ShowStatus(const std::string& text) {
-    TMainFrame* frame = MainFrame();
-    if (frame != nullptr && frame->GetStatusBar() != nullptr) frame->GetStatusBar()->SetText(text);
-}
-
-} // namespace
 
 std::string& LastHoveredWord() {
     static std::string word;
@@ -95,7 +86,7 @@ void ScriptEditorB::HoverWord(const Event& event) {
     HoverText.clear();
     bool ask = false;
     const std::string status = HoverStatus(word, ask);
-    ShowStatus(status);
+    ShowDebugStatus(status);
     if (ask) {
         SendDebug("LVAL", word);
         return;

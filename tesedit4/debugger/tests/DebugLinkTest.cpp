@@ -218,6 +218,36 @@ TEST_F(DebugLinkTest, StopEndsAStoppedPlayerAndContinueResumesIt) {
     }
 }
 
+// With the remote console on, a running player takes every key; once it is
+// stopped, the keys of its break loop stay the editor's, and the rest still
+// go to it.
+TEST_F(DebugLinkTest, AStoppedPlayerLeavesItsBreakKeysToTheEditor) {
+    server.SetProven();
+    RemoteConsole() = true;
+    struct Case {
+        SDL_Keycode key;
+        uint32_t type;
+        bool paused;
+        bool forwarded;
+    };
+    const Case cases[] = {
+        {SDLK_F5, SDL_KEYDOWN, false, true},  {SDLK_F10, SDL_KEYDOWN, false, true},
+        {SDLK_F5, SDL_KEYDOWN, true, false},  {SDLK_F10, SDL_KEYDOWN, true, false},
+        {SDLK_F11, SDL_KEYDOWN, true, false}, {SDLK_F11, SDL_KEYUP, true, false},
+        {SDLK_a, SDL_KEYDOWN, true, true},    {SDLK_F6, SDL_KEYDOWN, true, true},
+    };
+    for (const Case& c : cases) {
+        DebugState().Paused = c.paused;
+        SDL_Event event{};
+        event.type = c.type;
+        event.key.keysym.sym = c.key;
+        EXPECT_EQ(ForwardRemoteConsoleEvent(event), c.forwarded) << SDL_GetKeyName(c.key) << " paused " << c.paused;
+    }
+    DebugState().Paused = false;
+    RemoteConsole() = false;
+    Received();
+}
+
 // A large frame is read on at once, not a piece per idle wait.
 TEST_F(DebugLinkTest, AMebibyteFrameAndTheRequestBehindItAreAnsweredAtOnce) {
     std::atomic<bool> stop{false};
