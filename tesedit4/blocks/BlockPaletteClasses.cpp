@@ -1,7 +1,8 @@
 // The palette's class groups: one node per class with an entry per member
 // that can become a block, engine classes under their categories. The
 // entries are made once per opening; a build only picks those the search
-// text keeps.
+// text keeps. Those the pin's filter leaves out are kept by name, so that a
+// search for one of them can say where it is found.
 
 #include "blocks/BlockPaletteEntries.h"
 #include "blocks/BlockSelectOverlay.h"
@@ -42,6 +43,7 @@ void BlockSelectOverlay::MakeCatalogue() {
     catalogueRevision = BlockDeclarationsRevision();
     catalogueClasses.clear();
     catalogueEntries.clear();
+    hiddenEntries.clear();
     pinFilter = {filterActive, fromOutput, filterType};
     AddCatalogueTable(0, KindClassTable());
     AddCatalogueTable(kEngineGroup, BuiltinClassTable());
@@ -106,8 +108,24 @@ void BlockSelectOverlay::AddCatalogueEntry(ClassDef* c, std::string_view name,
     entry.record.cls = c;
 }
 
+void BlockSelectOverlay::AddHiddenEntry(std::string_view name) {
+    hiddenEntries.push_back({Lower(name), catalogueClasses.size() - 1});
+}
+
+bool BlockSelectOverlay::SearchMatchesHidden(const std::string& search) const {
+    if (search.empty()) return false;
+    const std::string lowerSearch = Lower(search);
+    return std::any_of(hiddenEntries.begin(), hiddenEntries.end(), [&](const HiddenEntry& entry) {
+        return entry.lowerName.find(lowerSearch) != std::string::npos ||
+               catalogueClasses[entry.owner].lowerName.find(lowerSearch) != std::string::npos;
+    });
+}
+
 void BlockSelectOverlay::AddClassEntry(ClassDef* c) {
-    if (!ClassEntryFits(*c, pinFilter)) return;
+    if (!ClassEntryFits(*c, pinFilter)) {
+        AddHiddenEntry(Name(c->name));
+        return;
+    }
     BlockSelectResult record;
     record.kind = BlockKindGetVariable;
     ClassEntryText(Name(c->name), entryText);
@@ -115,7 +133,10 @@ void BlockSelectOverlay::AddClassEntry(ClassDef* c) {
 }
 
 void BlockSelectOverlay::AddMethodEntry(ClassDef* c, FunctionDef* f, bool construct) {
-    if (!MethodEntryFits(*f, pinFilter)) return;
+    if (!MethodEntryFits(*f, pinFilter)) {
+        AddHiddenEntry(Name(f->name));
+        return;
+    }
     BlockSelectResult record;
     record.kind = BlockKindCall;
     record.func = f;
@@ -125,7 +146,10 @@ void BlockSelectOverlay::AddMethodEntry(ClassDef* c, FunctionDef* f, bool constr
 }
 
 void BlockSelectOverlay::AddFunctionEntry(ClassDef* c, IFunctionDef* f) {
-    if (!FunctionEntryFits(*c, *f, pinFilter)) return;
+    if (!FunctionEntryFits(*c, *f, pinFilter)) {
+        AddHiddenEntry(Name(f->name));
+        return;
+    }
     BlockSelectResult record;
     record.kind = BlockKindCall;
     record.ifunc = f;
@@ -135,7 +159,10 @@ void BlockSelectOverlay::AddFunctionEntry(ClassDef* c, IFunctionDef* f) {
 
 void BlockSelectOverlay::AddMemberEntry(ClassDef* c, int16_t name, const bpType& type, bool isStatic,
                                         FieldDef* field, VariableDef* var) {
-    if (!MemberEntryFits(*c, type, pinFilter)) return;
+    if (!MemberEntryFits(*c, type, pinFilter)) {
+        AddHiddenEntry(Name(name));
+        return;
+    }
     BlockSelectResult record;
     record.kind = isStatic ? BlockKindStaticMember : BlockKindGetMember;
     record.field = field;
@@ -153,6 +180,8 @@ void BlockSelectOverlay::ShowClassGroups(TreeItem* root) {
         TreeItem* category = nullptr;
         for (; at < catalogueClasses.size() && catalogueClasses[at].group == group; ++at)
             ShowClass(top, catalogueClasses[at], lowerSearch, category);
+        // A group the filter or the search left empty cannot be opened.
+        if (Opened(lowerSearch) && top->children.empty()) tree->DestroyItem(top);
     }
 }
 

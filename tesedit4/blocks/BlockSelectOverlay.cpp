@@ -5,6 +5,7 @@
 #include "blocks/BlockDeclarations.h"
 #include "blocks/BlockPaletteRows.h"
 #include "blocks/BlocksCanvas.h"
+#include "datalayer/EditorTranslation.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/FunctionDef.h"
@@ -14,6 +15,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/DeferredDeletion.h"
 #include "ui/toolkit/Event.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/UiScale.h"
@@ -27,6 +29,7 @@ constexpr float kPaletteHeightShare = 0.9f;
 // The pins of a class block whose new blocks may be the class's overrides.
 constexpr uint8_t kMemberLinkPin = 1;
 constexpr uint8_t kStateLinkPin = 23;
+constexpr uint8_t kExecPinKind = 2;
 
 std::string Name(int16_t symbol) {
     const char* text = SymbolName(symbol);
@@ -70,6 +73,9 @@ void BlockSelectOverlay::Init() {
     searchBox = new TextBox();
     searchBox->SetSingleLine(true);
     column->Add(searchBox, -1, 0);
+    hint = new Label("");
+    hint->SetVisible(false);
+    column->Add(hint, -1, 0);
     column->Add(new ScrollPane(tree), -1, 1);
     Build();
     searchBox->changeListeners.push_back([this] { Build(); });
@@ -167,8 +173,20 @@ void BlockSelectOverlay::Build() {
         tree->AppendItem(parent, row->text, kEntryRow, record);
     }
     tree->SetExpanded(control, true);
+    if (open && control->children.empty()) tree->DestroyItem(control);
     if (catalogueRevision != BlockDeclarationsRevision()) MakeCatalogue();
     ShowClassGroups(root);
+    const bool rowsHidden = filterActive && PaletteRowsFor({}, search).size() > PaletteRowsFor(filter, search).size();
+    ShowHiddenHint(filterActive && !search.empty() && (rowsHidden || SearchMatchesHidden(search)));
+}
+
+// What fits no pin is placed from empty canvas; an exec wire dropped on a
+// call's body then turns it into the statement with exec pins.
+void BlockSelectOverlay::ShowHiddenHint(bool shown) {
+    if (shown) hint->SetText(tr(filterType.kind == kExecPinKind ? "#PaletteHiddenByExecPin" : "#PaletteHiddenByPin"));
+    if (hint->IsVisible() == shown) return;
+    hint->SetVisible(shown);
+    SetNeedsLayout();
 }
 
 void BlockSelectOverlay::ShowEntryMenu(TreeItem* item) {

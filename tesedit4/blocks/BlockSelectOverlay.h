@@ -31,6 +31,7 @@ class ClassDef;
 class FieldDef;
 class FunctionDef;
 class IFunctionDef;
+class Label;
 class Menu;
 class TextBox;
 class VariableDef;
@@ -66,6 +67,9 @@ public:
 
     TreeView* Tree() const { return tree; }
     TextBox* SearchBox() const { return searchBox; }
+    // The line under the search box that says where to find what the
+    // search matches but the pin's filter leaves out; hidden otherwise.
+    Label* HiddenHint() const { return hint; }
 
     std::vector<BlockResultHandler> resultHandlers;
 
@@ -116,7 +120,13 @@ private:
                         VariableDef* var);
     // The entry of the record, whose text is entryText.
     void AddCatalogueEntry(ClassDef* c, std::string_view name, const BlockSelectResult& record);
+    // An entry the pin's filter leaves out, kept by name for the hint.
+    void AddHiddenEntry(std::string_view name);
     void ShowClassGroups(TreeItem* root);
+    // Whether the search text names an entry of the class groups that the
+    // pin's filter left out (or its class), letter case ignored.
+    bool SearchMatchesHidden(const std::string& search) const;
+    void ShowHiddenHint(bool shown);
     // lowerSearch: the search text in lower case; category: the last
     // category node made in the group.
     void ShowClass(TreeItem* top, const CatalogueClass& c, const std::string& lowerSearch,
@@ -150,8 +160,16 @@ private:
     PaletteEntryText entryText;
     std::vector<CatalogueClass> catalogueClasses;
     std::vector<CatalogueEntry> catalogueEntries;
+    // The entries the pin's filter left out: the member's name in lower
+    // case and its class's place in catalogueClasses.
+    struct HiddenEntry {
+        std::string lowerName;
+        size_t owner = 0;
+    };
+    std::vector<HiddenEntry> hiddenEntries;
     // The declarations' revision the catalogue was made at; 0 before.
     uint32_t catalogueRevision = 0;
     TreeView* tree = nullptr;
     TextBox* searchBox = nullptr;
+    Label* hint = nullptr;
 };

@@ -303,6 +303,27 @@ TEST_F(BlockCanvasEdits, AnExecWireOnAPureCallMakesItAStatementInOneStep) {
     EXPECT_EQ(ContainerBlocks()[2].GetInt(xn::BlockType), BlockKindExecCall);
 }
 
+// Only a pure call has a statement form: an exec wire on the body of any
+// other block, a call that is a statement already among them, changes
+// nothing and queues nothing.
+TEST_F(BlockCanvasEdits, AnExecWireOnTheBodyOfAnyOtherBlockChangesNothing) {
+    Add(BlockKindFunction, "FuncPtr<void>", "run");
+    Add(BlockKindLocalVariable, "string", "text");
+    Add(BlockKindExecCall, "int", "ToString(int, string)");
+    Add(BlockKindGetVariable, "int", "count");
+    Load();
+    const std::map<int32_t, std::string> original = Snapshot();
+    const size_t queued = Queued();
+    for (size_t target = 1; target < 4; ++target) {
+        const int32_t kind = At(target).Kind();
+        At(target).pointer = {40, 2}; // the title: no pin
+        EXPECT_FALSE(canvas.DropWire(At(0), kOutputPinBase, At(target))) << target;
+        EXPECT_EQ(At(target).Kind(), kind) << target;
+    }
+    EXPECT_EQ(Queued(), queued);
+    EXPECT_EQ(Snapshot(), original);
+}
+
 TEST_F(BlockCanvasEdits, AFieldsSetterOnEmptyCanvasIsAFunctionOfTheOwner) {
     Add(BlockKindClass, "Player", "", 1);
     Add(BlockKindField, "int", "score");

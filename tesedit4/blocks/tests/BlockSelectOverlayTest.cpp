@@ -9,6 +9,7 @@
 #include "blocks/BlockDeclarations.h"
 #include "blocks/BlockPaletteEntries.h"
 #include "blocks/BlocksCanvas.h"
+#include "datalayer/EditorTranslation.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
@@ -16,6 +17,7 @@
 #include "orlin/services/OrlinUnitBuild.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Event.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/TextBox.h"
 #include "window/Menu.h"
 #include "window/TreeView.h"
@@ -203,7 +205,8 @@ TEST_F(BlockSelectOverlayTest, EveryKeystrokeInTheSearchBoxRebuildsTheTree) {
     EXPECT_TRUE(Row(*palette, "Control Flow")->expanded) << "a search opens the groups";
     Type("x");
     EXPECT_TRUE(Entries(*palette).empty()) << "nothing holds the text";
-    EXPECT_NE(Row(*palette, "Control Blocks"), nullptr);
+    EXPECT_EQ(Row(*palette, "Control Blocks"), nullptr) << "an empty group, which cannot be opened, is left out";
+    EXPECT_FALSE(palette->HiddenHint()->IsVisible()) << "no pin, nothing left out";
     EXPECT_EQ(Shown(), palette) << "typing keeps it open";
 }
 
@@ -484,6 +487,42 @@ TEST_F(BlockPaletteClassesTest, ASearchKeepsTheMatchingMembersMarkedAndTheirClas
     BlockSelectOverlay fromInt(false, IntType, "", false);
     EXPECT_EQ(GroupEntries(fromInt, "Blocks"), (std::vector<std::string>{"Hero/Level(Hero this) -> int", "Hero/hp -> int"}))
         << "from an int input: what delivers an int";
+}
+
+// Opened from a pin, the palette leaves out what cannot join it, and the
+// groups left empty; a search for what it left out says where that is
+// found. From an exec output a pure call is placed from empty canvas and
+// takes the exec wire on its body.
+TEST_F(BlockPaletteClassesTest, WhatThePinLeavesOutIsNamedByALineAndEmptyGroupsGo) {
+    struct Case {
+        const char* opening;
+        bool fromOutput;
+        bpType pin;
+        const char* search;
+        std::vector<std::string> tops;
+        const char* hint; // null: no line
+    };
+    const Case cases[] = {
+        {"pure calls from an exec output", true, bpType(uint8_t(kExecPin)), "Hero", {}, "#PaletteHiddenByExecPin"},
+        {"a built-in row from an exec output", true, bpType(uint8_t(kExecPin)), "String", {}, "#PaletteHiddenByExecPin"},
+        // No member's name holds a space.
+        {"what fits the exec output", true, bpType(uint8_t(kExecPin)), "Create Var", {"Control Blocks"}, nullptr},
+        {"nothing anywhere", true, bpType(uint8_t(kExecPin)), "zzqq", {}, nullptr},
+        {"the calls that take an int, not the rest", true, IntType, "Hero", {"Blocks"}, "#PaletteHiddenByPin"},
+    };
+    for (const Case& c : cases) {
+        BlockSelectOverlay* palette = ShowPalette(new BlockSelectOverlay(c.fromOutput, c.pin, "", false));
+        Type(c.search);
+        std::vector<std::string> tops;
+        for (const TreeItem* top : palette->Tree()->GetRoot()->children) tops.push_back(top->text);
+        EXPECT_EQ(tops, c.tops) << c.opening;
+        EXPECT_EQ(palette->HiddenHint()->IsVisible(), c.hint != nullptr) << c.opening;
+        if (c.hint != nullptr) EXPECT_EQ(palette->HiddenHint()->GetText(), tr(c.hint)) << c.opening;
+        palette->SearchBox()->SetText("");
+        palette->Build();
+        EXPECT_FALSE(palette->HiddenHint()->IsVisible()) << c.opening << ": no search, no line";
+        palette->Close(0);
+    }
 }
 
 // The rows of a rebuild stand on records of their own, holding nothing
