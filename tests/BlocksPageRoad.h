@@ -6,6 +6,7 @@
 #include "EditorDemoRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -37,6 +38,31 @@ inline bool ShowBlocksPage(playertest::TWindowShot& shot, std::vector<std::pair<
         if (shown) return true;
     }
     return false;
+}
+
+// The block palette, centred on the 1920 × 1080 window, 800 wide and 0.9 of
+// its height.
+constexpr int kPaletteLeft = 560, kPaletteRight = 1360, kPaletteTop = 54, kPaletteBottom = 1026;
+
+// The palette's text rows, its title first. The search box's caret
+// blinks: a row of its own on some captures and none on others (a row
+// beside it, in the typed text, when it is not empty), which moved every
+// row after it by one (a field made where a class was asked for). Rows
+// narrower than a letter are left out.
+inline std::vector<std::pair<int, int>> PaletteRows(const playertest::TWindowShot& shot) {
+    constexpr int kLeft = kPaletteLeft + 10, kRight = kPaletteRight - 10;
+    std::vector<std::pair<int, int>> rows;
+    for (const std::pair<int, int>& band : TextRows(shot, kLeft, kRight, kPaletteTop, kPaletteBottom)) {
+        int first = kRight, last = kLeft;
+        for (int y = band.first; y <= band.second; ++y)
+            for (int x = kLeft; x < kRight; ++x)
+                if (IsText(shot.At(x, y))) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        if (last - first >= 4) rows.push_back(band);
+    }
+    return rows;
 }
 
 // Waits, at most ms, until the middle of the 1920 × 1080 window, where the

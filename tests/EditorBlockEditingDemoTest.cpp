@@ -1,5 +1,8 @@
 // Editing blocks by hand in the real editor on a copy of the demo. In
-// "Greeting blocks" a click on empty canvas opens the palette, "Print" finds
+// "Greeting blocks" a wire from a print's exec output dropped on empty
+// canvas opens the palette with what an exec output feeds, where "Print"
+// finds only a line saying where Debug's Print is found; Escape changes
+// nothing. A click on empty canvas opens the palette, "Print" finds
 // Debug's Print, whose block lands at the click; the static constructor's
 // print hands its exec flow on by a wire dropped on the new block's body,
 // which turns the call into one with exec pins; a click left of its string
@@ -36,7 +39,6 @@ namespace {
 using namespace editortest;
 
 constexpr int kViewLeft = 200, kViewRight = 1900, kViewTop = 80, kViewBottom = 1000;
-constexpr int kPaletteLeft = 560, kPaletteRight = 1360, kPaletteTop = 54, kPaletteBottom = 1026;
 // "Greeting blocks" at zoom 1: the exec output of the static constructor's
 // Debug.Print, and the empty canvas where the new block goes.
 constexpr int kPrintExecOutX = 913, kPrintExecOutY = 305;
@@ -72,6 +74,7 @@ bool MarkedRow(const playertest::TWindowShot& shot, int& x, int& y) {
     return false;
 }
 
+
 std::string RunThePlayer(const std::string& folder, const std::string& wanted) {
     ScratchDir playerHome;
     const std::string log = playerHome / "Tessarline/Tessarline Demo/messages.log";
@@ -83,16 +86,37 @@ std::string RunThePlayer(const std::string& folder, const std::string& wanted) {
     return playertest::FileText(log);
 }
 
+// The saved block that holds the text, up to its end.
+std::string SavedBlockWith(const std::string& project, const std::string& text) {
+    const size_t at = project.find(text);
+    if (at == std::string::npos) return "";
+    const size_t start = project.rfind("<Block ", at);
+    const size_t end = project.find("</Block>", at);
+    return start == std::string::npos || end == std::string::npos ? "" : project.substr(start, end - start);
+}
+
+// A list of a block's configuration ("ic" its input links, "oc" its
+// output links), one {'i','t','ti'} record per link: 'i' the block's own
+// pin, 't' the linked block's place in its links, 'ti' that block's pin.
+std::string LinkList(const std::string& block, const std::string& name) {
+    const size_t at = block.find("'" + name + "':[");
+    if (at == std::string::npos) return "";
+    return block.substr(at, block.find(']', at) - at + 1);
+}
+
 struct Road {
     bool shown = false;
     bool page = false;
+    bool filtered = false;
+    size_t filteredRows = 0;
+    bool cancelled = false;
     bool palette = false;
     bool found = false;
     bool placed = false;
     bool linked = false;
     bool edited = false;
     int errors = -1;
-    std::string baseline, saved, back, played;
+    std::string baseline, afterCancel, saved, back, played;
 };
 
 TEST(EditorBlockEditingDemo, ABlockFromThePaletteLinkedAndEditedInPlaceRunsInThePlayer) {
@@ -116,6 +140,27 @@ TEST(EditorBlockEditingDemo, ABlockFromThePaletteLinkedAndEditedInPlaceRunsInThe
         if (rows.size() < 3) return true;
         ShowContainerSettled(shot, (rows[2].first + rows[2].second) / 2, 20000);
         demotest::SaveShot(shot, "editing-greeting");
+        // Dragged from the print's exec output, the palette offers what an
+        // exec output feeds: Debug's Print is not among it, and a line says
+        // where it is found. Escape leaves the project as it was.
+        playertest::DragInWindowTitled(kTitle, kPrintExecOutX, kPrintExecOutY, kNewX, kNewY);
+        road.filtered = CaptureUntil(
+            10000, [](const playertest::TWindowShot& s) { return PaletteRows(s).size() >= 2; }, &shot,
+            "the palette of the exec output");
+        if (!road.filtered) return true;
+        MiddleSettles(5000);
+        playertest::TypeTextInWindowTitled(kTitle, "Print");
+        InputTaken();
+        Settling<size_t> narrowed;
+        CaptureUntil(
+            15000, [&](const playertest::TWindowShot& s) { return narrowed.Settled(PaletteRows(s).size()); },
+            &shot, "the filtered palette narrowed to Print");
+        road.filteredRows = PaletteRows(shot).size();
+        demotest::SaveShot(shot, "editing-filtered-print");
+        playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
+        InputTaken();
+        road.afterCancel = SaveAndRead(shot, project);
+        Capture(shot);
         const std::vector<uint8_t> before = Area(shot, kNewX - 40, kNewY - 10, kNewX + 260, kNewY + 160);
         // The palette, narrowed to Debug's Print, chosen by its marked row.
         const std::vector<uint8_t> middle = Area(shot, 700, 200, 1200, 800);
@@ -178,10 +223,20 @@ TEST(EditorBlockEditingDemo, ABlockFromThePaletteLinkedAndEditedInPlaceRunsInThe
     }
     ASSERT_TRUE(road.shown) << "the Game page under the top bar";
     ASSERT_TRUE(road.page) << "the Blocks workspace shows";
+    ASSERT_TRUE(road.filtered) << "a wire dropped on empty canvas opens the palette";
+    // Its title, the typed text and the line; no group is left to open.
+    EXPECT_EQ(road.filteredRows, 3u) << "the line about Print, and no empty group";
+    EXPECT_TRUE(road.afterCancel == road.baseline) << "the cancelled palette changed nothing";
     ASSERT_TRUE(road.palette) << "a click on empty canvas opens the palette";
     ASSERT_TRUE(road.found) << "typing Print marks Debug's Print";
     ASSERT_TRUE(road.placed) << "choosing it closes the palette and places the block";
     EXPECT_TRUE(road.linked) << "the dropped wire links the blocks";
+    const std::string print = SavedBlockWith(road.saved, kLine);
+    EXPECT_NE(print.find("BlockType=\"15\""), std::string::npos) << "the print is a statement now\n" << print;
+    EXPECT_NE(LinkList(print, "ic").find("{'i':0,"), std::string::npos) << "its exec input is linked\n" << print;
+    const std::string demoPrint = SavedBlockWith(road.saved, "<Block name=\"\" id=\"3\"");
+    EXPECT_NE(LinkList(demoPrint, "oc").find("{'i':0,"), std::string::npos)
+        << "from the demo print's exec output\n" << demoPrint;
     EXPECT_EQ(road.errors, 0) << "no error frame";
     EXPECT_TRUE(road.edited) << "Ctrl+S wrote the typed text";
     EXPECT_NE(road.played.find(kLine), std::string::npos) << "the player prints it\n" << road.played;
@@ -206,26 +261,6 @@ struct BuildingRoad {
 // The class block's two member pins, and where the blocks from them go.
 constexpr int kMemberPinX = kClassX + 172, kMemberPinY = kClassY + 50;
 constexpr int kVariableX = 900, kVariableY = 250;
-
-// The palette's text rows, its title first and "Control Blocks" next. The
-// empty search box between them shows only its caret, which blinks: a row
-// on some captures and none on others, which moved every row after it by
-// one (a field made where a class was asked for).
-std::vector<std::pair<int, int>> PaletteRows(const playertest::TWindowShot& shot) {
-    constexpr int kLeft = kPaletteLeft + 10, kRight = kPaletteRight - 10;
-    std::vector<std::pair<int, int>> rows;
-    for (const std::pair<int, int>& band : TextRows(shot, kLeft, kRight, kPaletteTop, kPaletteBottom)) {
-        int first = kRight, last = kLeft;
-        for (int y = band.first; y <= band.second; ++y)
-            for (int x = kLeft; x < kRight; ++x)
-                if (IsText(shot.At(x, y))) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
-                }
-        if (last - first >= 4) rows.push_back(band);
-    }
-    return rows;
-}
 
 // The palette's entry with the text, typed into its search box as an author
 // finds it: the one row left under "Control Blocks" (below the title, the

@@ -21,9 +21,7 @@ namespace {
 
 using namespace editortest;
 
-// The palette is centred on the 1920 × 1080 window, 800 wide and 0.9 of
-// its height; the middle of it is the canvas's otherwise.
-constexpr int kPaletteLeft = 560, kPaletteRight = 1360, kPaletteTop = 54, kPaletteBottom = 1026;
+// The middle of the palette, the canvas's otherwise.
 constexpr int kMiddleLeft = 700, kMiddleRight = 1200, kMiddleTop = 200, kMiddleBottom = 800;
 // Empty canvas, right of and below the demo's blocks.
 constexpr int kEmptyX = 1850, kEmptyY = 960;
@@ -100,10 +98,9 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
         InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "palette-while");
-        // Title, search box, "Control Blocks", "Control Flow", "While", then
-        // the three class groups, which no class fills.
-        const std::vector<std::pair<int, int>> shownRows =
-            TextRows(shot, kPaletteLeft + 10, kPaletteRight - 10, kPaletteTop, kPaletteBottom);
+        // Title, search box, "Control Blocks", "Control Flow", "While"; the
+        // three class groups, which no class fills, are left out.
+        const std::vector<std::pair<int, int>> shownRows = PaletteRows(shot);
         road.typedRows = shownRows.size();
         if (shownRows.size() <= kWhileRow) return true;
         ClickAt(shot, kPaletteLeft + 120, (shownRows[kWhileRow].first + shownRows[kWhileRow].second) / 2);
@@ -121,8 +118,7 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
         InputTaken();
         Capture(shot);
         demotest::SaveShot(shot, "palette-print");
-        const std::vector<std::pair<int, int>> printRows =
-            TextRows(shot, kPaletteLeft + 10, kPaletteRight - 10, kPaletteTop, kPaletteBottom);
+        const std::vector<std::pair<int, int>> printRows = PaletteRows(shot);
         road.printRows = printRows.size();
         // "Print" in the search's red and "string" in the pin colour of strings.
         if (printRows.size() > kFirstTreeRow)
@@ -138,11 +134,12 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
     ASSERT_TRUE(road.shown) << "the Game page under the top bar";
     ASSERT_TRUE(road.page) << "the Blocks workspace shows";
     ASSERT_TRUE(road.opened) << "a click on empty canvas opens the palette";
-    EXPECT_EQ(road.typedRows, 8u) << "typing narrows the tree to While under its groups";
+    EXPECT_EQ(road.typedRows, 5u) << "typing narrows the tree to While under its groups, and no empty group";
     EXPECT_TRUE(road.closedByChoice) << "Return on the row closes the palette";
     EXPECT_EQ(BlockCount(road.chosen), BlockCount(road.baseline) + 1) << "and the saved project holds the new block";
     EXPECT_TRUE(road.reopened) << "the next click on empty canvas opens it again";
-    EXPECT_GE(road.printRows, 8u) << "Debug's Print under the engine's classes, between the groups";
+    // Title, search box, "Internal Classes", "Debug" and its Print.
+    EXPECT_EQ(road.printRows, 5u) << "Debug's Print under the engine's classes, and no empty group";
     EXPECT_TRUE(road.printColours.first) << "the search text marked red";
     EXPECT_TRUE(road.printColours.second) << "the parameter type in the colour of strings";
     EXPECT_TRUE(road.closedByEscape) << "Escape closes it";
