@@ -132,11 +132,12 @@ void BM_ParticlePreviewFrameAgainstUpdateAndRender(benchmark::State& state) {
     canvas->ApplySkin();
     const TMatrix3 identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
     ParticleStatisticsStrip strip;
+    ParticlePreviewArea area;
     for (auto _ : state)
         ComparePaired(state, "preview frame / update and render",
                       {"preview frame",
                        [&] {
-                           DrawParticlePreview(canvas, system.get(), strip);
+                           DrawParticlePreview(canvas, system.get(), strip, area);
                            return DrawnOut(*system);
                        }},
                       {"update and render", [&] {

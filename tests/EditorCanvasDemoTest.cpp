@@ -3,10 +3,13 @@
 // wheel rule, a drag moves the savegame menu's first area by one command,
 // Ctrl+S saves it, the real player saves a game into the moved area, and
 // Ctrl+Z with Ctrl+S gives the original file. With its play button down
-// the Garden's canvas plays the butterfly by itself, the pointer still.
+// the Garden's canvas plays the butterfly by itself, the pointer still, at
+// a quarter of one processor at most; stopped, it costs what an idle
+// editor does.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
+#include "ProcessorTime.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
@@ -20,6 +23,7 @@
 #include <fstream>
 
 #include <chrono>
+#include <map>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -190,12 +194,20 @@ bool RawCapture(playertest::TWindowShot& shot) {
     return playertest::CaptureWindowTitled(kTitle, shot);
 }
 
+// The spans over which a playing and a stopped canvas are timed, and where
+// the pointer rests meanwhile: on the status row, which answers no hover.
+constexpr int kCostSpanMs = 5000;
+constexpr int kRestX = 1000, kRestY = 1070;
+
 TEST(EditorCanvasDemo, TheGardenCanvasPlaysTheButterflyWhilePlayIsDown) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
-    playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
+    const std::string project = folder + "/game.ked";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 120000;
-    bool done = false, garden = false, flapped = false;
+    bool done = false, garden = false, flapped = false, stopped = false;
+    double playing = -1, still = -1;
+    std::string busyPlaying;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
@@ -224,11 +236,38 @@ TEST(EditorCanvasDemo, TheGardenCanvasPlaysTheButterflyWhilePlayIsDown) {
         while (!flapped && std::chrono::steady_clock::now() < until)
             flapped = RawCapture(later) && butterfly(later) != opened;
         demotest::SaveShot(later, "canvas-flapped");
+        // The playing canvas costs what its frames do: drawn when a frame
+        // is due, alone, not the whole window sixty times a second. The
+        // pointer rests where nothing answers it, and the window's rest
+        // has settled (the button's hover and tip played out) before the
+        // span begins.
+        const std::vector<pid_t> editors = ProcessesOf(TES_PLAYER, project);
+        if (!flapped || editors.size() != 1) return true;
+        playertest::PointInWindowTitled(kTitle, kRestX, kRestY);
+        Settling<std::vector<uint8_t>> rest;
+        CaptureUntil(
+            15000,
+            [&](const playertest::TWindowShot& s) {
+                return rest.Settled(Area(s, 0, 0, s.width, top)) && butterfly(s) != opened;
+            },
+            nullptr, "the window around the canvas to settle");
+        const std::map<std::string, long> threads = ThreadTicks(editors[0]);
+        playing = ProcessorShare(editors[0], kCostSpanMs);
+        busyPlaying = BusyThreads(threads, ThreadTicks(editors[0]));
+        // Stopped, it costs what an idle editor does.
+        ClickAt(later, kPlayAnimationsX, kCanvasButtonY);
+        stopped = ProcessorSettles(editors[0], 30000);
+        still = ProcessorShare(editors[0], kCostSpanMs);
         return true;
     };
     playertest::RunPlayer(run);
     EXPECT_TRUE(garden) << "the garden on the canvas";
     EXPECT_TRUE(flapped) << "the butterfly's wings move on the canvas with the pointer still";
+    EXPECT_GE(playing, 0) << "the playing editor's time could be read";
+    EXPECT_LE(playing, 0.25) << "a quarter of one processor at most while it plays: " << busyPlaying;
+    EXPECT_TRUE(stopped) << "the stopped canvas lets the editor rest";
+    EXPECT_GE(still, 0);
+    EXPECT_LE(still, 0.02) << "stopped, as an idle editor";
 }
 
 } // namespace

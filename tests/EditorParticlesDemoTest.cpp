@@ -1,12 +1,13 @@
 // The Particles page in the real editor on a copy of the demo: "Garden
 // lights" runs on the canvas with its statistics strip, and goes on with the
-// pointer still, a centre typed into
+// pointer still at a quarter of one processor at most, a centre typed into
 // the emitter page moves the dots, Ctrl+S stores the text that the real
 // player then runs at the new place, and Ctrl+Z with Ctrl+S gives the
 // original file back.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
+#include "ProcessorTime.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
@@ -19,6 +20,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,10 @@ constexpr int kParticlesButtonX = 332, kTopButtonY = 15;
 constexpr int kGardenRowX = 60, kGardenRowY = 95;
 constexpr int kCentreXFieldX = 215, kCentreXFieldY = 108;
 const std::string kMovedCentre = "center={300.000000,70.000000}";
+// The span over which the playing lights are timed, and where the pointer
+// rests meanwhile: on the status row, which answers no hover.
+constexpr int kCostSpanMs = 5000;
+constexpr int kRestX = 1000, kRestY = 1070;
 
 // Light, reddish pixels of the particles in the area.
 int BrightRed(const playertest::TWindowShot& shot, int left, int top, int right, int bottom) {
@@ -126,6 +132,8 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
     run.timeoutMs = 180000;
     bool done = false, canvasFound = false, statistics = false, atFirst = false, movedOnCanvas = false;
     bool leftOld = false, atRest = false;
+    double lightsCost = -1;
+    std::string busyThreads;
     PlayerOutcome played;
     std::string baseline, moved, back;
     run.stopWhen = [&] {
@@ -151,6 +159,19 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
         // drawn, only the preview's own requests draw it on.
         InputTaken();
         atRest = Sparkles(left, top, 40, 30, 140, 110);
+        // At a steady rate, only where the lights change: a quarter of one
+        // processor at most, with the pointer where nothing answers it.
+        const std::vector<pid_t> editors = ProcessesOf(TES_PLAYER, project);
+        if (editors.size() == 1) {
+            playertest::PointInWindowTitled(kTitle, kRestX, kRestY);
+            Settling<std::vector<uint8_t>> around;
+            CaptureUntil(
+                15000, [&](const playertest::TWindowShot& s) { return around.Settled(Area(s, 0, 0, s.width, top)); },
+                nullptr, "the window above the canvas to settle");
+            const std::map<std::string, long> threads = ThreadTicks(editors[0]);
+            lightsCost = ProcessorShare(editors[0], kCostSpanMs);
+            busyThreads = BusyThreads(threads, ThreadTicks(editors[0]));
+        }
         ClickAt(shot, kCentreXFieldX, kCentreXFieldY);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_a, kControlMask);
         playertest::TypeTextInWindowTitled(kTitle, "300");
@@ -181,6 +202,8 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
     EXPECT_TRUE(statistics) << "the statistics strip at the canvas's bottom left";
     EXPECT_TRUE(atFirst) << "Garden lights sparkle around (90, 70)";
     EXPECT_TRUE(atRest) << "and go on with the pointer still";
+    EXPECT_GE(lightsCost, 0) << "the editor's time could be read";
+    EXPECT_LE(lightsCost, 0.25) << "a quarter of one processor at most while they play: " << busyThreads;
     EXPECT_TRUE(movedOnCanvas) << "a centre of 300 moves them to x 250-350";
     EXPECT_TRUE(leftOld) << "and the old place rests";
     EXPECT_NE(moved.find(kMovedCentre), std::string::npos) << "Ctrl+S stored the moved centre";

@@ -475,6 +475,16 @@ void TMainFrame::OnPresented() {
     NoteFramePresented();
 }
 
+// A drawing of one area leaves the title, the inspector and the modified
+// mark alone: it comes only while nothing else changed.
+bool TMainFrame::CanDrawAreas(const std::vector<UiRect>& areas) {
+    return root != nullptr && root->CanDrawAreas(areas) && !SkinInspectorEnabled() && RunningDownloadCount() == 0;
+}
+
+void TMainFrame::OnAreaFrame(const std::vector<UiRect>& areas) {
+    root->DrawAreas(areas);
+}
+
 void TMainFrame::OnFrame() {
     // The update check's request moves on between frames.
     if (RunningDownloadCount() > 0) {

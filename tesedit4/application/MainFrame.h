@@ -94,6 +94,8 @@ public:
 
     bool HandleEvent(Event* event) override;
     void OnFrame() override;
+    bool CanDrawAreas(const std::vector<UiRect>& areas) override;
+    void OnAreaFrame(const std::vector<UiRect>& areas) override;
     void OnPresented() override;
     bool ProcessFrameEvent(Event& event) override;
     BaseContainer* GetRoot() override { return root; }

@@ -128,6 +128,85 @@ int32_t BestAnimationIn(const GraphicsEntry& entry, const float p[2], BestHit& b
     return hit;
 }
 
+// The two rectangles' bounds; an empty one adds nothing.
+TRect Joined(const TRect& a, const TRect& b) {
+    if (a.width <= 0 || a.height <= 0) return b;
+    if (b.width <= 0 || b.height <= 0) return a;
+    const int32_t left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int32_t right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+    return TRect(left, top, right - left, bottom - top);
+}
+
+// The poses a skeleton's track takes over its pass, sampled at the rate its
+// frames are counted in, relative to its position.
+constexpr float kPoseSamplesPerSecond = 30.0f;
+
+bool SkeletonReach(TEditableAnimation& animation, TRect& reach) {
+    BonesSystem* skeleton = animation.GetSkeleton();
+    const int32_t track = animation.GetTrack();
+    const wxPoint at = CurrentPosition(animation);
+    const float duration = skeleton->GetInstanceDuration(track);
+    skeleton->SetPosition(track, float(at.x), float(at.y));
+    skeleton->SetScale(track, 1.0f, 1.0f);
+    reach = TRect();
+    for (float t = 0; t <= duration; t += 1.0f / kPoseSamplesPerSecond) {
+        skeleton->SetTime(track, t);
+        reach = Joined(reach, skeleton->GetBounds(track));
+    }
+    skeleton->SetTime(track, TGraphicsTool::SkeletonTrackTime(animation.GetElapsed(), duration));
+    reach.x -= at.x;
+    reach.y -= at.y;
+    return reach.width > 0 && reach.height > 0;
+}
+
+// Every frame where it is drawn; false while a frame's size is unknown.
+bool FramesReach(TEditableAnimation& animation, TRect& reach) {
+    reach = TRect();
+    for (size_t i = 0; i < animation.GetFrameCount(); ++i) {
+        TPictureIO* frame = animation.GetFrame(i);
+        if (frame == nullptr || !frame->EnsureLoaded(false) || frame->GetWidth() <= 0) return false;
+        reach = Joined(reach, TRect(frame->GetPosition().x, frame->GetPosition().y, frame->GetWidth(),
+                                    frame->GetHeight()));
+    }
+    return reach.width > 0 && reach.height > 0;
+}
+
+// What the animation covers over its whole pass, in the object's
+// coordinates: measured once, then at its current place. Unknown for one
+// that moves, and for a model's, whose picture the canvas does not draw
+// again.
+bool PlayReach(TEditableAnimation& animation, TRect& reach) {
+    if (animation.HasMove() || animation.HasModel()) return false;
+    if (!animation.GetReach(reach)) {
+        const bool measured = animation.HasSpine() ? SkeletonReach(animation, reach) : FramesReach(animation, reach);
+        if (!measured) return false;
+        animation.SetReach(reach);
+    }
+    const wxPoint at = CurrentPosition(animation);
+    reach.x += at.x;
+    reach.y += at.y;
+    return true;
+}
+
+// The screen pixels that hold the rectangle drawn through the transform,
+// with a margin for the outlines drawn around it.
+constexpr float kOutlineMargin = 2.0f;
+
+UiRect ScreenBounds(const TMatrix3& transform, const TRect& rect) {
+    float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+    for (const auto& [x, y] : {std::pair{rect.x, rect.y}, std::pair{rect.x + rect.width, rect.y},
+                               std::pair{rect.x, rect.y + rect.height},
+                               std::pair{rect.x + rect.width, rect.y + rect.height}}) {
+        const Vec3 p = Matrix3TransformPoint(transform.data(), Vec3{float(x), float(y), 1.0f});
+        left = std::min(left, p.x);
+        top = std::min(top, p.y);
+        right = std::max(right, p.x);
+        bottom = std::max(bottom, p.y);
+    }
+    return {left - kOutlineMargin, top - kOutlineMargin, right - left + 2 * kOutlineMargin,
+            bottom - top + 2 * kOutlineMargin};
+}
+
 } // namespace
 
 TMatrix3 TGraphicsTool::EntryMatrix(const ComponentData* transform) {
@@ -157,12 +236,33 @@ bool TGraphicsTool::TransformPoint(const ComponentData* transform, const float p
     return rect.x <= at.x && at.x <= rect.x + rect.width && rect.y <= at.y && at.y <= rect.y + rect.height;
 }
 
-void TGraphicsTool::Advance(TEditableAnimation& animation, int32_t index) const {
+void TGraphicsTool::Advance(IPaintBox* box, const TMatrix3& transform, TEditableAnimation& animation,
+                            int32_t index) const {
     if (!GraphicsFlags().playAnimations) return;
     if (Dragging() && index == selectedAnimation) return;
-    RequestRedraw(kAnimationFrameMs);
     TActiveStateWrite unmarked(animation.GetActiveObject());
     animation.NextFrame(false);
+    RequestNextFrame(box, transform, animation);
+}
+
+// The next drawing when the next frame is due, no sooner than the player
+// draws one; a skeleton or a model poses anew on every drawing, at the
+// previews' steady rate. A held or ended animation asks for none. Only
+// what the animation can cover is drawn again, where that is known.
+void TGraphicsTool::RequestNextFrame(IPaintBox* box, const TMatrix3& transform, TEditableAnimation& animation) {
+    uint32_t delay = kPreviewFrameMs;
+    if (!animation.HasSpine() && !animation.HasModel()) {
+        const int32_t due = animation.MsToNextFrame();
+        if (due < 0) return;
+        delay = std::max(uint32_t(due), kAnimationFrameMs);
+    }
+    TRect reach;
+    if (box == nullptr || !PlayReach(animation, reach)) {
+        RequestRedraw(delay);
+        return;
+    }
+    // A skeleton is drawn without the object's transform.
+    RequestAreaRedraw(ScreenBounds(animation.HasSpine() ? box->GetTransform() : transform, reach), delay);
 }
 
 float TGraphicsTool::FlashFade() const {
@@ -239,7 +339,7 @@ void TGraphicsTool::DrawEntry(IPaintBox* box, GraphicsEntry& entry, bool selecte
     for (size_t a = 0; a < entry.animations.size() && layers; ++a) {
         if (!entry.animationShown[a]) continue;
         TEditableAnimation& animation = *entry.animations[a];
-        Advance(animation, int32_t(a));
+        Advance(box, transform, animation, int32_t(a));
         DrawAnimation(box, transform, animation, alpha, previewAlpha, selected || !animation.HasSpine());
     }
     DrawComponents(entry, transform);
@@ -262,7 +362,7 @@ void TGraphicsTool::DrawMarquees(IPaintBox* box, GraphicsEntry& entry, int32_t i
     const bool isSelected = index == selectedEntry;
     for (size_t a = 0; a < entry.animations.size(); ++a) {
         if (!entry.animationShown[a] || (isSelected && int32_t(a) == selectedAnimation)) continue;
-        if (box->IsMouseInside()) Advance(*entry.animations[a], int32_t(a));
+        if (box->IsMouseInside()) Advance(box, transform, *entry.animations[a], int32_t(a));
         TRect rect;
         if (AnimationRect(*entry.animations[a], rect))
             box->DrawRectTransformed(transform, rect, colours.first, colours.second, 1.0f);
@@ -292,7 +392,7 @@ void TGraphicsTool::DrawOverlay(IPaintBox* box) {
         if (flashAnimation >= 0 && flashAnimation < int32_t(entry.animations.size()) && entry.visible &&
             entry.animationShown[size_t(flashAnimation)]) {
             TEditableAnimation& animation = *entry.animations[size_t(flashAnimation)];
-            Advance(animation, flashAnimation);
+            Advance(box, transform, animation, flashAnimation);
             TRect rect;
             if (AnimationRect(animation, rect))
                 box->DrawRectTransformed(transform, rect, active.first, active.second, FlashFade());
@@ -308,7 +408,7 @@ void TGraphicsTool::DrawOverlay(IPaintBox* box) {
         outlined = true;
     } else if (selectedAnimation >= 0) {
         TEditableAnimation& animation = *entry->animations[size_t(selectedAnimation)];
-        if (box->IsMouseInside() && !Dragging()) Advance(animation, selectedAnimation);
+        if (box->IsMouseInside() && !Dragging()) Advance(box, transform, animation, selectedAnimation);
         outlined = AnimationRect(animation, rect);
     }
     if (outlined) box->DrawRectTransformed(transform, rect, active.first, active.second, 1.0f);

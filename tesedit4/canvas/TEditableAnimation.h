@@ -66,6 +66,16 @@ public:
     bool IsPlayable() override { return playable; }
 
     void SetPlayable(bool on) { playable = on; }
+    // What the animation covers over its whole pass, relative to its
+    // position, once a canvas has measured it; false until then.
+    bool GetReach(TRect& reach) const {
+        reach = playReach;
+        return playReachKnown;
+    }
+    void SetReach(const TRect& reach) {
+        playReach = reach;
+        playReachKnown = true;
+    }
     // AnimationActive on again and the frame time from 0.
     void Activate();
 
@@ -92,6 +102,8 @@ public:
 
 private:
     bool playable = true;
+    TRect playReach;
+    bool playReachKnown = false;
 
     int32_t FrameCount() const { return int32_t(m_frames.size()); }
     void SetCurrentIndex(int32_t index);

@@ -203,7 +203,9 @@ private:
                        float previewAlpha, bool pictures);
     void DrawComponents(GraphicsEntry& entry, const TMatrix3& transform);
     void DrawMarquees(IPaintBox* box, GraphicsEntry& entry, int32_t index);
-    void Advance(TEditableAnimation& animation, int32_t index) const;
+    // Steps the animation, and asks for the drawing of its next frame.
+    void Advance(IPaintBox* box, const TMatrix3& transform, TEditableAnimation& animation, int32_t index) const;
+    static void RequestNextFrame(IPaintBox* box, const TMatrix3& transform, TEditableAnimation& animation);
     float FlashFade() const;
     TRect HitEntry(GraphicsEntry& entry, const TCanvasPoint& point, bool evenInvisible);
     TMatrix3 DrawingTransform(IPaintBox* box, const GraphicsEntry& entry) const;

@@ -4,12 +4,14 @@
 #include "canvas/TToolBox.h"
 #include "data/store/TTesObjRef.h"
 #include "paintbox/IPaintBox.h"
+#include "render/math/Matrix3.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +43,32 @@ void Ring(IPaintBox& box, float cx, float cy, float radius) {
 void Square(IPaintBox& box, float cx, float cy, float radius) {
     const int32_t r = int32_t(radius);
     box.DrawRect({int32_t(cx) - r, int32_t(cy) - r, 2 * r, 2 * r}, kOutlineColour, 1, 1.0f);
+}
+
+// How far a particle may move, in screen pixels, between two frames and
+// still be drawn whole in the next: the area reaches this far beyond where
+// the particles were; a faster one is cut at its edge for a frame.
+constexpr float kParticleMoveMargin = 24.0f;
+
+// The screen rectangle of a rectangle of the system's coordinates.
+UiRect OnScreen(const TMatrix3& transform, float left, float top, float right, float bottom) {
+    const Vec3 a = Matrix3TransformPoint(transform.data(), Vec3{left, top, 1.0f});
+    const Vec3 b = Matrix3TransformPoint(transform.data(), Vec3{right, bottom, 1.0f});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+// The emitter's outline, where new particles start, and the particles as
+// drawn, with room for their next move.
+bool PreviewArea(const TMatrix3& transform, const ParticleNode& system, UiRect& area) {
+    if (!system.emitter) return false;
+    const Emitter& e = *system.emitter;
+    const float reach = std::max({e.radius, e.innerRadius, e.length, e.sizeX / 2, e.sizeY / 2, float(kMarkerSize)});
+    area = OnScreen(transform, e.centerX - reach, e.centerY - reach, e.centerX + reach, e.centerY + reach);
+    float bounds[4];
+    if (system.DrawnBounds(bounds)) area = RectBounds(area, OnScreen(transform, bounds[0], bounds[1], bounds[2], bounds[3]));
+    area = {area.x - kParticleMoveMargin, area.y - kParticleMoveMargin, area.width + 2 * kParticleMoveMargin,
+            area.height + 2 * kParticleMoveMargin};
+    return true;
 }
 
 } // namespace
@@ -96,7 +124,7 @@ void ParticleStatisticsStrip::Draw(TToolBox& canvas, const ParticleNode& system)
     char now[sizeof(text)];
     FormatParticleStatistics(system, now, sizeof(now));
     const UiPoint origin = DrawOrigin();
-    const int32_t height = font->GetLineHeight();
+    height = font->GetLineHeight();
     const float top = float(int32_t(origin.y + canvas.height) - height);
     if (std::strcmp(now, text) != 0 || origin.x != x || top != y) {
         std::memcpy(text, now, sizeof(text));
@@ -118,14 +146,34 @@ void ParticleStatisticsStrip::Draw(TToolBox& canvas, const ParticleNode& system)
     font->RenderString(x, y, shown, 1.0f, layout.get(), true, nullptr, nullptr, 0, nullptr);
 }
 
-void DrawParticlePreview(IPaintBox* box, ParticleNode* system, ParticleStatisticsStrip& strip) {
+UiRect ParticleStatisticsStrip::Area() const {
+    return {x, y, float(width + kStripPadding), float(height)};
+}
+
+UiRect ParticlePreviewArea::Next(const UiRect& drawn) {
+    const UiRect joined = last.width > 0 && last.height > 0 ? RectBounds(last, drawn) : drawn;
+    last = drawn;
+    return joined;
+}
+
+void DrawParticlePreview(IPaintBox* box, ParticleNode* system, ParticleStatisticsStrip& strip,
+                         ParticlePreviewArea& area) {
     if (box == nullptr || system == nullptr) return;
-    if (auto* canvas = dynamic_cast<TToolBox*>(box)) strip.Draw(*canvas, *system);
+    auto* canvas = dynamic_cast<TToolBox*>(box);
+    if (canvas != nullptr) strip.Draw(*canvas, *system);
     box->SetFlagA(false);
     const TMatrix3 transform = box->GetTransform();
-    // The preview advances on every drawing and nothing pauses it.
-    RequestRedraw(kAnimationFrameMs);
     system->Update();
     system->Render(transform.data(), TTesObjRef(), 1.0f);
     if (system->emitter) DrawEmitterOutline(*box, *system->emitter);
+    // The preview advances on every drawing and nothing pauses it: at a
+    // steady rate, by the time that passed (ParticleNode::Update).
+    UiRect drawn;
+    if (canvas == nullptr || !PreviewArea(transform, *system, drawn)) {
+        RequestRedraw(kPreviewFrameMs);
+        return;
+    }
+    // The strip at the canvas's foot is drawn apart from the lights.
+    RequestAreaRedraw(area.Next(drawn), kPreviewFrameMs);
+    RequestAreaRedraw(strip.Area(), kPreviewFrameMs);
 }

@@ -6,6 +6,7 @@
 // statistics strip, the system, the emitter's outline). UI thread only.
 
 #include "canvas/TTool.h"
+#include "ui/toolkit/UiGeometry.h"
 
 #include <cstddef>
 #include <functional>
@@ -46,17 +47,34 @@ public:
     ParticleStatisticsStrip(const ParticleStatisticsStrip&) = delete;
     ParticleStatisticsStrip& operator=(const ParticleStatisticsStrip&) = delete;
     void Draw(TToolBox& canvas, const ParticleNode& system);
+    // Where the strip was last drawn (root coordinates), backing included.
+    UiRect Area() const;
 
 private:
     char text[64] = {};
     std::string shown;
     int32_t width = 0;
+    int32_t height = 0;
     float x = 0;
     float y = 0;
     std::unique_ptr<GLCharBuffer> layout;
     bool layoutBacked = false; // the layout holds the backing as its first quad
 };
 
+// What a preview drew where, for the next frame to draw again: the last
+// frame's area joined to this one's covers what moves out of it.
+class ParticlePreviewArea {
+public:
+    // This frame's area (root coordinates); the area to draw again.
+    UiRect Next(const UiRect& drawn);
+
+private:
+    UiRect last;
+};
+
 // One canvas frame of the preview: nothing without a system; the strip
-// only on a tool box.
-void DrawParticlePreview(IPaintBox* box, ParticleNode* system, ParticleStatisticsStrip& strip);
+// only on a tool box. It asks for its next frame at the previews' steady
+// rate, and for the area that its particles, its emitter and its strip can
+// change alone.
+void DrawParticlePreview(IPaintBox* box, ParticleNode* system, ParticleStatisticsStrip& strip,
+                         ParticlePreviewArea& area);

@@ -145,7 +145,8 @@ void InstallCanvasTools(const std::shared_ptr<ParticlePage>& page) {
     auto* tool = new TCallbackTool(&canvas);
     ParticlePage* raw = page.get();
     auto strip = std::make_shared<ParticleStatisticsStrip>();
-    tool->paint = [raw, strip](IPaintBox* box) { DrawParticlePreview(box, raw->system, *strip); };
+    auto area = std::make_shared<ParticlePreviewArea>();
+    tool->paint = [raw, strip, area](IPaintBox* box) { DrawParticlePreview(box, raw->system, *strip, *area); };
     tool->onChanged = &page->save;
     tool->onRefresh = &page->refreshPage;
     tool->system = &page->system;

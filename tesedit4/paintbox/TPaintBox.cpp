@@ -7,6 +7,7 @@
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/UiDraw.h"
 
 #include <algorithm>
@@ -243,8 +244,23 @@ void TPaintBox::Draw() {
     lastDrawnWidth = w;
     lastDrawnHeight = h;
     painting = true;
-    if (drawCallback != nullptr) drawCallback(drawContext);
+    // What the tools ask for while they draw plays inside the canvas: the
+    // part of it they name, or all of it, is drawn again for them.
+    int64_t within = -1, namedWithin = -1;
+    std::vector<UiRect> named;
+    {
+        RedrawRequestScope tools;
+        if (drawCallback != nullptr) drawCallback(drawContext);
+        namedWithin = tools.TakeArea(named);
+        within = tools.Take();
+    }
     painting = false;
+    const UiRect shown = ShownArea();
+    if (within >= 0) RequestAreaRedraw(shown, uint32_t(within));
+    for (UiRect& area : named) {
+        RectIntersect(area, shown);
+        if (namedWithin >= 0) RequestAreaRedraw(area, uint32_t(namedWithin));
+    }
     if (BaseContainer* root = GetBaseContainer()) root->PopClipRect();
 }
 

@@ -8,8 +8,10 @@
 // UI thread only.
 
 #include "ui/toolkit/Event.h"
+#include "ui/toolkit/UiGeometry.h"
 
 #include <cstdint>
+#include <vector>
 
 class BaseContainer;
 class Component;
@@ -74,6 +76,10 @@ public:
 
     // The frame's drawing of one pass.
     virtual void OnFrame() = 0;
+    // Whether areas (root coordinates) may be drawn again alone, over what
+    // the last drawing left; then OnAreaFrame draws them.
+    virtual bool CanDrawAreas(const std::vector<UiRect>&) { return false; }
+    virtual void OnAreaFrame(const std::vector<UiRect>&) {}
     // After the pass's drawing was presented on screen.
     virtual void OnPresented() {}
     // The main frame's event entry for translated events.
@@ -102,6 +108,10 @@ public:
     int32_t lastDrawTime = 0;
     // Something may have changed the window's look since its last drawing.
     bool changed = true;
+    // What its widgets that animate alone in their areas asked to draw
+    // again, and when that is due (GetTicksMs; 0: nothing asked).
+    std::vector<UiRect> dueAreas;
+    uint64_t areaDue = 0;
     bool pointerInside = false;
     bool focused = false;
     bool shown = false;

@@ -137,6 +137,13 @@ bool IsInputProbe(const SDL_Event& event) {
     return true;
 }
 
+std::vector<TRect> AreaPixels(const std::vector<UiRect>& areas) {
+    std::vector<TRect> pixels;
+    for (const UiRect& area : areas)
+        pixels.emplace_back(int32_t(area.x), int32_t(area.y), int32_t(area.width), int32_t(area.height));
+    return pixels;
+}
+
 bool IsSdlUserEvent(uint32_t type) {
     return type >= SDL_USEREVENT && type <= SDL_USEREVENT + 2;
 }
@@ -172,6 +179,10 @@ void WakeLoop() {
 bool WindowSkipsDraw(bool focused, bool changed, bool layoutDirty, int32_t now, int32_t lastDrawTime) {
     if (layoutDirty) return false;
     return !changed || (!focused && now - lastDrawTime <= 749);
+}
+
+WindowDrawing ChooseWindowDrawing(bool changed, bool areaDue, bool layoutDirty, bool canDrawArea) {
+    return !changed && areaDue && !layoutDirty && canDrawArea ? WindowDrawing::Area : WindowDrawing::Whole;
 }
 
 WindowList* GetWindowList() {
@@ -272,13 +283,25 @@ void WindowList::TakeAnimationRequest() {
                                          : std::min(animationDue, GetTicksMs() + uint64_t(within));
 }
 
+void WindowList::TakeAreaRequest(TesWindow& window) {
+    const int64_t within = TakeAreaRedraw(window.dueAreas);
+    window.areaDue = within >= 0 ? GetTicksMs() + uint64_t(within) : 0;
+}
+
+bool WindowList::AreaDue(const TesWindow& window) {
+    return window.areaDue != 0 && GetTicksMs() >= window.areaDue;
+}
+
 int32_t WindowList::IdleWaitMs() const {
     // A worker's progress shows while it holds the data root.
     if (IsDataRootBusy()) return 0;
     int64_t wait = kIdleWaitMs;
     const int32_t now = Now();
-    for (const TesWindow* window : windows)
+    for (const TesWindow* window : windows) {
         if (window->changed) wait = std::min<int64_t>(wait, std::max(0, 750 - (now - window->lastDrawTime)));
+        if (window->areaDue != 0)
+            wait = std::min<int64_t>(wait, std::max<int64_t>(0, int64_t(window->areaDue) - int64_t(GetTicksMs())));
+    }
     if (animationDue != 0) wait = std::min<int64_t>(wait, int64_t(animationDue) - int64_t(GetTicksMs()));
     if (!watches.empty()) wait = std::min<int64_t>(wait, kWatchPollMs);
     if (AnyTransferBusy()) wait = std::min<int64_t>(wait, kIdleSleepMs);
@@ -397,26 +420,40 @@ bool WindowList::StepFrame() {
         TesWindow* current = CurrentWindow();
         const bool dirty =
             current == nullptr || current->GetRoot() == nullptr || current->GetRoot()->IsLayoutNeeded();
-        if (WindowSkipsDraw(window->focused, window->changed, dirty, Now(), window->lastDrawTime)) continue;
+        const bool areaDue = AreaDue(*window);
+        if (WindowSkipsDraw(window->focused, window->changed || areaDue, dirty, Now(), window->lastDrawTime))
+            continue;
+        const WindowDrawing drawing = ChooseWindowDrawing(window->changed, areaDue, dirty,
+                                                          !DebugOverlayEnabled() && window->CanDrawAreas(window->dueAreas));
         window->changed = false;
         drew = true;
         // The skins' animations advance by the time since this window's last draw.
         UiFrameInterval() = window->lastDrawTime == 0 ? 0 : Now() - window->lastDrawTime;
         window->lastDrawTime = Now();
         TRenderer* renderer = GetRenderer();
+        const std::vector<UiRect>& areas = window->dueAreas;
         if (renderer != nullptr) {
             renderer->SetCurrentTarget(window->GetRenderSlot());
-            renderer->BeginFrame(true, 0);
+            if (drawing == WindowDrawing::Area)
+                renderer->BeginFrameKeeping(AreaPixels(areas));
+            else
+                renderer->BeginFrame(true, 0);
         }
         CurrentWindow() = window;
-        window->OnFrame();
+        if (drawing == WindowDrawing::Area)
+            window->OnAreaFrame(areas);
+        else
+            window->OnFrame();
         if (DebugOverlayEnabled() && window->GetRoot() != nullptr) window->GetRoot()->DrawDebug();
-        if (renderer != nullptr) {
+        if (renderer != nullptr && drawing == WindowDrawing::Area) {
+            renderer->DrawFrameIn(AreaPixels(areas));
+        } else if (renderer != nullptr) {
             renderer->DrawFrame(false, true);
             renderer->PresentFrame();
         }
         window->OnPresented();
         TakeAnimationRequest();
+        TakeAreaRequest(*window);
     }
     return drew;
 }

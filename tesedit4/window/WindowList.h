@@ -3,7 +3,9 @@
 // The editor's open windows and its event loop. Each pass deletes the
 // windows closed in the previous one, delivers the toolkit's posted events,
 // translates every waiting SDL event for the current window's main frame,
-// draws what changed (a window in the background at most every 750 ms),
+// draws what changed (a window in the background at most every 750 ms;
+// only the area of a widget that animates alone in it, when nothing else
+// changed, over what the window showed),
 // polls the HTTP transfers when it drew nothing, and then delivers the
 // queued data-change notifications. A window is drawn only when something
 // may have changed its look: an event, a posted event, a notification, a
@@ -26,6 +28,11 @@ class TesWindow;
 // either nothing changed its look (changed false) or it has no focus and was
 // drawn at most 749 ms ago.
 bool WindowSkipsDraw(bool focused, bool changed, bool layoutDirty, int32_t now, int32_t lastDrawTime);
+// How a window that is drawn in this pass is drawn: all of it, or only the
+// area its widgets asked for, when nothing else changed its look, its layout
+// is clean and it can draw the area alone (no debug overlay over it).
+enum class WindowDrawing { Whole, Area };
+WindowDrawing ChooseWindowDrawing(bool changed, bool areaDue, bool layoutDirty, bool canDrawArea);
 constexpr int kIdleSleepMs = 30;
 // The longest wait for an event: a pass now and then even without one.
 constexpr int kIdleWaitMs = 1000;
@@ -81,6 +88,9 @@ private:
 
     // True while a window waits for its next drawing.
     bool AnyWindowChanged() const;
+    // The area its widgets asked for in the drawing just made.
+    static void TakeAreaRequest(TesWindow& window);
+    static bool AreaDue(const TesWindow& window);
     // Answers the tests' probes (platform/InputTakenSignal.h) once drawn.
     void AnswerProbesOnceDrawn();
     // True when it translated any event.

@@ -77,6 +77,10 @@ public:
     // Render's first step: the quads of the live particles into staging,
     // four vertices of kParticleVertexFloats each; gives their number.
     int32_t WriteVertices(float alphaFactor);
+    // Where the last Render drew, in the system's coordinates (left, top,
+    // right, bottom): every quad it drew turned any way about its centre,
+    // the children's joined in; false when it drew none.
+    bool DrawnBounds(float bounds[4]) const;
 
     int32_t creationRate = 0; // spawns an update may make before the pool stops growing
     int32_t maximum = 0;      // live particles at most
@@ -86,8 +90,10 @@ public:
     // Grows only; dead slots are reused.
     std::vector<Particle> particles;
     std::vector<ParticleFrame> frames;
-    // Render's vertices, kept between frames.
+    // Render's vertices, kept between frames, and how many quads of them
+    // the last one drew.
     std::vector<float> staging;
+    int32_t drawnQuads = 0;
     std::vector<std::string> imagePaths;
     std::unique_ptr<TPictureIO> picture;
     std::unique_ptr<TTexture> atlasTexture;

@@ -4,6 +4,7 @@
 // shader (or the system's script shader) over the renderer's quad indices.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -116,6 +117,7 @@ void ReleaseParticleDeviceObjects() {
 }
 
 void ParticleNode::Render(const float transform[9], const TTesObjRef& owner, float alphaFactor) {
+    drawnQuads = 0;
     for (const std::unique_ptr<ParticleNode>& child : children)
         child->Render(transform, owner, alphaFactor);
     TRenderer* renderer = GetRenderer();
@@ -135,7 +137,38 @@ void ParticleNode::Render(const float transform[9], const TTesObjRef& owner, flo
     shader->SetInt("texel", 0);
     if (g_shaderCallback != nullptr) g_shaderCallback(*shader, owner);
     shader->BindTextures();
-    DrawBatches(*shader, WriteVertices(alphaFactor));
+    drawnQuads = WriteVertices(alphaFactor);
+    DrawBatches(*shader, drawnQuads);
+}
+
+bool ParticleNode::DrawnBounds(float bounds[4]) const {
+    bool any = false;
+    const auto join = [&](float left, float top, float right, float bottom) {
+        if (!any) {
+            bounds[0] = left, bounds[1] = top, bounds[2] = right, bounds[3] = bottom;
+            any = true;
+            return;
+        }
+        bounds[0] = std::min(bounds[0], left), bounds[1] = std::min(bounds[1], top);
+        bounds[2] = std::max(bounds[2], right), bounds[3] = std::max(bounds[3], bottom);
+    };
+    for (const std::unique_ptr<ParticleNode>& child : children) {
+        float inner[4];
+        if (child->DrawnBounds(inner)) join(inner[0], inner[1], inner[2], inner[3]);
+    }
+    const size_t quads = std::min(size_t(std::max(drawnQuads, 0)), staging.size() / (4 * kParticleVertexFloats));
+    for (size_t q = 0; q < quads; ++q) {
+        ParticleVertex corners[4];
+        std::memcpy(corners, staging.data() + q * 4 * kParticleVertexFloats, sizeof corners);
+        // The shader turns and scales each corner about the centre.
+        float reach = 0;
+        for (const ParticleVertex& corner : corners)
+            reach = std::max(reach, std::hypot(corner.x - corner.centerX, corner.y - corner.centerY));
+        reach *= std::fabs(corners[0].scale);
+        join(corners[0].centerX - reach, corners[0].centerY - reach, corners[0].centerX + reach,
+             corners[0].centerY + reach);
+    }
+    return any;
 }
 
 void ParticleNode::BindTexture() {

@@ -3,6 +3,7 @@
 // uniforms; and the images a system is drawn with.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "ParticleTestSupport.h"
@@ -218,6 +219,35 @@ TEST_F(ParticleRecordingTest, ChildrenDrawFirst) {
     ASSERT_NE(ParticleDraw(*graphics, 1), nullptr);
     EXPECT_FLOAT_EQ(Vertices(*ParticleDraw(*graphics, 0))[0].cx, 2);
     EXPECT_FLOAT_EQ(Vertices(*ParticleDraw(*graphics, 1))[0].cx, 1);
+}
+
+// What a canvas draws again for a playing system: where its last drawing
+// put every quad, however the shader turns it, the children's too.
+TEST_F(ParticleRecordingTest, TheDrawnBoundsHoldEveryQuadTurnedAnyWayAndTheChildren) {
+    auto node = OneFrameSystem();
+    float bounds[4] = {};
+    EXPECT_FALSE(node->DrawnBounds(bounds)) << "nothing drawn yet";
+    Particle p = LiveParticle(100, 50, 20, 10, 20, 30);
+    p.scale = 2.0f;
+    node->particles.push_back(p);
+    Particle dead = LiveParticle(900, 900, 20, 10, 20, 30);
+    dead.age = kDeadParticle;
+    node->particles.push_back(dead);
+    node->children.push_back(OneFrameSystem());
+    node->children[0]->particles.push_back(LiveParticle(-40, 10, 4, 255, 0, 0));
+    node->Render(kIdentity, TTesObjRef(), 1);
+    ASSERT_TRUE(node->DrawnBounds(bounds));
+    // The 20 × 20 quad about its pivot reaches 10√2 from the centre,
+    // doubled by its scale; the child's 4 × 4 one 2√2.
+    const float reach = 20.0f * std::sqrt(2.0f), child = 2.0f * std::sqrt(2.0f);
+    EXPECT_NEAR(bounds[0], -40 - child, 1e-3);
+    EXPECT_NEAR(bounds[1], 10 - child, 1e-3);
+    EXPECT_NEAR(bounds[2], 100 + reach, 1e-3);
+    EXPECT_NEAR(bounds[3], 50 + reach, 1e-3);
+    node->particles.clear();
+    node->children.clear();
+    node->Render(kIdentity, TTesObjRef(), 1);
+    EXPECT_FALSE(node->DrawnBounds(bounds)) << "the last drawing drew none";
 }
 
 // The staging vertices keep their room, and the pool its slots: a system

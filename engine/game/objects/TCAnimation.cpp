@@ -13,6 +13,7 @@
 #include "render/pictures/TPictureIO.h"
 #include "render/pictures/TPicturePreloadQueue.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -185,6 +186,16 @@ void TCAnimation::NextFrame(bool force) {
     const float duration = m_skeleton->GetInstanceDuration(m_track);
     if (float(m_elapsed) / 1000.0f > SkeletonToPlayTime(duration)) EndPass(GetLoops());
     Update();
+}
+
+int32_t TCAnimation::MsToNextFrame() {
+    if (IsInactive()) return -1;
+    if (IsLoopRandom() && IsPlayable() && IsWaiting())
+        return std::max(0, m_active.GetInt(xn::AnimationWaitingTime) - m_elapsed);
+    if (m_model != nullptr || m_skeleton != nullptr) return 0;
+    const int32_t pause = GetCurrentPause();
+    if (FrameStepDue(pause, GetFrameIndex(), false)) return 0;
+    return pause < 0 ? -1 : pause - m_elapsed;
 }
 
 bool TCAnimation::FrameStepDue(int32_t pause, int32_t index, bool force) const {

@@ -82,6 +82,11 @@ public:
     // animation's length in ticks.
     int32_t GetDuration() const;
     int32_t GetCurrentPause() const;
+    // The milliseconds of elapsed time until NextFrame(false) moves the
+    // animation on: 0 when it is due, and for a skeleton's or a model's,
+    // which move on at every call; -1 when it never will by itself (not
+    // active, or a frame held by a pause below 0).
+    int32_t MsToNextFrame();
     // The current pause and the part of it that has passed (0 to 1).
     float GetFrameProgress(int32_t& pause) const;
     bool IsInactive() const;

@@ -72,6 +72,11 @@ public:
     virtual bool Init() = 0;
     virtual void BeginFrame() {}
     virtual void Present() = 0;
+    // Shows one rectangle of the back buffer (bottom-left window
+    // coordinates) in the window, leaving the rest of what it shows; false,
+    // and nothing shown, where the window cannot.
+    virtual bool CanPresentArea() { return false; }
+    virtual bool PresentArea(int32_t, int32_t, int32_t, int32_t) { return false; }
     virtual void EndFrame() {}
 
     // Recorded now, applied by the next DrawTriangles or DrawIndexedTriangles;

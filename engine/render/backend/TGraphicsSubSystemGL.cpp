@@ -9,10 +9,12 @@
 #include "render/backend/TTextureGL.h"
 
 #include <GL/glew.h>
+#include <GL/glxew.h>
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -121,6 +123,42 @@ bool TGraphicsSubSystemGL::Init() {
 void TGraphicsSubSystemGL::Present() {
     m_drawsSinceFlush = 0;
     if (m_window != nullptr) SDL_GL_SwapWindow(m_window);
+}
+
+namespace {
+
+using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
+
+// The display's copy of a part of the back buffer, looked up once per
+// display; null where GLX is not current or lacks it.
+CopySubBuffer CurrentCopySubBuffer() {
+    static Display* looked = nullptr;
+    static CopySubBuffer copy = nullptr;
+    Display* display = glXGetCurrentDisplay();
+    if (display == nullptr || glXGetCurrentDrawable() == 0) return nullptr;
+    if (display == looked) return copy;
+    looked = display;
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    copy = extensions != nullptr && std::strstr(extensions, "GLX_MESA_copy_sub_buffer") != nullptr
+               ? reinterpret_cast<CopySubBuffer>(
+                     glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")))
+               : nullptr;
+    return copy;
+}
+
+} // namespace
+
+bool TGraphicsSubSystemGL::CanPresentArea() {
+    return CurrentCopySubBuffer() != nullptr;
+}
+
+bool TGraphicsSubSystemGL::PresentArea(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const CopySubBuffer copy = CurrentCopySubBuffer();
+    if (copy == nullptr) return false;
+    m_drawsSinceFlush = 0;
+    // The copy flushes the context first, as a swap does.
+    copy(glXGetCurrentDisplay(), glXGetCurrentDrawable(), x, y, width, height);
+    return true;
 }
 
 void TGraphicsSubSystemGL::SetDrawsPerFlush(int32_t draws) {

@@ -17,6 +17,10 @@ public:
     int32_t GetMaxTextureSize() override;
     bool Init() override;
     void Present() override;
+    // Through GLX_MESA_copy_sub_buffer, where the current context is GLX's
+    // and has it.
+    bool CanPresentArea() override;
+    bool PresentArea(int32_t x, int32_t y, int32_t width, int32_t height) override;
 
     void SetVertexAttribute(int32_t index, int32_t components, int32_t stride, int32_t offset,
                             int32_t componentBytes) override;

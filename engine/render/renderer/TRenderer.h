@@ -283,9 +283,18 @@ public:
     // --- Frame composition and transitions ---
     // Opens a frame on the slot's scene target (0) or post target n.
     void BeginFrame(bool clear, int32_t target);
+    // Opens a frame on the slot's scene target that keeps what the target
+    // holds outside the areas (target pixels, y down): only they are
+    // cleared, for a host that draws those parts of its window again.
+    void BeginFrameKeeping(const std::vector<TRect>& areas);
     // Draws the pending transition, composes onto the back buffer, presents
     // when asked.
     void DrawFrame(bool present, bool composite);
+    // Composes and presents the areas (target pixels, y down) alone, leaving
+    // what the window shows elsewhere, for a frame begun with
+    // BeginFrameKeeping; the whole frame where the back end cannot show a
+    // part of it, a script pass draws, or the target is scaled to the window.
+    void DrawFrameIn(const std::vector<TRect>& areas);
     // One step of a full-screen transition, drawn at once.
     void SetTransition(int32_t kind, float progress);
     int32_t TransitionKind() const { return m_transitionKind; }
@@ -486,6 +495,9 @@ private:
     void DrawTunnel(const float vertices[16], const float projection[16]);
     void ComposePasses(bool composite);
     void FinishFrame(bool present);
+    // The halves of BeginFrame around the target's clearing.
+    void OpenFrame(int32_t target);
+    void StartDrawing();
     void FillWholeTarget(float alpha);
     TShader* RuntimeShader(int32_t index) const;
 };

@@ -1,5 +1,6 @@
 // The life of a frame: BeginFrame opens it on the scene target or a post
-// target, DrawFrame draws the pending full-screen transition and composes
+// target (BeginFrameKeeping on the scene target with what it holds, for a
+// host that draws one part of its window again), DrawFrame draws the pending full-screen transition and composes
 // the scene onto the back buffer through the script passes, SetTransition
 // draws one step of a scene change.
 //
@@ -70,7 +71,7 @@ TShader* TRenderer::RuntimeShader(int32_t index) const {
     return shader != nullptr && shader->IsValid() ? shader : nullptr;
 }
 
-void TRenderer::BeginFrame(bool clear, int32_t target) {
+void TRenderer::OpenFrame(int32_t target) {
     TGraphicsSubSystem& graphics = Graphics();
     if (!m_frameOpen) {
         graphics.BeginFrame();
@@ -93,13 +94,35 @@ void TRenderer::BeginFrame(bool clear, int32_t target) {
     } else {
         Current().target->Bind();
     }
+}
+
+void TRenderer::StartDrawing() {
+    Graphics().SetBlendMode(kBlendOne, kBlendOneMinusSrcAlpha, kBlendOne, kBlendOneMinusSrcAlpha);
+    SetupProjection(0.0f, 0.0f);
+}
+
+void TRenderer::BeginFrame(bool clear, int32_t target) {
+    OpenFrame(target);
+    TGraphicsSubSystem& graphics = Graphics();
     if (clear)
         graphics.SetClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], 1.0f);
     else
         graphics.SetClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     graphics.Clear(false);
-    graphics.SetBlendMode(kBlendOne, kBlendOneMinusSrcAlpha, kBlendOne, kBlendOneMinusSrcAlpha);
-    SetupProjection(0.0f, 0.0f);
+    StartDrawing();
+}
+
+void TRenderer::BeginFrameKeeping(const std::vector<TRect>& areas) {
+    OpenFrame(0);
+    TGraphicsSubSystem& graphics = Graphics();
+    graphics.SetClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], 1.0f);
+    for (const TRect& area : areas) {
+        // The scissor in the bottom-left coordinates the toolkit's clips use.
+        graphics.SetScissor(area.x, Current().targetHeight - area.y - area.height, area.width, area.height);
+        graphics.Clear(false);
+    }
+    graphics.DisableScissor();
+    StartDrawing();
 }
 
 void TRenderer::DrawFrame(bool present, bool composite) {
@@ -136,6 +159,43 @@ void TRenderer::DrawFrame(bool present, bool composite) {
     if (composite) m_frameComposited = true;
     ComposePasses(composite);
     FinishFrame(present);
+}
+
+void TRenderer::DrawFrameIn(const std::vector<TRect>& areas) {
+    TGraphicsSubSystem& graphics = Graphics();
+    const Slot& slot = Current();
+    const TRect& v = slot.viewport;
+    // One pass onto a window the target fills pixel for pixel: the area
+    // lies in the back buffer where it lies in the target.
+    const std::vector<std::vector<TRenderPass>>& chains = PassChains();
+    const auto plainPass = [](const TRenderPass& pass) {
+        return pass.source == 0 && pass.target == 0 && pass.shader == 0;
+    };
+    const bool plain = chains.empty() || chains[0].empty() || (chains[0].size() == 1 && plainPass(chains[0][0]));
+    const bool same = v.x == 0 && v.y == 0 && v.width == slot.targetWidth && v.height == slot.targetHeight &&
+                      slot.surface.width == slot.targetWidth && slot.surface.height == slot.targetHeight;
+    if (m_sceneOffscreen || !plain || !same || !graphics.CanPresentArea()) {
+        DrawFrame(true, true);
+        return;
+    }
+    const auto bottom = [&slot](const TRect& area) { return slot.surface.height - area.y - area.height; };
+    m_projectionReady = false;
+    m_frameComposited = true;
+    for (const TRect& area : areas) {
+        m_texturedShader->Use();
+        m_texturedShader->SetFloat("depth", 0.0f);
+        graphics.BindIndexBuffer(m_quadIndexBuffer6);
+        graphics.SetScissor(area.x, bottom(area), area.width, area.height);
+        ComposePasses(true);
+    }
+    graphics.DisableScissor();
+    FinishFrame(false);
+    m_frameComposited = false;
+    bool shown = true;
+    for (const TRect& area : areas)
+        shown = graphics.PresentArea(area.x, bottom(area), area.width, area.height) && shown;
+    if (!shown) graphics.Present();
+    m_frameOpen = false;
 }
 
 void TRenderer::FinishFrame(bool present) {

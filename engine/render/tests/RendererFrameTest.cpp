@@ -3,6 +3,7 @@
 
 #include "RendererTestSupport.h"
 
+#include "RecordingLine.h"
 #include "tween/Easing.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,31 @@ protected:
         graphics->ClearLog();
     }
 };
+
+// A frame that draws areas again composes and shows those areas alone
+// where the window can show a part of the back buffer, and the whole frame
+// where it cannot, so that nothing stale shows around the area.
+TEST_F(RendererFrameTest, AnAreaFrameComposesAndShowsTheAreasAloneWhereTheWindowCan) {
+    for (const bool can : {true, false}) {
+        SCOPED_TRACE(can ? "the window shows a part" : "the window shows all or nothing");
+        graphics->SetAreaPresents(can);
+        renderer->BeginFrame(true, 0);
+        renderer->DrawFrame(true, true);
+        const std::vector<TRect> areas = {TRect(10, 20, 30, 40), TRect(200, 100, 20, 10)};
+        renderer->BeginFrameKeeping(areas);
+        graphics->ClearLog();
+        renderer->DrawFrameIn(areas);
+        const int32_t parts = graphics->CountCalls("PresentArea");
+        // The back buffer's rows count from the bottom.
+        EXPECT_EQ(graphics->CountCalls(RecordingLine("Scissor", {10, 120, 30, 40})), can ? 1 : 0);
+        EXPECT_EQ(graphics->CountCalls(RecordingLine("PresentArea", {10, 120, 30, 40})), can ? 1 : 0);
+        EXPECT_EQ(graphics->CountCalls(RecordingLine("PresentArea", {200, 70, 20, 10})), can ? 1 : 0);
+        EXPECT_EQ(graphics->CountCalls("Present") - parts, can ? 0 : 1) << "the whole frame";
+        EXPECT_EQ(graphics->GetDraws().size(), can ? 2u : 1u) << "a composing quad per area, or one for all";
+        EXPECT_FALSE(graphics->IsScissorEnabled()) << "no scissor left for the next frame";
+        EXPECT_FALSE(renderer->IsFrameOpen());
+    }
+}
 
 TEST_F(RendererFrameTest, BeginFrameOnAPostTargetRaisesTheCountAndMakesTheTargets) {
     renderer->BeginFrame(false, 3);

@@ -54,6 +54,28 @@ TEST_F(GLRendererTest, RectOutlineLightsTheBorderOnly) {
     ExpectNear(SceneAt(15, 20), {0, 0, 0, 255}, "right of it");
 }
 
+// A host that draws one part of its window again keeps the rest of the
+// scene target as the last frame left it: only the area is cleared, and
+// the whole target is composed.
+TEST_F(GLRendererTest, AFrameKeepingItsTargetClearsTheAreaAlone) {
+    Start(wxSize(64, 64), wxSize(64, 64));
+    renderer->SetClearColor(0x00FF00);
+    renderer->BeginFrame(true, 0);
+    renderer->FillRect(TRect(0, 0, 64, 64), kRed, 1.0f);
+    renderer->DrawFrame(false, true);
+    renderer->PresentFrame();
+    renderer->BeginFrameKeeping({TRect(10, 20, 8, 6)});
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{10, 20}, {17, 25}, {13, 22}})
+        ExpectNear(SceneAt(x, y), {0, 255, 0, 255}, "cleared at " + std::to_string(x) + "," + std::to_string(y));
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{9, 20}, {18, 22}, {12, 19}, {12, 26}, {60, 60}})
+        ExpectNear(SceneAt(x, y), {255, 0, 0, 255}, "kept at " + std::to_string(x) + "," + std::to_string(y));
+    renderer->FillRect(TRect(12, 22, 2, 2), kBlue, 1.0f);
+    renderer->DrawFrame(false, true);
+    ExpectNear(BackBufferAt(12, 22), {0, 0, 255}, "drawn in the area");
+    ExpectNear(BackBufferAt(40, 40), {255, 0, 0}, "composed with the rest");
+    ExpectNear(BackBufferAt(10, 25), {0, 255, 0}, "the area's cleared part");
+}
+
 TEST_F(GLRendererTest, CrossFadeAtHalfMixesBothScenesEvenly) {
     Start(wxSize(64, 64), wxSize(64, 64));
     renderer->BeginFrame(true, 0);

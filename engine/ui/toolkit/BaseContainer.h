@@ -86,8 +86,19 @@ public:
     // root is gone.
     static bool CallAfterIfAlive(const std::shared_ptr<TLife>& life, std::function<void()> callback);
 
+    // --- One area drawn again ---
+    // Whether areas can be drawn again alone over the last drawing: no
+    // overlay or closing dialog lies over one, no drawing callback may, the
+    // layout is clean and no call waits for the next drawing.
+    bool CanDrawAreas(const std::vector<UiRect>& areas) const;
+    // Draws again what lies in each area (root coordinates, which the host
+    // has cleared): the components whose rectangles meet it, clipped to it.
+    void DrawAreas(const std::vector<UiRect>& areas);
+
     // --- Clip stack (root coordinates) ---
     void PopClipRect();
+    // The clip in force; false while the stack is empty.
+    bool TopClip(UiRect& rect) const;
     // The top of the stack in the renderer's bottom-left window
     // coordinates, or the whole root when the stack is empty.
     void GetScissorRect(int32_t& sx, int32_t& sy, int32_t& sw, int32_t& sh) const;
@@ -115,7 +126,7 @@ private:
     std::vector<std::pair<const void*, std::function<void()>>> drawCallbacks;
     std::vector<UiRect> clipStack;
     std::shared_ptr<TLife> life = std::make_shared<TLife>();
-    std::mutex runOnceMutex; // CallAfter comes from workers too
+    mutable std::mutex runOnceMutex; // CallAfter comes from workers too
     std::vector<std::function<void()>> runOnce;
 
     // Forgets the root's pointers to c (hovered, focused, capturing).

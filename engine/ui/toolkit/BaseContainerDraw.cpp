@@ -12,6 +12,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kWhite = 16777215;
@@ -56,6 +58,45 @@ void BaseContainer::Draw() {
     RunDrawCallbacks();
     RunOnceCallbacks();
     UpdateCursor();
+}
+
+bool BaseContainer::CanDrawAreas(const std::vector<UiRect>& areas) const {
+    // An overlay elsewhere (the tip of the button that started the play)
+    // stays as the last drawing left it.
+    const auto over = [&areas](const Component* c) {
+        return c->visible && std::any_of(areas.begin(), areas.end(), [c](const UiRect& area) {
+                   return c->x < area.x + area.width && area.x < c->x + c->width && c->y < area.y + area.height &&
+                          area.y < c->y + c->height;
+               });
+    };
+    if (std::any_of(overlays.begin(), overlays.end(), over) || std::any_of(closing.begin(), closing.end(), over))
+        return false;
+    if (!drawCallbacks.empty() || needsLayout) return false;
+    std::lock_guard<std::mutex> lock(runOnceMutex);
+    return runOnce.empty();
+}
+
+void BaseContainer::DrawAreas(const std::vector<UiRect>& areas) {
+    RootDrawingAreas() = this;
+    for (const UiRect& area : areas) {
+        DrawOrigin() = {0, 0};
+        // Pushed as it is: the first rectangle of a full drawing reaches one
+        // pixel further, over what this drawing leaves alone.
+        clipStack.push_back(area);
+        ApplyScissor(area);
+        DrawChildren(this);
+        // A cursor picture is drawn again where the area covered it; the
+        // pointer has not moved, or the whole window would be drawn.
+        UpdateCursor();
+        PopClipRect();
+    }
+    RootDrawingAreas() = nullptr;
+}
+
+bool BaseContainer::TopClip(UiRect& rect) const {
+    if (clipStack.empty()) return false;
+    rect = clipStack.back();
+    return true;
 }
 
 void BaseContainer::RunDrawCallbacks() {

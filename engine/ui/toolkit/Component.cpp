@@ -185,6 +185,14 @@ void Component::PushClip() {
     if (parent != nullptr) parent->PushClipRect(GetRect());
 }
 
+UiRect Component::ShownArea() {
+    const UiPoint& origin = DrawOrigin();
+    UiRect shown{origin.x, origin.y, width, height};
+    UiRect clip;
+    if (const BaseContainer* root = GetBaseContainer(); root != nullptr && root->TopClip(clip)) RectIntersect(shown, clip);
+    return shown;
+}
+
 void Component::AddHandler(int32_t type, const EventCallback& callback) {
     handlers.push_back({type, callback});
 }

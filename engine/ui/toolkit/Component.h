@@ -170,6 +170,9 @@ public:
     // Pushes the own rectangle through the parent, so the root intersects
     // its clip stack with it; bracket with BaseContainer::PopClipRect.
     void PushClip();
+    // While it draws: its rectangle at the draw offset, within the clip in
+    // force (root coordinates), for a request to draw that part again.
+    UiRect ShownArea();
 
     // Appends a callback for an event type (-1 = every type).
     void AddHandler(int32_t type, const EventCallback& callback);

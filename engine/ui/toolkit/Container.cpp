@@ -184,6 +184,7 @@ bool Container::RouteMove(Event* event) {
 }
 
 void Container::DrawChildren(const BaseContainer* clipped) {
+    if (clipped == nullptr) clipped = RootDrawingAreas();
     // Re-read after every child: drawing may change the list.
     for (size_t i = 0; i < children.size(); ++i) {
         Component* child = children[i];

@@ -23,8 +23,9 @@ constexpr uint64_t kBlinkOnMs = 499;
 bool TextBox::CaretBlinkOn() {
     if (GetTicksMs() - blinkStart > kBlinkPeriodMs) RestartBlink();
     const uint64_t since = GetTicksMs() - blinkStart;
-    // The caret's next change of look is the next drawing it needs.
-    RequestRedraw(uint32_t(since <= kBlinkOnMs ? kBlinkOnMs + 1 - since : kBlinkPeriodMs + 1 - since));
+    // The caret's next change of look is the next drawing it needs, of the
+    // box alone.
+    RequestAreaRedraw(ShownArea(), uint32_t(since <= kBlinkOnMs ? kBlinkOnMs + 1 - since : kBlinkPeriodMs + 1 - since));
     return IsEnabledInTree() && since <= kBlinkOnMs;
 }
 

@@ -20,6 +20,11 @@ UiPoint& DrawOrigin() {
     return offset;
 }
 
+const BaseContainer*& RootDrawingAreas() {
+    static const BaseContainer* root = nullptr;
+    return root;
+}
+
 // Kept for the whole process, like the toolkit's other fonts: its glyph
 // atlas lives as long as the renderer's device.
 TFreetypeFont* DebugFont() {

@@ -14,6 +14,11 @@
 class TFreetypeFont;
 
 UiPoint& DrawOrigin();
+// The root that draws areas again (BaseContainer::DrawAreas), null
+// otherwise: containers then leave out the children that lie wholly
+// outside its clip.
+class BaseContainer;
+const BaseContainer*& RootDrawingAreas();
 
 // Moves the draw offset by (dx, dy) for the lifetime of the object.
 class DrawOffsetShift {

@@ -43,3 +43,9 @@ void RectExtendTo(UiRect& rect, int32_t px, int32_t py) {
     rect.width = float(px) > right ? float(px) - rect.x : right - rect.x;
     rect.height = float(py) > bottom ? float(py) - rect.y : bottom - rect.y;
 }
+
+UiRect RectBounds(const UiRect& a, const UiRect& b) {
+    const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const float right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}

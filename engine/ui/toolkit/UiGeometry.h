@@ -27,6 +27,8 @@ void RectShrink(UiRect& rect, int32_t d);
 void RectGrow(UiRect& rect, int32_t d);
 // Grows the rectangle until it holds the point.
 void RectExtendTo(UiRect& rect, int32_t px, int32_t py);
+// The smallest rectangle holding both.
+UiRect RectBounds(const UiRect& a, const UiRect& b);
 
 inline UiPoint PointSub(const UiPoint& a, const UiPoint& b) {
     return {a.x - b.x, a.y - b.y};

@@ -1,4 +1,6 @@
 #include "GraphicsToolFixture.h"
+#include "PictureTestHost.h"
+#include "ui/toolkit/RedrawRequests.h"
 
 #include "canvas/GraphicsLayerState.h"
 #include "canvas/SpriteText.h"
@@ -714,6 +716,42 @@ TEST_F(GraphicsToolTest, PlayingTheGardenLeavesTheProjectUnmodified) {
 } // namespace
 
 namespace {
+
+// A playing animation asks for its next drawing when its next frame is
+// due, and only where its frames can show; a stopped one asks for none.
+TEST_F(GraphicsToolTest, APlayingAnimationAsksForTheAreaOfItsFramesWhenItsNextFrameIsDue) {
+    // The frames' sizes come from their pictures.
+    PictureTestHost host;
+    host.Install();
+    GraphicsEntry& butterfly = EntryOf(Butterfly());
+    TEditableAnimation& flying = *butterfly.animations[0];
+    std::vector<UiRect> areas;
+    TakeRedrawRequest();
+    TakeAreaRedraw(areas);
+    Graphics()->DrawObject(&box, &butterfly);
+    EXPECT_EQ(TakeRedrawRequest(), -1) << "not playing";
+    EXPECT_EQ(TakeAreaRedraw(areas), -1);
+    Graphics()->SetParameter(L"PlayAnimations", L"true");
+    Graphics()->DrawObject(&box, &butterfly);
+    const int32_t due = flying.MsToNextFrame();
+    ASSERT_GT(due, 0);
+    const int64_t within = TakeAreaRedraw(areas);
+    EXPECT_EQ(TakeRedrawRequest(), -1) << "no drawing of the whole canvas";
+    EXPECT_GE(within, 0);
+    EXPECT_LE(within, due);
+    ASSERT_EQ(areas.size(), 1u);
+    const wxPoint at = flying.GetActiveObject().GetPoint(xn::AnimationCurrentPosition);
+    for (size_t i = 0; i < flying.GetFrameCount(); ++i) {
+        const TPictureIO* frame = flying.GetFrame(i);
+        const float left = float(at.x + frame->GetPosition().x), top = float(at.y + frame->GetPosition().y);
+        EXPECT_LE(areas[0].x, left) << i;
+        EXPECT_LE(areas[0].y, top) << i;
+        EXPECT_GE(areas[0].x + areas[0].width, left + float(frame->GetWidth())) << i;
+        EXPECT_GE(areas[0].y + areas[0].height, top + float(frame->GetHeight())) << i;
+    }
+    EXPECT_LT(areas[0].width * areas[0].height, 200.0f * 200.0f) << "the butterfly, not the scene";
+    Graphics()->SetParameter(L"PlayAnimations", L"false");
+}
 
 TEST_F(GraphicsToolTest, AnAnimationWithoutAFrameIsPreviewedGreyAtMostHalfSeen) {
     GraphicsEntry& butterfly = EntryOf(Butterfly());

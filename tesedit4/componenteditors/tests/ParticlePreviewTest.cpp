@@ -1,8 +1,10 @@
-// The particle text forms, the canvas tool's pick mode and the emitter
-// outlines, on systems built from text the way the page builds them.
+// The particle text forms, the canvas tool's pick mode, the emitter
+// outlines and what a playing preview asks to draw again, on systems built
+// from text the way the page builds them.
 
 #include "componenteditors/ParticlePreview.h"
 #include "animation/particles/ParticleNode.h"
+#include "canvas/TToolBox.h"
 #include "canvas/tests/FakePaintBox.h"
 #include "commands/EditCommand.h"
 #include "componenteditors/ParticleSystemText.h"
@@ -12,6 +14,8 @@
 #include "lua/ParticleBindings.h"
 #include "platform/tests/LogCapture.h"
 #include "platform/wxString.h"
+#include "render/math/Matrix3.h"
+#include "ui/toolkit/RedrawRequests.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -153,6 +157,40 @@ TEST_F(ParticleTextTest, EveryEmitterClassHasItsOutline) {
         ASSERT_EQ(box.calls.size(), c.count) << c.fields;
         for (size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(box.calls[i], c.first[i]) << c.fields;
     }
+}
+
+// A playing preview asks its canvas to draw again, at the steady rate,
+// only where its lights can change: around its emitter and its particles;
+// on a plain paint box, which has no statistics strip, the whole box.
+TEST_F(ParticleTextTest, APreviewAsksForItsLightsAreaAloneAtTheSteadyRate) {
+    ParticleNode* system = Load(Emitter("emitterType=\"circle\",center={300,200},radius=20"));
+    ASSERT_NE(system, nullptr);
+    TToolBox canvas;
+    canvas.SetRect({0, 0, 1200, 700});
+    ParticleStatisticsStrip strip;
+    ParticlePreviewArea area;
+    std::vector<UiRect> areas;
+    TakeRedrawRequest();
+    TakeAreaRedraw(areas);
+    DrawParticlePreview(&canvas, system, strip, area);
+    EXPECT_EQ(TakeRedrawRequest(), -1) << "no drawing of the whole window";
+    const int64_t within = TakeAreaRedraw(areas);
+    EXPECT_GE(within, 0);
+    EXPECT_LE(within, int64_t(kPreviewFrameMs));
+    // The lights, and the strip at the canvas's foot apart from them.
+    ASSERT_EQ(areas.size(), canvas.font != nullptr ? 2u : 1u);
+    const TMatrix3 view = canvas.GetTransform();
+    const Vec3 centre = Matrix3TransformPoint(view.data(), Vec3{300, 200, 1});
+    EXPECT_LE(areas[0].x, centre.x - 20);
+    EXPECT_GE(areas[0].x + areas[0].width, centre.x + 20);
+    EXPECT_LE(areas[0].y, centre.y - 20);
+    EXPECT_GE(areas[0].y + areas[0].height, centre.y + 20);
+    EXPECT_LT(areas[0].width * areas[0].height, 300.0f * 300.0f) << "the emitter's room, not the canvas";
+    if (areas.size() == 2) EXPECT_EQ(areas[1].y + areas[1].height, 700) << "the strip";
+
+    FakePaintBox plain;
+    DrawParticlePreview(&plain, system, strip, area);
+    EXPECT_GE(TakeRedrawRequest(), 0) << "a paint box of its own draws it all";
 }
 
 TEST_F(ParticleTextTest, InPickModeADragMovesTheCentreWithOneSaveAndRefreshPerMove) {

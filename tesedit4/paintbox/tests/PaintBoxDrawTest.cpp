@@ -1,6 +1,7 @@
 // The paint box's drawing over a recording back end: nothing is drawn
-// outside the draw callback, the first draw posts the size, and the
-// rectangle and line operations reach the device in screen coordinates.
+// outside the draw callback, the first draw posts the size, the rectangle
+// and line operations reach the device in screen coordinates, and what its
+// tools ask to draw again stays within the box.
 
 #include "PaintBoxSupport.h"
 #include "RecordingGraphics.h"
@@ -10,6 +11,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "paintbox/TPaintBox.h"
 #include "render/renderer/TRenderer.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/UiDraw.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,42 @@ TEST_F(PaintBoxDrawTest, TheFirstDrawPostsTheSizeAndASameSizeDrawDoesNot) {
     EXPECT_EQ(listener.events, (std::vector<PostedEvent>{{kEventPaintSizeChanged, 200, 100},
                                                          {kEventPaintSizeChanged, 120, 80}}));
     box.RemoveListener(&listener);
+}
+
+// What the tools ask for while they draw plays inside the canvas: the
+// areas they name, within the box, or the whole box for a plain request;
+// nothing for the whole window.
+TEST_F(PaintBoxDrawTest, WhatTheToolsAskForIsDrawnAgainInTheBoxAlone) {
+    struct Case {
+        const char* name;
+        bool plain;
+        UiRect named;
+        std::vector<UiRect> asked;
+    };
+    const Case cases[] = {
+        {"a plain request", true, {}, {{0, 0, 200, 100}}},
+        {"an area inside", false, {20, 30, 10, 10}, {{20, 30, 10, 10}}},
+        {"an area over the edge", false, {190, 90, 40, 40}, {{190, 90, 10, 10}}},
+        {"an area outside", false, {400, 400, 10, 10}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<UiRect> taken;
+        TakeRedrawRequest();
+        TakeAreaRedraw(taken);
+        Paint([&c] {
+            if (c.plain) RequestRedraw(16);
+            if (c.named.width > 0) RequestAreaRedraw(c.named, 16);
+        });
+        EXPECT_EQ(TakeRedrawRequest(), -1) << c.name << ": no request for the whole window";
+        TakeAreaRedraw(taken);
+        ASSERT_EQ(taken.size(), c.asked.size()) << c.name;
+        for (size_t i = 0; i < taken.size(); ++i) {
+            EXPECT_EQ(taken[i].x, c.asked[i].x) << c.name;
+            EXPECT_EQ(taken[i].y, c.asked[i].y) << c.name;
+            EXPECT_EQ(taken[i].width, c.asked[i].width) << c.name;
+            EXPECT_EQ(taken[i].height, c.asked[i].height) << c.name;
+        }
+    }
 }
 
 } // namespace

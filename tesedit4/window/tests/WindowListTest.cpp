@@ -77,6 +77,23 @@ TEST_F(WindowListTest, EveryPassGivesTheTimeHookItsElapsedMilliseconds) {
     EXPECT_LE(uint32_t(passHookTotal), end - start + 1);
 }
 
+// Only the areas of a widget that plays alone in them are drawn, when
+// nothing else changed the window's look and it can draw them alone.
+TEST(WindowDrawingTest, TheAreasAloneOnlyWhenNothingElseChanged) {
+    struct Case {
+        bool changed, areaDue, layoutDirty, canDrawArea;
+        WindowDrawing drawing;
+    };
+    const Case cases[] = {
+        {false, true, false, true, WindowDrawing::Area},   {true, true, false, true, WindowDrawing::Whole},
+        {false, true, true, true, WindowDrawing::Whole},   {false, true, false, false, WindowDrawing::Whole},
+        {false, false, false, true, WindowDrawing::Whole},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseWindowDrawing(c.changed, c.areaDue, c.layoutDirty, c.canDrawArea), c.drawing)
+            << c.changed << c.areaDue << c.layoutDirty << c.canDrawArea;
+}
+
 TEST_F(WindowListTest, ClosingTheLastWindowAsksForTheQuit) {
     list.CloseWindow(nullptr);
     EXPECT_FALSE(list.RunPass()) << "the quit event ends this pass";

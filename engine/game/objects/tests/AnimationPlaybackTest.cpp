@@ -95,6 +95,33 @@ TEST_F(AnimationTest, NegativePauseHoldsTheFrameUntilAForcedStep) {
     EXPECT_EQ(animation->GetFrameIndex(), 1);
 }
 
+// What waits for the next frame (the editor's canvas drawing it) waits
+// exactly as long as a step would: the pause less the time that passed.
+TEST_F(AnimationTest, TheNextFrameIsDueWhenItsPauseHasPassed) {
+    TCAnimation* animation = StartAnimation(MakeAnimation(3, 100, 0), -1, false, -1, 100.0f);
+    ASSERT_NE(animation, nullptr);
+    ASSERT_EQ(animation->GetFrameIndex(), 0);
+    animation->AddElapsed(30);
+    EXPECT_EQ(animation->MsToNextFrame(), 70);
+    Advance(*animation, 69);
+    EXPECT_EQ(animation->GetFrameIndex(), 0) << "not yet";
+    EXPECT_EQ(animation->MsToNextFrame(), 1);
+    Advance(*animation, 1);
+    EXPECT_EQ(animation->GetFrameIndex(), 1);
+    EXPECT_EQ(animation->MsToNextFrame(), 100) << "the next pause starts";
+    animation->AddElapsed(150);
+    EXPECT_EQ(animation->MsToNextFrame(), 0) << "overdue";
+
+    TCAnimation* held = StartAnimation(MakeAnimation(3, -1, 0, 0, "held"), -1, false, -1, 100.0f);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->MsToNextFrame(), -1) << "a pause below 0 holds the frame";
+    TCAnimation* once = StartAnimation(MakeAnimation(1, 10, 1, 0, "once"), -1, false, -1, 100.0f);
+    ASSERT_NE(once, nullptr);
+    for (int i = 0; i < 3 && !once->IsInactive(); ++i) Advance(*once, 10);
+    ASSERT_TRUE(once->IsInactive());
+    EXPECT_EQ(once->MsToNextFrame(), -1) << "an ended animation waits for nothing";
+}
+
 // Without a start frame the forced first step opens the pass: a one-pass
 // animation plays instead of ending at once.
 TEST_F(AnimationTest, NoStartFrameLeavesAOnePassAnimationPlaying) {

@@ -66,6 +66,12 @@ void TGraphicsSubSystemRecording::Present() {
     ++m_presents;
 }
 
+bool TGraphicsSubSystemRecording::PresentArea(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!m_areaPresents) return false;
+    Record(RecordingLine("PresentArea", {x, y, width, height}));
+    return true;
+}
+
 void TGraphicsSubSystemRecording::EndFrame() {
     Record("EndFrame");
 }

@@ -300,6 +300,8 @@ public:
     bool Init() override;
     void BeginFrame() override;
     void Present() override;
+    bool CanPresentArea() override { return m_areaPresents; }
+    bool PresentArea(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void EndFrame() override;
 
     void SetVertexAttribute(int32_t index, int32_t components, int32_t stride, int32_t offset,
@@ -356,6 +358,8 @@ public:
     // Knobs.
     void SetDeviceMaxTextureSize(int32_t size) { m_deviceMaxTextureSize = size; }
     void SetInitResult(bool result) { m_initResult = result; }
+    // Whether the window can show a part of the back buffer alone.
+    void SetAreaPresents(bool can) { m_areaPresents = can; }
     // Every later compile fails, as a driver's compile error would.
     void SetCompilesFail(bool fail) { m_compilesFail = fail; }
 
@@ -405,6 +409,7 @@ private:
     int32_t m_presents = 0;
     int32_t m_deviceMaxTextureSize = 8192;
     bool m_initResult = true;
+    bool m_areaPresents = false;
     bool m_compilesFail = false;
 
     void Draw(const char* primitive, int32_t first, int32_t count, bool indexed, bool appliesPending);

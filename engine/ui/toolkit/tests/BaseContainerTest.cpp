@@ -1,5 +1,6 @@
 // The root: overlays and their references, deferred deletion, the clip
-// stack (through the recording back end), callbacks at drawing time.
+// stack (through the recording back end), callbacks at drawing time, and
+// the areas drawn again alone.
 
 #include "ToolkitTestSupport.h"
 
@@ -401,6 +402,59 @@ TEST_F(ClipStackTest, AControlOnANotebookPageClipsBelowTheStrip) {
     root->PopClipRect();
     root->Detach(notebook);
     delete notebook;
+}
+
+// Draws nothing; counts its drawings and keeps the scissor it drew under.
+class CountingDraw : public Component {
+public:
+    explicit CountingDraw(TGraphicsSubSystemRecording& graphics) : Component("counting"), graphics(graphics) {}
+    void Draw() override {
+        ++draws;
+        scissor = graphics.GetScissor();
+    }
+    int draws = 0;
+    TRect scissor;
+
+private:
+    TGraphicsSubSystemRecording& graphics;
+};
+
+// A part of the window drawn again over the last drawing: the components
+// that meet one of the areas, at any depth, each under that area's
+// scissor; the rest not at all. An overlay over an area, a drawing
+// callback or a layout to do leaves the whole window to draw.
+TEST_F(ClipStackTest, DrawingAreasDrawsWhatMeetsThemUnderTheirScissorAlone) {
+    auto* panel = Placed(new Container("panel"), 100, 100, 600, 400);
+    root->AddChild(panel);
+    auto* canvas = Placed(new CountingDraw(*graphics), 0, 0, 300, 200);
+    auto* aside = Placed(new CountingDraw(*graphics), 400, 0, 100, 100);
+    panel->AddChild(canvas);
+    panel->AddChild(aside);
+    auto* below = Placed(new CountingDraw(*graphics), 0, 550, 50, 50);
+    root->AddChild(below);
+    root->Draw();
+    const std::vector<UiRect> areas = {{150, 120, 20, 10}, {10, 560, 5, 5}};
+    ASSERT_TRUE(root->CanDrawAreas(areas));
+    root->DrawAreas(areas);
+    EXPECT_EQ(canvas->draws, 2);
+    EXPECT_EQ(canvas->scissor, TRect(150, 600 - 120 - 10, 20, 10)) << "the area as it is, not grown";
+    EXPECT_EQ(aside->draws, 1) << "apart from both areas";
+    EXPECT_EQ(below->draws, 2);
+    EXPECT_EQ(below->scissor, TRect(10, 600 - 560 - 5, 5, 5));
+    EXPECT_FALSE(graphics->IsScissorEnabled());
+    EXPECT_EQ(root->ClipDepth(), 0u);
+
+    auto tip = std::unique_ptr<Component>(Placed(new Component("tip"), 800, 20, 50, 20));
+    root->AddOverlay(tip.get());
+    EXPECT_TRUE(root->CanDrawAreas(areas)) << "an overlay elsewhere stays as it was drawn";
+    tip->SetRect({140, 110, 50, 20});
+    EXPECT_FALSE(root->CanDrawAreas(areas)) << "one over an area";
+    root->RemoveOverlay(tip.get());
+    root->AddDrawCallback(this, [] {});
+    EXPECT_FALSE(root->CanDrawAreas(areas)) << "a callback may draw anywhere";
+    root->RemoveDrawCallback(this);
+    root->SetNeedsLayout();
+    EXPECT_FALSE(root->CanDrawAreas(areas));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/tests/LogCapture.h"
 #include "text/MissingCharacters.h"
 #include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/TextUtf8.h"
 
@@ -71,6 +72,27 @@ protected:
         box->GetCarets().front() = {position, start, end, 0};
     }
 };
+
+// A blinking caret changes the box alone: its next change is asked for as
+// a drawing of the box, not of the whole window.
+TEST_F(TextBoxTest, TheBlinkingCaretAsksForItsBoxAloneAtItsNextChange) {
+    box->SetText("typed");
+    box->RequestFocus();
+    std::vector<UiRect> areas;
+    TakeRedrawRequest();
+    TakeAreaRedraw(areas);
+    root->Draw();
+    ASSERT_NE(box->GetTextFont(), nullptr) << "the widget tests draw with a font";
+    EXPECT_EQ(TakeRedrawRequest(), -1);
+    const int64_t within = TakeAreaRedraw(areas);
+    EXPECT_GE(within, 0);
+    EXPECT_LE(within, 500);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].x, 10);
+    EXPECT_EQ(areas[0].y, 10);
+    EXPECT_EQ(areas[0].width, 400);
+    EXPECT_EQ(areas[0].height, 200);
+}
 
 TEST_F(TextBoxTest, ANewBoxHoldsOneEmptyLineOfEachKindAndACaretAtZero) {
     TextBox fresh;

@@ -1,0 +1,108 @@
+#pragma once
+
+// What a program the roads drive costs in processor time, from /proc: its
+// processes found by their command line, the user and system time of the
+// whole process or of each thread, in clock ticks.
+
+#include "game/control/tests/player/PlayerRun.h"
+#include "platform/tests/TestWait.h"
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace editortest {
+
+// The processes of the program whose command line names the project.
+inline std::vector<pid_t> ProcessesOf(const std::string& program, const std::string& project) {
+    std::vector<pid_t> found;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string cmdline = playertest::FileText(entry.path().string() + "/cmdline");
+        if (cmdline.find(program) == std::string::npos || cmdline.find(project) == std::string::npos)
+            continue;
+        found.push_back(pid_t(std::stoi(name)));
+    }
+    return found;
+}
+
+// User and system time of the process (or of one of its threads, by the
+// path of its folder in /proc) so far, in clock ticks.
+inline long ProcessorTicks(const std::string& folder) {
+    const std::string stat = playertest::FileText(folder + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    size_t at = close + 2;
+    while (at < stat.size()) {
+        const size_t blank = stat.find(' ', at);
+        fields.push_back(stat.substr(at, blank - at));
+        if (blank == std::string::npos) break;
+        at = blank + 1;
+    }
+    // After the name: state (field 3) ... utime (14) and stime (15).
+    if (fields.size() < 13) return -1;
+    return std::stol(fields[11]) + std::stol(fields[12]);
+}
+
+inline long ProcessorTicks(pid_t pid) {
+    return ProcessorTicks("/proc/" + std::to_string(pid));
+}
+
+// The splash counts drawn frames, not seconds, and its last frames show
+// nothing: on a starved machine it still draws for seconds after the window
+// looks settled. Until a second costs the process at most two ticks.
+inline bool ProcessorSettles(pid_t pid, int timeoutMs) {
+    return testwait::WaitUntil(
+        "a second that costs the editor at most two ticks", timeoutMs,
+        [pid] {
+            const long before = ProcessorTicks(pid);
+            // The cost is measured over the second itself.
+            testwait::LetTimePass(1000);
+            return before >= 0 && ProcessorTicks(pid) - before <= 2;
+        },
+        0);
+}
+
+// Each thread's name and ticks so far, to tell which one took the time.
+inline std::map<std::string, long> ThreadTicks(pid_t pid) {
+    std::map<std::string, long> ticks;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::string name = playertest::FileText(task.path().string() + "/comm");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        ticks[name + " " + task.path().filename().string()] = ProcessorTicks(task.path().string());
+    }
+    return ticks;
+}
+
+// The threads that took time between the two readings.
+inline std::string BusyThreads(const std::map<std::string, long>& before, const std::map<std::string, long>& after) {
+    std::string busy;
+    for (const auto& [thread, ticks] : after) {
+        const auto earlier = before.find(thread);
+        const long taken = ticks - (earlier != before.end() ? earlier->second : 0);
+        if (taken > 0) busy += thread + ": " + std::to_string(taken) + "; ";
+    }
+    return busy;
+}
+
+// The share of one processor the process took over a span that passes while
+// the test watches it (testwait::LetTimePass), negative when it could not
+// be read.
+inline double ProcessorShare(pid_t pid, int spanMs) {
+    const long before = ProcessorTicks(pid);
+    testwait::LetTimePass(spanMs);
+    const long after = ProcessorTicks(pid);
+    if (before < 0 || after < 0) return -1;
+    return double(after - before) / double(sysconf(_SC_CLK_TCK)) / (double(spanMs) / 1000.0);
+}
+
+} // namespace editortest
