@@ -8,6 +8,7 @@
 // do not parse, or that select an empty link, are passed over.
 
 #include "DemoRun.h"
+#include "StoredOrlinUnit.h"
 #include "files/Base64.h"
 #include "platform/tests/ScratchDir.h"
 #include "render/tests/RenderTestSupport.h"
@@ -93,23 +94,6 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The stored unit "tes_orlin store" makes of the source.
-std::string StoredUnit(const std::string& folder, const char* source) {
-    const std::string file = folder + "/hooks.or";
-    std::ofstream(file) << source;
-    std::string unit;
-    if (FILE* pipe =
-            popen(("'" + std::string(TES_ORLIN) + "' store '" + file + "' 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            unit.append(buffer, n);
-        pclose(pipe);
-    }
-    while (!unit.empty() && (unit.back() == '\n' || unit.back() == '\r'))
-        unit.pop_back();
-    return unit;
-}
-
 std::string LinkElement(int id, int table) {
     return "\t\t\t\t<Link parentLink=\"F\" id=\"" + std::to_string(id) + "\" tableId=\"" +
            std::to_string(table) + "\" LinkAny=\"F\"/>\n";
@@ -161,7 +145,7 @@ std::string ComponentElement(const TComponent& c) {
 std::string ComponentsCopy(const ScratchDir& home, bool scaled) {
     const std::string folder = home / "demo";
     std::filesystem::copy(demotest::kDemo, folder, std::filesystem::copy_options::recursive);
-    const std::string unit = StoredUnit(home.Path(), kHooks);
+    const std::string unit = StoredOrlinUnit(home.Path(), kHooks);
     if (unit.empty() || unit[0] != '#') return std::string();
     std::string ked = ReadText(folder + "/game.ked");
     const std::vector<TComponent> components = {

@@ -9,7 +9,9 @@
 // run's call tree, sent as the player closes, replaces them.
 
 #include "DemoRun.h"
+#include "DesktopDevices.h"
 #include "EditorDemoRun.h"
+#include "StoredOrlinUnit.h"
 #include "application/DebugFields.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -470,18 +472,21 @@ std::string BreakpointField(const std::string& key, const std::vector<int32_t>& 
     return std::to_string(block.size()) + ";" + block + ";";
 }
 
-// The key "(40,id)" of the demo's block container whose source holds the text.
-std::string ContainerKey(const std::string& project, const std::string& text) {
+// The key "(40,id)" of the demo's block container whose source holds the
+// text, and that source.
+std::string ContainerKey(const std::string& project, const std::string& text, std::string* source = nullptr) {
     TTessarlineGame root;
     if (!LoadProject(&root, wxString::FromStdString(project), wxString(), 0, 2, nullptr, nullptr, nullptr))
         return "";
     TObjectVector containers;
     if (!root.GetObjects(eBlockContainers, containers, false)) return "";
-    for (const TTesObjRef& container : containers)
-        if (std::string(container.GetString(xn::BlockContainerSource).c_str()).find(text) !=
-            std::string::npos)
-            return "(" + std::to_string(container.GetRef().tableIndex) + "," +
-                   std::to_string(container.GetRef().objectId) + ")";
+    for (const TTesObjRef& container : containers) {
+        const std::string held = container.GetString(xn::BlockContainerSource).c_str();
+        if (held.find(text) == std::string::npos) continue;
+        if (source) *source = held;
+        return "(" + std::to_string(container.GetRef().tableIndex) + "," +
+               std::to_string(container.GetRef().objectId) + ")";
+    }
     return "";
 }
 
@@ -601,6 +606,187 @@ TEST(EditorDebuggerDemo, OrlinBreakpointsStepsAndPausesStopThePlayerAndStopEndsI
     EXPECT_NE(played.find("Demo Orlin: 3 beds"), std::string::npos) << "the garden's line ran on\n" << played;
     EXPECT_TRUE(gone) << "Shift+F5 on the stopped player ends it within 2 s";
     EXPECT_TRUE(ended) << "the status row no longer shows the connection";
+}
+
+// The demo with a Lua local integer and float in its draw function and an
+// Orlin int[] in the garden's Line(), each on a line that was there, so
+// that no line moves: line 3 of the draw function follows n = 42 and
+// x = 1.5, line 19 of Line() follows pair = [3, 4]. Empty when it could
+// not be made.
+struct ValuesFixture {
+    std::string folder, project, luaKey, gardenKey;
+};
+
+bool ReplaceOnce(std::string& text, const std::string& what, const std::string& with) {
+    const size_t at = text.find(what);
+    if (at == std::string::npos || text.find(what, at + 1) != std::string::npos) return false;
+    text.replace(at, what.size(), with);
+    return true;
+}
+
+ValuesFixture ValuesCopy(const ScratchDir& home) {
+    ValuesFixture fixture;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    std::string source;
+    const std::string gardenKey = ContainerKey(project, "class Garden", &source);
+    const std::string beds = "string[] beds = \"roses,tulips,daisies\".Split(\",\");";
+    const std::string pair = " int[] pair = [3, 4];";
+    if (!ReplaceOnce(source, beds, beds + pair)) return fixture;
+    const std::string unit = StoredOrlinUnit(home.Path(), source);
+    std::string ked = playertest::FileText(project);
+    const size_t garden = ked.find("<BlockContainer name=\"garden\"");
+    const size_t code = ked.find("BlockContainerCode=\"", garden);
+    if (unit.empty() || unit[0] != '#' || garden == std::string::npos || code == std::string::npos) return fixture;
+    const size_t start = code + std::string("BlockContainerCode=\"").size();
+    ked.replace(start, ked.find('"', start) - start, unit);
+    const std::string escapedBeds =
+        "string[] beds = &quot;roses,tulips,daisies&quot;.Split(&quot;,&quot;);";
+    if (!ReplaceOnce(ked, escapedBeds, escapedBeds + pair) ||
+        !ReplaceOnce(ked, "local sky = demoSky", "local n, x = 42, 1.5 local sky = demoSky"))
+        return fixture;
+    std::ofstream(project, std::ios::binary) << ked;
+    fixture.folder = folder;
+    fixture.project = project;
+    fixture.gardenKey = gardenKey;
+    // The start action's part that defines the demo's draw function.
+    fixture.luaKey = "(8,24)";
+    return fixture;
+}
+
+// The second stretch of the accent blue in the Debug page's toolbar row:
+// "Diag", then "Remote Console"; its middle.
+bool RemoteConsoleButton(const playertest::TWindowShot& shot, int& x, int& y) {
+    constexpr int kToolbarY = 54;
+    std::vector<std::pair<int, int>> spans;
+    for (int column = 0; column < shot.width; ++column) {
+        if (!demotest::Near(shot.At(column, kToolbarY), 0x3D, 0x7E, 0xEA, 30)) continue;
+        if (!spans.empty() && column - spans.back().second <= 3)
+            spans.back().second = column;
+        else
+            spans.push_back({column, column});
+    }
+    if (spans.size() < 2) return false;
+    x = (spans[1].first + spans[1].second) / 2;
+    y = kToolbarY;
+    return true;
+}
+
+// The next stop after a key typed on the X server's keyboard, where the
+// input focus is: the stop must have brought the editor forward.
+bool StopAfterTyped(const std::string& editorLog, unsigned long key) {
+    const size_t breaks = Occurrences(playertest::FileText(editorLog), "LBRK");
+    desktoptest::PressKey(key);
+    return FileHolds(editorLog, [&](const std::string& log) { return Occurrences(log, "LBRK") > breaks; }, 20000);
+}
+
+struct StepOutcome {
+    bool focused = false;
+    bool stopped = false;
+    StopRow next;
+    int markMoved = 0;
+};
+
+// F10 typed right after a stop at the draw function's line 3: the editor
+// has the keyboard, the player stops on line 4, and the arrow moves down
+// by one line of the source view.
+StepOutcome StepOverTyped(const std::string& editorLog, playertest::TWindowShot& shot) {
+    StepOutcome outcome;
+    outcome.focused = testwait::WaitUntil("the editor to have the keyboard", 10000,
+                                          [] { return desktoptest::WindowTitledHasFocus(kTitle); });
+    // Where the arrow stands once the page shows the stop's source.
+    const auto settledMark = [&](int& top, const std::function<bool(int)>& wanted) {
+        Settling<int> mark;
+        int bottom = 0;
+        return CaptureUntil(15000, [&](const playertest::TWindowShot& s) {
+            return LineMark(s, top, bottom) && wanted(top) && mark.Settled(top);
+        }, &shot, "the arrow to settle");
+    };
+    int top = 0, nextTop = 0;
+    if (!settledMark(top, [](int) { return true; })) return outcome;
+    outcome.stopped = StopAfterTyped(editorLog, XK_F10);
+    outcome.next = LastStop(playertest::FileText(editorLog));
+    if (settledMark(nextTop, [&](int at) { return at != top; })) outcome.markMoved = nextTop - top;
+    return outcome;
+}
+
+// A fixture's stops as the editor shows them: the Lua integer as written,
+// the float with six decimals, the Orlin array by its length and elements.
+// F10 typed right after a stop steps one line, with the Remote Console
+// off and then on: the editor takes the keyboard back at the stop, and a
+// stopped player leaves the break keys to it.
+TEST(EditorDebuggerDemo, AStopShowsItsValuesAsWrittenAndF10StepsWithTheRemoteConsoleOffOrOn) {
+    ScratchDir home;
+    const ValuesFixture fixture = ValuesCopy(home);
+    ASSERT_FALSE(fixture.project.empty()) << "the fixture's script and values";
+    ASSERT_FALSE(fixture.gardenKey.empty());
+    std::ofstream(fixture.project + ".breakpoints", std::ios::binary)
+        << BreakpointField(fixture.luaKey, {3}) + BreakpointField(fixture.gardenKey, {19}) + "\r\n";
+    const int port = FreePort();
+    ASSERT_NE(port, 0);
+    playertest::PlayerRun run = EditorRun(home, fixture.folder, {fixture.project});
+    run.environment.emplace_back("TESSARLINE_DEBUG_PORT", std::to_string(port));
+    std::ofstream(run.dataHome + "/Tessarline Editor/teseditor.ini", std::ios::app) << "[General]\nDebug=1\n";
+    run.timeoutMs = 180000;
+    const std::string editorLog = run.dataHome + "/Tessarline Editor/teseditor.log";
+    bool done = false, shown = false, started = false, consoleOn = false, ended = false;
+    StopRow lua, orlin;
+    StepOutcome off, on;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        shown = WaitForGamePage(shot);
+        if (!shown) return true;
+        ClickAt(shot, 1000, 20);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+        started = LogHolds(editorLog, "LBRK", 60000);
+        // Each stop of the two breakpoints, in the order the game reaches
+        // them, until both are read and F10 was typed at line 3 with the
+        // console off and on.
+        for (int stop = 0; started && stop < 12 && !(orlin.depth > 0 && on.stopped); ++stop) {
+            const StopRow at = LastStop(playertest::FileText(editorLog));
+            if (at.key == fixture.gardenKey && at.line == 19) orlin = at;
+            if (at.key == fixture.luaKey && at.line == 3) {
+                lua = at;
+                StepOutcome& step = consoleOn ? on : off;
+                step = StepOverTyped(editorLog, shot);
+                demotest::SaveShot(shot, consoleOn ? "debugger-values-console" : "debugger-values");
+                if (!consoleOn) {
+                    int x = 0, y = 0;
+                    if (!RemoteConsoleButton(shot, x, y)) break;
+                    ClickAt(shot, x, y);
+                    consoleOn = true;
+                }
+            }
+            if (!StopAfterTyped(editorLog, XK_F5)) break;
+        }
+        Capture(shot);
+        demotest::SaveShot(shot, "debugger-values-end");
+        // Shift+F5 on the stopped player ends it, the console on.
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 1);
+        ended = CaptureUntil(15000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    const std::string log = playertest::FileText(editorLog);
+    if (const char* dir = std::getenv("TES_SHOT_DIR")) std::ofstream(std::string(dir) + "/debugger-values.log") << log;
+    ASSERT_TRUE(shown) << "the Game page under the top bar";
+    ASSERT_TRUE(started) << "F5 ran the player to a breakpoint\n" << log;
+    EXPECT_EQ(ValueOf(lua, "n"), "42") << "a Lua integer as written";
+    EXPECT_EQ(ValueOf(lua, "x"), "1.500000") << "a float with six decimals";
+    EXPECT_EQ(ValueOf(orlin, "pair"), "length 2: {3, 4}") << "an Orlin int[] by its length and elements";
+    for (const auto& [name, step] : {std::pair<const char*, const StepOutcome&>{"console off", off},
+                                     std::pair<const char*, const StepOutcome&>{"console on", on}}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(step.focused) << "the stop brought the editor forward";
+        EXPECT_TRUE(step.stopped) << "F10 stepped the player";
+        EXPECT_TRUE(step.next.key == fixture.luaKey && step.next.line == 4) << "one line on: " << Describe(step.next);
+        EXPECT_GT(step.markMoved, 5) << "the arrow one line down";
+        EXPECT_LT(step.markMoved, 40);
+    }
+    EXPECT_TRUE(consoleOn) << "the Remote Console button";
+    EXPECT_TRUE(ended) << "Shift+F5 ended the session with the console on";
 }
 
 // Runs the body with the test's X calls on another display.

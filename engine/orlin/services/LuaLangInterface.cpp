@@ -49,7 +49,9 @@ void LuaLangInterface::Parse() {
     scopeTree = visitor.TakeRoot();
     parse = std::move(next);
     rangeMap.clear();
-    editor->RemoveGutterIcon("");
+    // The gutter's icons are the owner's (breakpoints, the debugger's
+    // current line), none of them this service's: a rebuild for a new width
+    // would wipe a stop's arrow.
     ComputePositions(text);
     tokenNodes.assign(parse->Tokens().size(), nullptr);
     LookupVars(this, scopeTree.get());

@@ -174,11 +174,16 @@ TEST_F(LuaWordAt, ResetDropsWhatTheParseBuilt) {
     EXPECT_EQ(service->ScopeTree(), nullptr);
 }
 
-TEST_F(LuaColours, ParsingDropsTheGutterIconsAndKeepsAnOutline) {
+// A rebuild (a new width, a zoom) parses again: the breakpoint and the
+// debugger's arrow stay.
+TEST_F(LuaColours, ParsingKeepsTheGutterIconsAndAnOutline) {
     editor->ResetText("function greet()\nend\n");
     editor->AddLineIcon(0, "breakpoint.png");
+    editor->AddLineIcon(0, "png/toolbar/play16.png");
     editor->RebuildLines();
-    EXPECT_TRUE(editor->gutterEntries.empty());
+    ASSERT_EQ(editor->gutterEntries.size(), 1u);
+    EXPECT_EQ(editor->gutterEntries[0].icon, "breakpoint.png");
+    EXPECT_EQ(editor->gutterEntries[0].secondIcon, "png/toolbar/play16.png");
     ASSERT_NE(editor->GetOutline(), nullptr);
     EXPECT_EQ(editor->GetOutline()->GetEntries().size(), 1u);
 }
