@@ -9,6 +9,8 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -24,6 +26,22 @@ struct TRunning {
     pid_t child = -1;
     int frames = -1;
 };
+
+// Seconds of processor time the process's threads took so far; negative
+// when the process is gone.
+inline double ProcessorSeconds(pid_t pid) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator tasks(fs::path("/proc") / std::to_string(pid) / "task", error);
+    if (error) return -1;
+    double total = 0;
+    for (const fs::directory_entry& task : tasks) {
+        std::ifstream stat(task.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (stat >> ns) total += double(ns) / 1e9;
+    }
+    return total;
+}
 
 inline bool EndRun(TRunning& run) {
     if (run.child > 0) {

@@ -24,26 +24,11 @@
 namespace {
 
 using first_frame_run::EndRun;
+using first_frame_run::ProcessorSeconds;
 using first_frame_run::RunToFirstFrame;
 using first_frame_run::TRunning;
 
 constexpr int kRuns = 3;
-
-// Seconds of processor time the process's threads took so far; negative
-// when the process is gone.
-double ProcessorSeconds(pid_t pid) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::directory_iterator tasks(fs::path("/proc") / std::to_string(pid) / "task", error);
-    if (error) return -1;
-    double total = 0;
-    for (const fs::directory_entry& task : tasks) {
-        std::ifstream stat(task.path() / "schedstat");
-        unsigned long long ns = 0;
-        if (stat >> ns) total += double(ns) / 1e9;
-    }
-    return total;
-}
 
 // The program started to its first frame and settled; the processor time it
 // took during the idle span, negative when it did not start or ended early.
