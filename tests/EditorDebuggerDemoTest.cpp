@@ -11,6 +11,7 @@
 #include "DemoRun.h"
 #include "DesktopDevices.h"
 #include "EditorDemoRun.h"
+#include "ProcessorTime.h"
 #include "StoredOrlinUnit.h"
 #include "application/DebugFields.h"
 #include "data/schema/GameTables.h"
@@ -787,6 +788,119 @@ TEST(EditorDebuggerDemo, AStopShowsItsValuesAsWrittenAndF10StepsWithTheRemoteCon
     }
     EXPECT_TRUE(consoleOn) << "the Remote Console button";
     EXPECT_TRUE(ended) << "Shift+F5 ended the session with the console on";
+}
+
+// The Extras column's "Options" row (its heading is row 0); the Options
+// dialog's Display tab and its "ShowVolumesInPercent" box, and its OK and
+// Cancel buttons: the first two stretches of the accent blue along a row
+// near their top, where their rounded corners part them, clicked lower
+// down.
+constexpr size_t kExtrasColumn = 2, kOptionsRow = 6;
+constexpr int kDisplayTabX = 758, kDisplayTabY = 301;
+constexpr int kVolumesBoxX = 625, kVolumesBoxY = 393;
+constexpr int kDialogButtonsTopY = 791, kDialogButtonsY = 799;
+
+std::vector<std::pair<int, int>> AccentSpans(const playertest::TWindowShot& shot, int y) {
+    std::vector<std::pair<int, int>> spans;
+    for (int x = 0; x < shot.width; ++x) {
+        const uint32_t pixel = shot.At(x, y);
+        if (pixel != kAccent && pixel != kAccentHovered) continue;
+        if (!spans.empty() && x - spans.back().second == 1)
+            spans.back().second = x;
+        else
+            spans.push_back({x, x});
+    }
+    return spans;
+}
+
+// Opens Extras > Options and clicks its OK (index 0) or Cancel (1), after
+// the body had the dialog; false when the dialog or the button was not
+// found.
+bool AnswerOptions(size_t button, const std::function<void(const playertest::TWindowShot&)>& body,
+                   const char* shotName) {
+    playertest::TWindowShot shot, dialog;
+    Capture(shot);
+    if (!ClickMenuRow(shot, kExtrasColumn, kOptionsRow, shot)) return false;
+    if (!CaptureUntil(10000, [button](const playertest::TWindowShot& s) {
+            return AccentSpans(s, kDialogButtonsTopY).size() > button;
+        }, &dialog))
+        return false;
+    body(dialog);
+    Capture(dialog);
+    demotest::SaveShot(dialog, shotName);
+    const std::vector<std::pair<int, int>> spans = AccentSpans(dialog, kDialogButtonsTopY);
+    if (spans.size() <= button) return false;
+    ClickAt(dialog, (spans[button].first + spans[button].second) / 2, kDialogButtonsY);
+    return CaptureUntil(10000, [](const playertest::TWindowShot& s) {
+        return AccentSpans(s, kDialogButtonsTopY).empty();
+    }, &dialog);
+}
+
+// F5's player and its command line; the player is ended with Shift+F5.
+std::string PlayerCommandLine(const std::string& folder) {
+    playertest::TWindowShot shot;
+    Capture(shot);
+    ClickAt(shot, 1000, 20);
+    playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+    std::vector<pid_t> players;
+    if (!testwait::WaitUntil("the player to start", 30000, [&] {
+            players = ProcessesOf("tesplayer", folder);
+            return players.size() == 1;
+        }) ||
+        !CaptureUntil(30000, ShowsConnected, &shot))
+        return std::string();
+    std::string line = playertest::FileText("/proc/" + std::to_string(players[0]) + "/cmdline");
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    if (!EndSession(shot) || !testwait::WaitUntil("the player to end", 30000,
+                                                  [&] { return ProcessesOf("tesplayer", folder).empty(); }))
+        return std::string();
+    return line;
+}
+
+// A fresh settings file names no player log level, and F5 gives the player
+// none; Options answered with OK, nothing picked, writes none and the next
+// F5 runs the same command line. A box ticked and then cancelled leaves the
+// settings file as it was.
+TEST(EditorDebuggerDemo, AnOptionsOkThatPickedNothingLeavesF5sCommandLineAndCancelLeavesTheSettings) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    const std::string settingsFile = run.dataHome + "/Tessarline Editor/teseditor.ini";
+    std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
+    std::ofstream(settingsFile, std::ios::app) << "[General]\nDebug=1\n";
+    run.timeoutMs = 180000;
+    bool done = false, shown = false, cancelled = false, confirmed = false;
+    std::string first, second, beforeCancel, afterCancel, afterOk;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        shown = WaitForGamePage(shot);
+        if (!shown) return true;
+        first = PlayerCommandLine(folder);
+        if (first.empty()) return true;
+        beforeCancel = playertest::FileText(settingsFile);
+        cancelled = AnswerOptions(1, [](const playertest::TWindowShot& dialog) {
+            ClickAt(dialog, kDisplayTabX, kDisplayTabY);
+            ClickAt(dialog, kVolumesBoxX, kVolumesBoxY);
+        }, "options-cancelled");
+        afterCancel = playertest::FileText(settingsFile);
+        confirmed = AnswerOptions(0, [](const playertest::TWindowShot&) {}, "options-ok");
+        afterOk = FileWhen(settingsFile, 10000, [&](const std::string& t) { return t != beforeCancel; });
+        second = PlayerCommandLine(folder);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    ASSERT_TRUE(shown) << "the Game page under the top bar";
+    ASSERT_FALSE(first.empty()) << "F5 started the player and Shift+F5 ended it";
+    EXPECT_EQ(first.find(" -ll "), std::string::npos) << first;
+    EXPECT_TRUE(cancelled) << "the Options dialog, ticked and cancelled";
+    EXPECT_EQ(afterCancel, beforeCancel) << "Cancel wrote nothing";
+    EXPECT_TRUE(confirmed) << "the Options dialog answered with OK";
+    EXPECT_NE(afterOk.find("ShowVolumesInPercent"), std::string::npos) << "OK wrote the settings\n" << afterOk;
+    EXPECT_EQ(afterOk.find("PlayerLogLevel"), std::string::npos) << "no level was picked\n" << afterOk;
+    EXPECT_EQ(second, first) << "F5 after the OK";
 }
 
 // Runs the body with the test's X calls on another display.
