@@ -655,22 +655,44 @@ ValuesFixture ValuesCopy(const ScratchDir& home) {
     return fixture;
 }
 
-// The second stretch of the accent blue in the Debug page's toolbar row:
-// "Diag", then "Remote Console"; its middle.
-bool RemoteConsoleButton(const playertest::TWindowShot& shot, int& x, int& y) {
-    constexpr int kToolbarY = 54;
+// The stretches of the accent blue along a row of the window.
+std::vector<std::pair<int, int>> AccentSpans(const playertest::TWindowShot& shot, int y) {
     std::vector<std::pair<int, int>> spans;
-    for (int column = 0; column < shot.width; ++column) {
-        if (!demotest::Near(shot.At(column, kToolbarY), 0x3D, 0x7E, 0xEA, 30)) continue;
-        if (!spans.empty() && column - spans.back().second <= 3)
-            spans.back().second = column;
+    for (int x = 0; x < shot.width; ++x) {
+        const uint32_t pixel = shot.At(x, y);
+        if (pixel != kAccent && pixel != kAccentHovered) continue;
+        if (!spans.empty() && x - spans.back().second == 1)
+            spans.back().second = x;
         else
-            spans.push_back({column, column});
+            spans.push_back({x, x});
     }
+    return spans;
+}
+
+// The Debug page's toolbar buttons "Diag" and "Remote Console": the
+// stretches of the accent blue along a row near their top, where their
+// rounded corners part them; the middle of the second.
+bool RemoteConsoleButton(const playertest::TWindowShot& shot, int& x, int& y) {
+    constexpr int kButtonsTopY = 41, kButtonsY = 54;
+    const std::vector<std::pair<int, int>> spans = AccentSpans(shot, kButtonsTopY);
     if (spans.size() < 2) return false;
     x = (spans[1].first + spans[1].second) / 2;
-    y = kToolbarY;
+    y = kButtonsY;
     return true;
+}
+
+// The right end of the status row's text, dark on the row's colour (the
+// orange of a connection), or -1.
+int StatusTextEnd(const playertest::TWindowShot& shot) {
+    int end = -1;
+    for (int y = shot.height - 24; y < shot.height - 6; ++y) {
+        const uint32_t row = shot.At(shot.width - 300, y);
+        for (int x = 0; x < shot.width - 300; ++x) {
+            const uint32_t pixel = shot.At(x, y);
+            if (pixel != row && (pixel >> 16 & 0xFF) < 0x80) end = std::max(end, x);
+        }
+    }
+    return end;
 }
 
 // The next stop after a key typed on the X server's keyboard, where the
@@ -686,7 +708,14 @@ struct StepOutcome {
     bool stopped = false;
     StopRow next;
     int markMoved = 0;
+    // Where the status row's text ends at the stop after the step.
+    int statusEnd = -1;
 };
+
+// The status row's text at a stop with the Remote Console on, which names
+// the break keys left to the editor, ends beyond this; "Client from ...
+// connected" and "Remote Console off: ..." end before it.
+constexpr int kStoppedConsoleStatusEnd = 500;
 
 // F10 typed right after a stop at the draw function's line 3: the editor
 // has the keyboard, the player stops on line 4, and the arrow moves down
@@ -708,6 +737,7 @@ StepOutcome StepOverTyped(const std::string& editorLog, playertest::TWindowShot&
     outcome.stopped = StopAfterTyped(editorLog, XK_F10);
     outcome.next = LastStop(playertest::FileText(editorLog));
     if (settledMark(nextTop, [&](int at) { return at != top; })) outcome.markMoved = nextTop - top;
+    outcome.statusEnd = StatusTextEnd(shot);
     return outcome;
 }
 
@@ -757,7 +787,13 @@ TEST(EditorDebuggerDemo, AStopShowsItsValuesAsWrittenAndF10StepsWithTheRemoteCon
                     int x = 0, y = 0;
                     if (!RemoteConsoleButton(shot, x, y)) break;
                     ClickAt(shot, x, y);
-                    consoleOn = true;
+                    // The status row says what the console does with the keys
+                    // of the stopped game.
+                    consoleOn = CaptureUntil(10000, [](const playertest::TWindowShot& s) {
+                        return StatusTextEnd(s) > kStoppedConsoleStatusEnd;
+                    }, &shot);
+                    demotest::SaveShot(shot, "debugger-values-console-on");
+                    if (!consoleOn) break;
                 }
             }
             if (!StopAfterTyped(editorLog, XK_F5)) break;
@@ -786,7 +822,9 @@ TEST(EditorDebuggerDemo, AStopShowsItsValuesAsWrittenAndF10StepsWithTheRemoteCon
         EXPECT_GT(step.markMoved, 5) << "the arrow one line down";
         EXPECT_LT(step.markMoved, 40);
     }
-    EXPECT_TRUE(consoleOn) << "the Remote Console button";
+    EXPECT_LT(off.statusEnd, kStoppedConsoleStatusEnd) << "no word of the console while it is off";
+    EXPECT_GT(on.statusEnd, kStoppedConsoleStatusEnd) << "the status row names the keys left to the editor";
+    EXPECT_TRUE(consoleOn) << "the Remote Console button, and the status row's word of it";
     EXPECT_TRUE(ended) << "Shift+F5 ended the session with the console on";
 }
 
@@ -799,19 +837,6 @@ constexpr size_t kExtrasColumn = 2, kOptionsRow = 6;
 constexpr int kDisplayTabX = 758, kDisplayTabY = 301;
 constexpr int kVolumesBoxX = 625, kVolumesBoxY = 393;
 constexpr int kDialogButtonsTopY = 791, kDialogButtonsY = 799;
-
-std::vector<std::pair<int, int>> AccentSpans(const playertest::TWindowShot& shot, int y) {
-    std::vector<std::pair<int, int>> spans;
-    for (int x = 0; x < shot.width; ++x) {
-        const uint32_t pixel = shot.At(x, y);
-        if (pixel != kAccent && pixel != kAccentHovered) continue;
-        if (!spans.empty() && x - spans.back().second == 1)
-            spans.back().second = x;
-        else
-            spans.push_back({x, x});
-    }
-    return spans;
-}
 
 // Opens Extras > Options and clicks its OK (index 0) or Cancel (1), after
 // the body had the dialog; false when the dialog or the button was not

@@ -267,11 +267,13 @@ bool& Diagnostics() {
 namespace {
 
 // The keys of a stopped player's break loop: the game takes no keys while it
-// stands still, so they stay the editor's whatever the console says.
+// stands still, so they stay the editor's whatever the console says. The
+// modifiers with them: the editor reads Shift+F5 from its own note of Shift.
 bool IsBreakLoopKey(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
     const SDL_Keycode key = event.key.keysym.sym;
-    return key == SDLK_F5 || key == SDLK_F10 || key == SDLK_F11;
+    return key == SDLK_F5 || key == SDLK_F10 || key == SDLK_F11 || key == SDLK_LSHIFT || key == SDLK_RSHIFT ||
+           key == SDLK_LCTRL || key == SDLK_RCTRL || key == SDLK_LALT || key == SDLK_RALT;
 }
 
 } // namespace

@@ -235,6 +235,9 @@ TEST_F(DebugLinkTest, AStoppedPlayerLeavesItsBreakKeysToTheEditor) {
         {SDLK_F5, SDL_KEYDOWN, true, false},  {SDLK_F10, SDL_KEYDOWN, true, false},
         {SDLK_F11, SDL_KEYDOWN, true, false}, {SDLK_F11, SDL_KEYUP, true, false},
         {SDLK_a, SDL_KEYDOWN, true, true},    {SDLK_F6, SDL_KEYDOWN, true, true},
+        // Shift+F5 ends a stopped player: its Shift must reach the editor.
+        {SDLK_LSHIFT, SDL_KEYDOWN, false, true}, {SDLK_LSHIFT, SDL_KEYDOWN, true, false},
+        {SDLK_RSHIFT, SDL_KEYUP, true, false},
     };
     for (const Case& c : cases) {
         DebugState().Paused = c.paused;
