@@ -76,6 +76,10 @@ public:
     // coordinates) in the window, leaving the rest of what it shows; false,
     // and nothing shown, where the window cannot.
     virtual bool CanPresentArea() { return false; }
+    // A frame of a few small areas: a backend that hands long frames' draws
+    // to the driver in groups keeps them for the present, where the driver
+    // draws them in one go.
+    virtual void SetFewDraws(bool) {}
     virtual bool PresentArea(int32_t, int32_t, int32_t, int32_t) { return false; }
     virtual void EndFrame() {}
 

@@ -167,7 +167,7 @@ void TGraphicsSubSystemGL::SetDrawsPerFlush(int32_t draws) {
 }
 
 void TGraphicsSubSystemGL::CountDraw() {
-    if (m_drawsPerFlush == 0 || ++m_drawsSinceFlush < m_drawsPerFlush) return;
+    if (m_drawsPerFlush == 0 || m_fewDraws || ++m_drawsSinceFlush < m_drawsPerFlush) return;
     m_drawsSinceFlush = 0;
     glFlush();
 }

@@ -57,11 +57,13 @@ public:
     // over in groups, the rasteriser's threads draw the first groups while
     // the main thread bins the rest.
     void SetDrawsPerFlush(int32_t draws);
+    void SetFewDraws(bool few) override { m_fewDraws = few; }
 
 private:
     TVertexArrayState m_arrays;
     int32_t m_drawsPerFlush = 0;
     int32_t m_drawsSinceFlush = 0;
+    bool m_fewDraws = false;
 
     void CountDraw();
 };

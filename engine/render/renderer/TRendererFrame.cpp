@@ -104,6 +104,7 @@ void TRenderer::StartDrawing() {
 void TRenderer::BeginFrame(bool clear, int32_t target) {
     OpenFrame(target);
     TGraphicsSubSystem& graphics = Graphics();
+    graphics.SetFewDraws(false);
     if (clear)
         graphics.SetClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], 1.0f);
     else
@@ -115,6 +116,7 @@ void TRenderer::BeginFrame(bool clear, int32_t target) {
 void TRenderer::BeginFrameKeeping(const std::vector<TRect>& areas) {
     OpenFrame(0);
     TGraphicsSubSystem& graphics = Graphics();
+    graphics.SetFewDraws(true);
     graphics.SetClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], 1.0f);
     for (const TRect& area : areas) {
         // The scissor in the bottom-left coordinates the toolkit's clips use.
