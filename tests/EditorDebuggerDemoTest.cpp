@@ -63,6 +63,13 @@ bool ShowsConnected(const playertest::TWindowShot& shot) {
     return hits > 20;
 }
 
+// F5 from the top bar, away from any field: the frame's shortcut starts
+// the player under the debugger.
+void PressF5(const playertest::TWindowShot& shot) {
+    ClickAt(shot, 1000, 20);
+    playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+}
+
 // Shift+F5 until the status row no longer shows a connection: a stopped
 // player takes the first press as a resume.
 bool EndSession(playertest::TWindowShot& shot) {
@@ -317,8 +324,7 @@ TEST(EditorDebuggerDemo, F5RunsThePlayerUnderTheDebuggerF6StopsItAndShiftF5EndsI
         playertest::TWindowShot shot;
         shown = WaitForGamePage(shot);
         if (!shown) return true;
-        ClickAt(shot, 1000, 20);
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+        PressF5(shot);
         connected = CaptureUntil(30000, ShowsConnected, &shot);
         demotest::SaveShot(shot, "debugger-connected");
         started = LogHolds(playerLog, kStarted, 30000);
@@ -465,6 +471,20 @@ int FreePort() {
     return bound ? ntohs(where.sin_port) : 0;
 }
 
+// The real editor on the project in debug mode (Debug=1 in its fresh
+// settings), its debugger on a port no other program listens on; false
+// when no port was free.
+bool DebugEditorRun(const ScratchDir& home, const std::string& folder, const std::string& project,
+                    playertest::PlayerRun& run) {
+    const int port = FreePort();
+    if (port == 0) return false;
+    run = EditorRun(home, folder, {project});
+    run.environment.emplace_back("TESSARLINE_DEBUG_PORT", std::to_string(port));
+    std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
+    std::ofstream(run.dataHome + "/Tessarline Editor/teseditor.ini", std::ios::app) << "[General]\nDebug=1\n";
+    return true;
+}
+
 // The ".breakpoints" field of one key with its lines.
 std::string BreakpointField(const std::string& key, const std::vector<int32_t>& lines) {
     std::string block = std::to_string(key.size()) + ";" + key + ";";
@@ -513,12 +533,8 @@ TEST(EditorDebuggerDemo, OrlinBreakpointsStepsAndPausesStopThePlayerAndStopEndsI
     // Line 19 of Garden.Line() (path's declaration) and the part's one line.
     std::ofstream(project + ".breakpoints", std::ios::binary)
         << BreakpointField(garden, {19}) + BreakpointField(asking, {1}) + "\r\n";
-    const int port = FreePort();
-    ASSERT_NE(port, 0);
-    playertest::PlayerRun run = EditorRun(home, folder, {project});
-    run.environment.emplace_back("TESSARLINE_DEBUG_PORT", std::to_string(port));
-    std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
-    std::ofstream(run.dataHome + "/Tessarline Editor/teseditor.ini", std::ios::app) << "[General]\nDebug=1\n";
+    playertest::PlayerRun run;
+    ASSERT_TRUE(DebugEditorRun(home, folder, project, run)) << "a free port for the debugger";
     run.timeoutMs = 150000;
     const std::string editorLog = run.dataHome + "/Tessarline Editor/teseditor.log";
     const std::string playerLog = run.dataHome + "/Tessarline/Tessarline Demo/messages.log";
@@ -531,8 +547,7 @@ TEST(EditorDebuggerDemo, OrlinBreakpointsStepsAndPausesStopThePlayerAndStopEndsI
         playertest::TWindowShot shot;
         shown = WaitForGamePage(shot);
         if (!shown) return true;
-        ClickAt(shot, 1000, 20);
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+        PressF5(shot);
         stopped = LogHolds(editorLog, "LBRK", 60000);
         atLine = LastStop(playertest::FileText(editorLog));
         bedsBefore = playertest::FileText(playerLog).find("3 beds") != std::string::npos;
@@ -753,11 +768,8 @@ TEST(EditorDebuggerDemo, AStopShowsItsValuesAsWrittenAndF10StepsWithTheRemoteCon
     ASSERT_FALSE(fixture.gardenKey.empty());
     std::ofstream(fixture.project + ".breakpoints", std::ios::binary)
         << BreakpointField(fixture.luaKey, {3}) + BreakpointField(fixture.gardenKey, {19}) + "\r\n";
-    const int port = FreePort();
-    ASSERT_NE(port, 0);
-    playertest::PlayerRun run = EditorRun(home, fixture.folder, {fixture.project});
-    run.environment.emplace_back("TESSARLINE_DEBUG_PORT", std::to_string(port));
-    std::ofstream(run.dataHome + "/Tessarline Editor/teseditor.ini", std::ios::app) << "[General]\nDebug=1\n";
+    playertest::PlayerRun run;
+    ASSERT_TRUE(DebugEditorRun(home, fixture.folder, fixture.project, run)) << "a free port for the debugger";
     run.timeoutMs = 180000;
     const std::string editorLog = run.dataHome + "/Tessarline Editor/teseditor.log";
     bool done = false, shown = false, started = false, consoleOn = false, ended = false;
@@ -769,8 +781,7 @@ TEST(EditorDebuggerDemo, AStopShowsItsValuesAsWrittenAndF10StepsWithTheRemoteCon
         playertest::TWindowShot shot;
         shown = WaitForGamePage(shot);
         if (!shown) return true;
-        ClickAt(shot, 1000, 20);
-        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+        PressF5(shot);
         started = LogHolds(editorLog, "LBRK", 60000);
         // Each stop of the two breakpoints, in the order the game reaches
         // them, until both are read and F10 was typed at line 3 with the
@@ -865,8 +876,7 @@ bool AnswerOptions(size_t button, const std::function<void(const playertest::TWi
 std::string PlayerCommandLine(const std::string& folder) {
     playertest::TWindowShot shot;
     Capture(shot);
-    ClickAt(shot, 1000, 20);
-    playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+    PressF5(shot);
     std::vector<pid_t> players;
     if (!testwait::WaitUntil("the player to start", 30000, [&] {
             players = ProcessesOf("tesplayer", folder);
@@ -890,10 +900,9 @@ TEST(EditorDebuggerDemo, AnOptionsOkThatPickedNothingLeavesF5sCommandLineAndCanc
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
-    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    playertest::PlayerRun run;
+    ASSERT_TRUE(DebugEditorRun(home, folder, project, run)) << "a free port for the debugger";
     const std::string settingsFile = run.dataHome + "/Tessarline Editor/teseditor.ini";
-    std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
-    std::ofstream(settingsFile, std::ios::app) << "[General]\nDebug=1\n";
     run.timeoutMs = 180000;
     bool done = false, shown = false, cancelled = false, confirmed = false;
     std::string first, second, beforeCancel, afterCancel, afterOk;
@@ -989,8 +998,7 @@ TEST(EditorDebuggerDemo, TwoEditorsEachDebugTheirOwnPlayer) {
                                          second.Display()};
         for (int i = 0; i < 2; ++i)
             OnDisplay(displays[i], [&] {
-                ClickAt(shot, 1000, 20);
-                playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 0);
+                PressF5(shot);
                 connected[i] = CaptureUntil(30000, ShowsConnected, &shot);
                 demotest::SaveShot(shot, i == 0 ? "debugger-first-editor" : "debugger-second-editor");
             });
