@@ -46,6 +46,15 @@ void BM_PaletteRebuildPerKeystrokeAgainstAFilledTree(benchmark::State& state) {
                                               "set", "se", "s", "", "p", "pr", "pri", "prin", "print"};
     auto* palette = new BlockSelectOverlay();
     std::vector<std::vector<PaletteRowCopy>> shown(keystrokes.size());
+    // Both sides must show the top rows the first rebuild showed, whatever
+    // groups the library has.
+    size_t topRows = 0;
+    for (size_t i = 0; i < keystrokes.size(); ++i) {
+        palette->SearchBox()->SetText(keystrokes[i]);
+        palette->Build();
+        topRows += palette->Tree()->GetRoot()->children.size();
+        CopyRows(palette->Tree()->GetRoot(), -1, shown[i]);
+    }
     const auto rebuild = [&] {
         size_t rows = 0;
         for (const std::string& text : keystrokes) {
@@ -53,14 +62,8 @@ void BM_PaletteRebuildPerKeystrokeAgainstAFilledTree(benchmark::State& state) {
             palette->Build();
             rows += palette->Tree()->GetRoot()->children.size();
         }
-        return rows == 4 * keystrokes.size();
+        return topRows > 0 && rows == topRows;
     };
-    rebuild();
-    for (size_t i = 0; i < keystrokes.size(); ++i) {
-        palette->SearchBox()->SetText(keystrokes[i]);
-        palette->Build();
-        CopyRows(palette->Tree()->GetRoot(), -1, shown[i]);
-    }
     TreeView plainTree;
     std::vector<TreeItem*> made;
     const auto plain = [&] {
@@ -77,7 +80,7 @@ void BM_PaletteRebuildPerKeystrokeAgainstAFilledTree(benchmark::State& state) {
             }
             rows += root->children.size();
         }
-        return rows == 4 * shown.size();
+        return rows == topRows;
     };
     size_t entries = 0;
     for (const auto& copy : shown) entries += copy.size();

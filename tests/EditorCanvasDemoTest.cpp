@@ -264,7 +264,7 @@ TEST(EditorCanvasDemo, TheGardenCanvasPlaysTheButterflyWhilePlayIsDown) {
     EXPECT_TRUE(garden) << "the garden on the canvas";
     EXPECT_TRUE(flapped) << "the butterfly's wings move on the canvas with the pointer still";
     EXPECT_GE(playing, 0) << "the playing editor's time could be read";
-    EXPECT_LE(playing, 0.25) << "a quarter of one processor at most while it plays: " << busyPlaying;
+    EXPECT_LE(playing, kPreviewCostBound) << "a quarter of one processor at most (shipped) while it plays: " << busyPlaying;
     EXPECT_TRUE(stopped) << "the stopped canvas lets the editor rest";
     EXPECT_GE(still, 0);
     EXPECT_LE(still, 0.02) << "stopped, as an idle editor";

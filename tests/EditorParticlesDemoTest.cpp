@@ -203,7 +203,7 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
     EXPECT_TRUE(atFirst) << "Garden lights sparkle around (90, 70)";
     EXPECT_TRUE(atRest) << "and go on with the pointer still";
     EXPECT_GE(lightsCost, 0) << "the editor's time could be read";
-    EXPECT_LE(lightsCost, 0.25) << "a quarter of one processor at most while they play: " << busyThreads;
+    EXPECT_LE(lightsCost, kPreviewCostBound) << "a quarter of one processor at most (shipped) while they play: " << busyThreads;
     EXPECT_TRUE(movedOnCanvas) << "a centre of 300 moves them to x 250-350";
     EXPECT_TRUE(leftOld) << "and the old place rests";
     EXPECT_NE(moved.find(kMovedCentre), std::string::npos) << "Ctrl+S stored the moved centre";

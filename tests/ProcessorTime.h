@@ -94,6 +94,21 @@ inline std::string BusyThreads(const std::map<std::string, long>& before, const 
     return busy;
 }
 
+// The most a playing preview may take of one processor: a quarter, which the
+// shipped editor's preview benchmark holds to. The sanitized editor's own
+// code takes about a third more than the shipped one's (the Garden lights:
+// 0.19 to 0.27 against 0.18), the rasteriser's threads the same.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TES_SANITIZED_COST 1
+#endif
+#endif
+#ifdef TES_SANITIZED_COST
+constexpr double kPreviewCostBound = 0.25 * 4 / 3;
+#else
+constexpr double kPreviewCostBound = 0.25;
+#endif
+
 // The share of one processor the process took over a span that passes while
 // the test watches it (testwait::LetTimePass), negative when it could not
 // be read.
