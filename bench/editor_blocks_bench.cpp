@@ -42,7 +42,6 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "lua/TCommand.h"
 #include "orlin/library/LibraryUnits.h"
 #include "platform/Log.h"
 #include "render/backend/TFramebuffer.h"
@@ -621,11 +620,12 @@ void BM_ReleaseOfMovedBlocksAgainstGroupedPointWrites(benchmark::State& state) {
     };
     const auto plain = [&] {
         ++step;
-        for (size_t i = 0; i < links.size(); ++i) {
-            const BlockEditor& block = *records.blocks[i];
-            const int32_t mark = i == 0 ? kMarkGroupStart : i + 1 == links.size() ? kMarkGroupEnd : kMarkNone;
-            links[i]->SetPointValue(wxPoint(block.position.x + step, block.position.y + step), mark,
-                                    i + 1 == links.size() ? wxString(L"Move") : wxString());
+        {
+            CommandGroup group(L"Move");
+            for (size_t i = 0; i < links.size(); ++i) {
+                const BlockEditor& block = *records.blocks[i];
+                links[i]->SetPointValue(wxPoint(block.position.x + step, block.position.y + step));
+            }
         }
         DispatchLinkEvents();
         return true;

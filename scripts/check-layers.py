@@ -21,8 +21,8 @@ The layers follow what each library uses, lowest first:
   it back only through the services;
 - the editor, one layer per folder (datalayer lowest).
 
-Above the editor's commands, a view edits only through the typed door: the
-check of scripts/command_texts.py runs here too.
+The editor edits only through the typed door: the check of
+scripts/command_texts.py runs here too.
 """
 import os
 import re
@@ -181,7 +181,7 @@ def main():
         print(f"{len(texts)} command text(s) built or run outside the typed door.")
     if errors or texts:
         return 1
-    print("layer check: all includes point down, every view edits through the typed door")
+    print("layer check: all includes point down, every edit goes through the typed door")
     return 0
 
 

@@ -1,27 +1,24 @@
-"""Checks that the editor's views edit only through the typed door.
+"""Checks that the editor edits only through the typed door.
 
-Above tesedit4/commands, a view builds no command text of its own: it calls
-the typed makers (commands/EditCommand.h), which quote every text and format
-every number in one place, and runs them through the door. So those folders
-may neither call the runners of raw texts (ExecuteCommandString,
-RunCommandText) nor hold a string literal that starts a command of the
-editor's command language ("setValue(", "createObject(" ...). The command
-names are read from the registrations in tesedit4/commands, so a new command
-is covered the day it is registered. Tests may build any text.
+No part of the editor, the commands and the data layer included, builds a
+command text of its own: it calls the typed makers of TEditCommand
+(commands/EditCommand.h), which quote every text and format every number in
+one place, and runs them through the door. So no file but the door's own
+may call the runners of raw texts (ExecuteCommandString, RunCommandText) or
+hold a string literal that starts a command of the editor's command language
+("setValue(", "createObject(" ...). The command names are read from the
+registrations in tesedit4/commands, so a new command is covered the day it
+is registered. Tests may build any text.
 """
 import os
 import re
 
 RUNNERS = ("ExecuteCommandString", "RunCommandText")
-# The folders under the door, whose texts are the door's own.
-BELOW = ("tesedit4/datalayer", "tesedit4/commands")
 UNCHECKED = ("/tests/", "/bench/", "/fuzz/")
 SOURCES = (".h", ".hpp", ".cpp", ".inl", ".inc")
-# file -> why it may run a raw text
+# file -> why it may build and run a raw text
 EXCEPTIONS = {
-    # The author types a command of the command language and runs it: the
-    # text is the author's own, not one the editor builds.
-    "tesedit4/structure_dialogs/DlgExecuteCommand.cpp": "runs the command the author typed",
+    "tesedit4/commands/EditCommand.cpp": "the door: its makers build every text, its runner runs them",
 }
 REGISTRATION = re.compile(r'RegisterEditorCommand\(\s*"([A-Za-z_]\w*)"')
 
@@ -82,9 +79,7 @@ def code_and_literals(text):
 
 
 def checked(rel):
-    if not rel.startswith("tesedit4/") or any(u in "/" + rel for u in UNCHECKED):
-        return False
-    return not any(rel == b or rel.startswith(b + "/") for b in BELOW)
+    return rel.startswith("tesedit4/") and not any(u in "/" + rel for u in UNCHECKED)
 
 
 def file_faults(rel, text, names):

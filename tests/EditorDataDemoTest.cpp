@@ -5,19 +5,19 @@
 // byte, and the player shows that file in its window.
 
 #include "DemoRun.h"
+#include "commands/EditCommand.h"
 #include "commands/EditorCommands.h"
-#include "lua/CommandSystem.h"
-#include "lua/TCommandQueue.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
 #include "files/ProjectFiles.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
+#include "lua/CommandSystem.h"
+#include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "platform/tests/ScratchDir.h"
 #include "platform/wxString.h"
@@ -62,7 +62,7 @@ TEST(EditorDataDemo, BindingsTakeTheirNoticesAndTheUnchangedProjectSavesAsItWasR
     ASSERT_FALSE(scenes.empty());
 
     std::vector<std::string> commands;
-    SetCommandRunner([&commands](const wxString& text, TScriptValue**, int32_t, const wxString&) {
+    SetCommandRunner([&commands](const wxString& text, TScriptValue**) {
         commands.push_back(text.ToUtf8());
         return true;
     });
@@ -72,7 +72,7 @@ TEST(EditorDataDemo, BindingsTakeTheirNoticesAndTheUnchangedProjectSavesAsItWasR
     TDataLink* sceneTable = new TDataLink(eScenes);
     sceneTable->SetHandler(&scenesHandler);
 
-    name->SetStringValue(wxString::FromCStr(demotest::kTitle), 0, L"");
+    name->SetStringValue(wxString::FromCStr(demotest::kTitle));
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0], "setValue(VGameGameName,\"Tessarline Demo\",'(-1,1)')");
     PostFieldChange(game, xn::GameGameName);

@@ -39,7 +39,7 @@ constexpr const char* kRenamedTitle = "Tessarline Demo 2";
 constexpr uint32_t kMarkedBorder = 0xFF0000;
 constexpr uint32_t kMarkedBackground = 0x550000;
 // A text field's edits of one field in a row fold into the newest command
-// (MergeLastSetValues): " 2" is one setValue of the game's name, "?" and
+// (MergeRepeatedStep): " 2" is one setValue of the game's name, "?" and
 // its Backspace one of the company's name.
 constexpr int kCommands = 2;
 constexpr const char* kNothingToUndo = "No command to undo in queue.";

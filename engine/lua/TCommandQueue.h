@@ -44,6 +44,15 @@ public:
     bool AtSavedState() const { return m_savedKnown && m_current == m_saved; }
     void SetSavedStateHook(std::function<void()> hook) { m_savedStateHook = std::move(hook); }
 
+    // The undo scopes open on the queue (the editor's CommandGroup): only
+    // the outermost makes the commands queued under it one step. Opening
+    // answers whether the scope is the outermost.
+    bool OpenScope() { return m_openScopes++ == 0; }
+    void CloseScope() {
+        if (m_openScopes > 0) --m_openScopes;
+    }
+    bool ScopeOpen() const { return m_openScopes > 0; }
+
     // The serial the next queued command gets (TCommand::QueueSerial).
     uint64_t NextSerial() const { return m_lastSerial + 1; }
     int32_t CurrentIndex() const { return m_current; }
@@ -59,6 +68,7 @@ private:
     void ReportSavedState() const;
 
     int32_t m_current = -1;
+    int32_t m_openScopes = 0;
     uint64_t m_lastSerial = 0;
     std::vector<std::unique_ptr<TCommand>> m_commands;
     int32_t m_saved = -1;

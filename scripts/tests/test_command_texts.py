@@ -62,13 +62,22 @@ class CommandTextsCheck(SmallTreeCase):
             with self.subTest(what):
                 self.assertEqual(self.faults_of("tesedit4/panels/View.cpp", text), [])
 
-    def test_the_door_itself_tests_and_the_named_exception_may_build_texts(self):
+    def test_the_door_itself_and_tests_may_build_texts(self):
         text = 'ExecuteCommandString(L"setValue(VA,1)", nullptr, 0, L"");\n'
-        for rel in ("tesedit4/commands/EditCommand.cpp", "tesedit4/datalayer/ValueWriters.cpp",
-                    "tesedit4/panels/tests/ViewTest.cpp", "tesedit4/structure_dialogs/DlgExecuteCommand.cpp",
-                    "engine/lua/CommandSystem.cpp"):
+        for rel in ("tesedit4/commands/EditCommand.cpp", "tesedit4/panels/tests/ViewTest.cpp",
+                    "tesedit4/commands/tests/DoorTest.cpp", "engine/lua/CommandSystem.cpp"):
             with self.subTest(rel):
                 self.assertEqual(self.faults_of(rel, text), [])
+                os.remove(os.path.join(self.root, rel))
+
+    def test_the_layers_under_the_door_and_its_header_are_checked_too(self):
+        text = 'ExecuteCommandString(L"setValue(VA,1)", nullptr, 0, L"");\n'
+        for rel in ("tesedit4/commands/TreeActions.cpp", "tesedit4/datalayer/Rows.cpp",
+                    "tesedit4/commands/EditCommand.h", "tesedit4/structure_dialogs/DlgExecuteCommand.cpp"):
+            with self.subTest(rel):
+                found = self.faults_of(rel, text)
+                self.assertEqual(len(found), 2, found)
+                self.assertTrue(found[0].startswith(rel + ":1: "), found[0])
                 os.remove(os.path.join(self.root, rel))
 
 

@@ -38,7 +38,7 @@ void BlocksEditor::PasteAt(int32_t x, int32_t y) {
     CommandGroup group(BlockGroupCaption());
     TScriptValue* result = nullptr;
     if (!TEditCommand::PasteObjects(eBlocks, TTesObjRef(container.Get()), xn::BlockContainerBlocks)
-             .Run(kMarkNone, wxString(), &result))
+             .Run(&result))
         return;
     const TObjectVector pasted = result != nullptr ? result->GetObjectList() : TObjectVector();
     if (!pasted.empty()) {

@@ -14,8 +14,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
 #include "ui/toolkit/Event.h"
 
 // Reloads its record on every change of the block object (an undo, an edit
@@ -44,7 +42,8 @@ wxString Caption() {
 }
 
 void Run(const TEditCommand& command) {
-    command.Run(kMarkNone, Caption());
+    const CommandGroup named(Caption());
+    command.Run();
 }
 
 TCommandValue LinksValue(const std::vector<BlockObjectHandle>& links) {

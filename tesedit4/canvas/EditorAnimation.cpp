@@ -18,12 +18,9 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/EventLabelCtrl.h"
 #include "fieldcontrols/TimelineCtrl.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
 #include "paintbox/TPaintBox.h"
 #include "panels/EditorAnimationProperties.h"
 #include "platform/Log.h"
@@ -404,8 +401,9 @@ void EditorAnimation::ShowSkeleton(const TTesObjRef& object) {
     int32_t file = FindComboItem(files, path.ToUtf8());
     // A missing choice is the author's data to fix: one command, with undo.
     if (file < 0 && files.GetCount() > 0) {
-        RunSetStringValueCommand(object, xn::AnimationModelFile, wxString::FromStdString(files.GetItem(0)->text),
-                                 kMarkNone, wxString());
+        TEditCommand::SetValue(object, xn::AnimationModelFile,
+                               TCommandValue::Text(wxString::FromStdString(files.GetItem(0)->text)))
+            .Run();
         file = 0;
     }
     files.UpdateFromData();
@@ -416,8 +414,9 @@ void EditorAnimation::ShowSkeleton(const TTesObjRef& object) {
     std::string name = std::string(object.GetString(xn::AnimationModelName).c_str());
     if (name.empty() && !animationNames.empty()) {
         name = animationNames[0];
-        RunSetStringValueCommand(object, xn::AnimationModelName, wxString::FromStdString(name), kMarkNone,
-                                 wxString());
+        TEditCommand::SetValue(object, xn::AnimationModelName,
+                               TCommandValue::Text(wxString::FromStdString(name)))
+            .Run();
     }
     names.UpdateFromData();
     const bool mirrored = !object.GetLink(xn::AnimationMirror).IsEmpty();

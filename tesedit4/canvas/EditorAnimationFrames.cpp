@@ -15,7 +15,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "fieldcontrols/TimelineCtrl.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -39,9 +38,8 @@ bool ParseWholeInt(const wxString& text, int32_t& out) {
 }
 
 // The property frame's AnimationFrameIndex by command; whether it ran.
-bool SetFrameIndex(const TTesObjRef& frame, int32_t index, int32_t mark, const wxString& caption) {
-    return TEditCommand::SetValue(frame, xn::AnimationFrameIndex, TCommandValue::Int(index))
-        .Run(mark, caption);
+bool SetFrameIndex(const TTesObjRef& frame, int32_t index) {
+    return TEditCommand::SetValue(frame, xn::AnimationFrameIndex, TCommandValue::Int(index)).Run();
 }
 
 // The frame's walk step, property frame and picture go; the property frames
@@ -57,7 +55,7 @@ void DeleteFrame(const TTesObjRef& object, int32_t f) {
         if (index == f)
             TEditCommand::DeleteObject(frame).Run();
         else if (index > f)
-            SetFrameIndex(frame, index - 1, kMarkNone, wxString());
+            SetFrameIndex(frame, index - 1);
     }
     TEditCommand::RemoveValue(object, xn::AnimationSprites, f).Run();
 }
@@ -236,7 +234,7 @@ void EditorAnimation::OnFrameDragged(int32_t t) {
                 moved = e - 1;
             else if (t <= e && e < c)
                 moved = e + 1;
-            if (moved != e) SetFrameIndex(frame, moved, kMarkNone, wxString());
+            if (moved != e) SetFrameIndex(frame, moved);
         }
         if (!model) TEditCommand::RemoveValue(object, xn::AnimationSprites, t < c ? c + 1 : c, true).Run();
     }

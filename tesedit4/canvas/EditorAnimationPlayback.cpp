@@ -6,10 +6,8 @@
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"
 #include "data/schema/GameXmlIds.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/TimelineCtrl.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
 #include "paintbox/TPaintBox.h"
 #include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -99,8 +97,10 @@ void EditorAnimation::PadWalkSteps() {
         std::max(animation->HasModel() ? animation->GetDuration() : int32_t(animation->GetFrameCount()), 0));
     if (steps.size() >= frames) return;
     steps.resize(frames, 0.0f);
-    RunSetFloatListCommand(data, xn::AnimationWalkSteps, std::vector<float>(steps.begin(), steps.end()),
-                           kMarkNone, wxString());
+    TEditCommand::SetValue(
+        data, xn::AnimationWalkSteps,
+        TCommandValue::ListOf(steps, [](float step) { return TCommandValue::Fixed(step); }))
+        .Run();
 }
 
 void EditorAnimation::OnWalkcycleClick() {
@@ -123,7 +123,7 @@ void EditorAnimation::OnWalkcycleClick() {
 
 void EditorAnimation::ResetWalkCycle() {
     if (animation == nullptr) return;
-    RunSetFloatListCommand(GetObject(), xn::AnimationWalkSteps, {}, kMarkNone, wxString());
+    TEditCommand::SetValue(GetObject(), xn::AnimationWalkSteps, TCommandValue::List({})).Run();
     toolbar->CheckTool(toolIds[kWalkcycle], false);
     walkCycleMode = false;
     HideWalkControls();

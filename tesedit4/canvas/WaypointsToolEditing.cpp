@@ -15,10 +15,7 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
 
 namespace {
@@ -34,11 +31,6 @@ TEditCommand RelationsCommand(const TObjectVector& links, const TTesObjRef& owne
 
 TEditCommand PositionCommand(const wxPoint& p, const TTesObjRef& point) {
     return TEditCommand::SetValue(point, xn::PointPosition, TCommandValue::Point(p));
-}
-
-bool Run(const TEditCommand& command, int32_t mark, const wxString& caption = wxString(),
-         TScriptValue** out = nullptr) {
-    return command.Run(mark, caption, out);
 }
 
 void RemoveFirst(TObjectVector& list, const TTesObjRef& item) {
@@ -62,14 +54,13 @@ void TWaypointsTool::ShowInPanel(int32_t index, const wxPoint& at) {
 void TWaypointsTool::CommitPositions() {
     RunOwnCommands([this] {
         if (selection.empty() && HasSelectedPoint()) {
-            Run(PositionCommand(positions[size_t(selectedIndex)], pointObjects[size_t(selectedIndex)]),
-                kMarkNone);
+            PositionCommand(positions[size_t(selectedIndex)], pointObjects[size_t(selectedIndex)]).Run();
             return;
         }
         CommandGroup group;
         for (int32_t i : selection)
             if (i >= 0 && i < static_cast<int32_t>(positions.size()))
-                Run(PositionCommand(positions[size_t(i)], pointObjects[size_t(i)]), kMarkNone);
+                PositionCommand(positions[size_t(i)], pointObjects[size_t(i)]).Run();
     });
     scaleMap.Build(pointObjects);
 }
@@ -87,8 +78,8 @@ void TWaypointsTool::ToggleLink(const TTesObjRef& a, const TTesObjRef& b, bool p
     }
     // Part of an addition, the step is the addition's and so is its caption.
     CommandGroup group(partOfAdd ? wxString() : SceneCaption("CmdWayPointLinkModified%s", object));
-    Run(RelationsCommand(linksOfA, a), kMarkNone);
-    Run(RelationsCommand(linksOfB, b), kMarkNone);
+    RelationsCommand(linksOfA, a).Run();
+    RelationsCommand(linksOfB, b).Run();
 }
 
 void TWaypointsTool::DeleteSelectedPoint() {
@@ -102,10 +93,10 @@ void TWaypointsTool::DeleteSelectedPoint() {
             TObjectVector links;
             neighbour.GetLinkedObjects(xn::PointRelations, links);
             links.erase(std::remove(links.begin(), links.end(), deleted), links.end());
-            Run(RelationsCommand(links, neighbour), kMarkNone);
+            RelationsCommand(links, neighbour).Run();
         }
         RemovePointAt(selectedIndex);
-        Run(TEditCommand::DeleteObject(deleted), kMarkNone);
+        TEditCommand::DeleteObject(deleted).Run();
     });
 }
 
@@ -114,13 +105,11 @@ void TWaypointsTool::AddPoint(const wxPoint& p) {
     const TTesObjRef& system = object;
     CommandGroup group(SceneCaption("CmdWayPointAdded%s", system));
     TScriptValue* result = nullptr;
-    if (!Run(TEditCommand::CreateObject(ePoints, system, xn::WaySystemPoints), kMarkNone, wxString(),
-             &result) ||
-        result == nullptr)
+    if (!TEditCommand::CreateObject(ePoints, system, xn::WaySystemPoints).Run(&result) || result == nullptr)
         return;
     const TTesObjRef added = result->GetObject();
     if (added.IsEmpty()) return;
-    Run(PositionCommand(p, added), kMarkNone);
+    PositionCommand(p, added).Run();
     if (linked) ToggleLink(pointObjects[size_t(selectedIndex)], added, true);
     const auto known = std::find(pointObjects.begin(), pointObjects.end(), added);
     if (known == pointObjects.end()) {
@@ -301,7 +290,7 @@ void TWaypointsTool::Copy() {
     for (int32_t i : selection)
         if (i >= 0 && i < static_cast<int32_t>(pointObjects.size()))
             copied.push_back(pointObjects[size_t(i)]);
-    Run(TEditCommand::CopyObjects(copied), kMarkNone);
+    TEditCommand::CopyObjects(copied).Run();
 }
 
 // The pasted points land at the canvas's top-left corner, selected. Their
@@ -315,9 +304,7 @@ void TWaypointsTool::Paste() {
     {
         CommandGroup group;
         TScriptValue* result = nullptr;
-        if (!Run(TEditCommand::PasteObjects(ePoints, object, secondFieldId), kMarkNone, wxString(),
-                 &result) ||
-            result == nullptr)
+        if (!TEditCommand::PasteObjects(ePoints, object, secondFieldId).Run(&result) || result == nullptr)
             return;
         pasted = result->GetObjectList();
         for (const TTesObjRef& point : pasted) {
@@ -329,7 +316,7 @@ void TWaypointsTool::Paste() {
         }
         for (const TTesObjRef& point : pasted) {
             const wxPoint at = point.GetPoint(xn::PointPosition);
-            Run(PositionCommand(wxPoint(at.x - left, at.y - top), point), kMarkNone);
+            PositionCommand(wxPoint(at.x - left, at.y - top), point).Run();
         }
     }
     DispatchLinkEvents();

@@ -5,6 +5,7 @@
 
 #include "commands/CommandSupport.h"
 #include "commands/EditorCommands.h"
+#include "commands/NameOrderCommands.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "data/store/XmlNames.h"
@@ -280,18 +281,50 @@ void CmdSetValue::TakeOldValue(const CmdSetValue& earlier) {
     m_stamp = earlier.m_stamp;
 }
 
-bool MergeLastSetValues(TCommandQueue& queue) {
+namespace {
+
+bool SameWrite(const CmdSetValue& a, const CmdSetValue& b) {
+    return a.Target() == b.Target() && a.Field() == b.Field() && a.ElementIndex() == b.ElementIndex();
+}
+
+// The step of the commands from first to last is one setValue and the
+// renames it caused, which repeat the other step's command for command.
+bool RepeatsStep(const TCommandQueue& queue, size_t first, size_t older) {
+    const auto* newerValue = dynamic_cast<const CmdSetValue*>(queue.CommandAt(first));
+    const auto* olderValue = dynamic_cast<const CmdSetValue*>(queue.CommandAt(older));
+    if (newerValue == nullptr || olderValue == nullptr || !SameWrite(*olderValue, *newerValue)) return false;
+    for (size_t k = 1; older + k < first; ++k) {
+        const auto* newerName = dynamic_cast<const CmdSetName*>(queue.CommandAt(first + k));
+        const auto* olderName = dynamic_cast<const CmdSetName*>(queue.CommandAt(older + k));
+        if (newerName == nullptr || olderName == nullptr || newerName->Target() != olderName->Target())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool MergeRepeatedStep(TCommandQueue& queue, size_t first) {
     const int32_t current = queue.CurrentIndex();
-    if (current < 1) return false;
-    auto* older = dynamic_cast<CmdSetValue*>(queue.CommandAt(size_t(current - 1)));
-    auto* newer = dynamic_cast<CmdSetValue*>(queue.CommandAt(size_t(current)));
-    if (older == nullptr || newer == nullptr) return false;
-    if (older->Mark() != kMarkNone || newer->Mark() != kMarkNone) return false;
-    if (!(older->Target() == newer->Target()) || older->Field() != newer->Field() ||
-        older->ElementIndex() != newer->ElementIndex())
+    if (current < 0 || first == 0 || first > size_t(current)) return false;
+    const size_t block = size_t(current) + 1 - first;
+    if (first < block) return false;
+    // The older step is exactly as long: a plain command, or a group from
+    // its start to its end.
+    const size_t older = first - block;
+    const TCommand* olderEnd = queue.CommandAt(first - 1);
+    if (block == 1 ? olderEnd->Mark() != kMarkNone
+                   : queue.CommandAt(older)->Mark() != kMarkGroupStart || olderEnd->Mark() != kMarkGroupEnd)
         return false;
-    newer->TakeOldValue(*older);
-    return queue.Remove(size_t(current - 1));
+    if (!RepeatsStep(queue, first, older)) return false;
+    static_cast<CmdSetValue*>(queue.CommandAt(first))
+        ->TakeOldValue(*static_cast<CmdSetValue*>(queue.CommandAt(older)));
+    for (size_t k = 1; k < block; ++k)
+        static_cast<CmdSetName*>(queue.CommandAt(first + k))
+            ->TakeOldName(*static_cast<CmdSetName*>(queue.CommandAt(older + k)));
+    for (size_t k = 0; k < block; ++k)
+        queue.Remove(older);
+    return true;
 }
 
 void RegisterCmdSetValue() {

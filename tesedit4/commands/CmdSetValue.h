@@ -55,9 +55,11 @@ void RegisterCmdSetValue();
 
 class TCommandQueue;
 
-// Typing into a field makes one undo step, not one per character: when the
-// queue's current command and the one before it are ungrouped setValue
-// commands on the same object, field and element, the newer takes over the
-// older's previous value and the older leaves the queue without being
-// undone. True when two were merged.
-bool MergeLastSetValues(TCommandQueue& queue);
+// A run of typing into a field is one undo step, not one per character:
+// when the step from the queue index first to the current command repeats
+// the step just before it (one setValue of the same object, field and
+// element, then renames of the same objects, each step a plain command or
+// one group), the newer step takes over the values and names from before
+// the older one, which leaves the queue without being undone. True when
+// the two were merged.
+bool MergeRepeatedStep(TCommandQueue& queue, size_t first);

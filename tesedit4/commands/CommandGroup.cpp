@@ -1,14 +1,10 @@
 #include "commands/CommandGroup.h"
 
+#include "commands/CmdSetValue.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 
 namespace {
-
-int32_t& OpenScopes() {
-    static int32_t depth = 0;
-    return depth;
-}
 
 // The index of the start of a group with no end yet among the done
 // commands, or -1.
@@ -23,18 +19,15 @@ int32_t OpenGroupStart(const TCommandQueue& queue) {
 
 } // namespace
 
-CommandGroup::CommandGroup(const wxString& groupCaption) : caption(groupCaption) {
-    outermost = OpenScopes()++ == 0;
-    if (!outermost) return;
-    TCommandQueue* queue = CommandQueue();
+CommandGroup::CommandGroup(const wxString& groupCaption) : queue(CommandQueue()), caption(groupCaption) {
     if (queue == nullptr) return;
-    joinsOpenGroup = queue->FindOpenGroup() != nullptr;
+    outermost = queue->OpenScope();
     firstSerial = queue->NextSerial();
+    if (outermost) joinsOpenGroup = queue->FindOpenGroup() != nullptr;
 }
 
 CommandGroup::CommandGroup(const wxString& groupCaption, int32_t firstQueued) : CommandGroup(groupCaption) {
-    TCommandQueue* queue = CommandQueue();
-    if (!outermost || queue == nullptr || firstQueued < 0 || firstQueued > queue->CurrentIndex()) return;
+    if (!outermost || firstQueued < 0 || firstQueued > queue->CurrentIndex()) return;
     firstSerial = queue->CommandAt(size_t(firstQueued))->QueueSerial();
     const int32_t open = OpenGroupStart(*queue);
     joinsOpenGroup = open >= 0 && open < firstQueued;
@@ -45,24 +38,41 @@ CommandGroup::CommandGroup(Naming groupNaming) : CommandGroup() {
     naming = groupNaming;
 }
 
+CommandGroup::CommandGroup(const wxString& groupCaption, Repeats groupRepeats) : CommandGroup(groupCaption) {
+    repeats = groupRepeats;
+}
+
 CommandGroup::~CommandGroup() {
     Close();
+}
+
+int32_t CommandGroup::FirstCommand() const {
+    // The scope's commands are the done ones queued since it opened; what
+    // was undone, dropped or folded away meanwhile is no part of them.
+    int32_t first = queue->CurrentIndex() + 1;
+    while (first > 0 && queue->CommandAt(size_t(first - 1))->QueueSerial() >= firstSerial)
+        --first;
+    return first;
 }
 
 void CommandGroup::Close() {
     if (closed) return;
     closed = true;
-    --OpenScopes();
-    if (!outermost || joinsOpenGroup) return;
-    TCommandQueue* queue = CommandQueue();
-    if (queue == nullptr) return;
-    // The scope's commands are the done ones queued since it opened; what
-    // was undone, dropped or folded away meanwhile is no part of them.
+    if (queue == nullptr || queue != CommandQueue()) return;
+    queue->CloseScope();
+    if (joinsOpenGroup) return;
+    const int32_t first = FirstCommand();
+    if (queue->CurrentIndex() < first) return;
+    if (outermost) {
+        CloseStep(first);
+        return;
+    }
+    if (!caption.IsEmpty()) queue->CommandAt(size_t(first))->SetCallerCaption(caption);
+}
+
+void CommandGroup::CloseStep(int32_t first) {
+    if (repeats == kRepeatsMerge && MergeRepeatedStep(*queue, size_t(first))) first = FirstCommand();
     const int32_t last = queue->CurrentIndex();
-    int32_t first = last + 1;
-    while (first > 0 && queue->CommandAt(size_t(first - 1))->QueueSerial() >= firstSerial)
-        --first;
-    if (last < first) return;
     for (int32_t i = first; i <= last; ++i)
         queue->CommandAt(size_t(i))->SetMark(kMarkNone);
     TCommand* opening = queue->CommandAt(size_t(first));
@@ -77,5 +87,6 @@ void CommandGroup::Close() {
 }
 
 bool CommandGroup::Open() {
-    return OpenScopes() > 0;
+    const TCommandQueue* current = CommandQueue();
+    return current != nullptr && current->ScopeOpen();
 }

@@ -1,9 +1,10 @@
 // One user action as one undo step: every command queued while the
-// outermost scope lives becomes one group, whoever runs it and with
-// whatever mark. A scope inside another adds to the outer one; a scope in
-// which nothing ran (or everything failed) leaves no step; a single
-// command stays a plain step; leaving the scope early closes it. The
-// queued marks are this scope's to set: no view touches them. A step of
+// outermost scope lives becomes one group, whoever runs it. A scope inside
+// another adds to the outer one; a scope in which nothing ran (or
+// everything failed) leaves no step; a single command stays a plain step;
+// leaving the scope early closes it. The queued marks are the scopes' to
+// set, and so are the captions: no view touches either. A scope's caption
+// goes to its first command; the outermost one's names the step. A step of
 // several commands that was given no caption reads as its first command,
 // so that the undo list shows no blank row.
 #pragma once
@@ -11,6 +12,8 @@
 #include <cstdint>
 
 #include "platform/wxString.h"
+
+class TCommandQueue;
 
 class CommandGroup {
 public:
@@ -22,6 +25,13 @@ public:
     // its final removal.
     enum Naming { kNamedAfterFirst, kNamedAfterLast };
     explicit CommandGroup(Naming naming);
+    // Whether the step takes the place of the step before it when it
+    // repeats that step's write (one setValue of the same object, field and
+    // element, with the same renames after it): a run of typing into one
+    // field is one step (MergeRepeatedStep). Only the outermost scope's
+    // choice counts.
+    enum Repeats { kRepeatsStay, kRepeatsMerge };
+    CommandGroup(const wxString& caption, Repeats repeats);
     // The commands queued from the queue index firstQueued on, run before
     // the scope opened (a dialog's, while it was open), are the scope's
     // too: a group they opened is the scope's to close.
@@ -40,6 +50,13 @@ public:
     static bool Open();
 
 private:
+    // The commands of the scope still done: from the returned index to the
+    // current one (none when it is past it).
+    int32_t FirstCommand() const;
+    void CloseStep(int32_t first);
+
+    // The queue the scope opened on; a scope outliving it closes nothing.
+    TCommandQueue* queue = nullptr;
     bool closed = false;
     bool outermost = false;
     // A group of the old kind left open before the scope: the commands join
@@ -50,4 +67,5 @@ private:
     wxString caption;
     bool namedAfterCommand = false;
     Naming naming = kNamedAfterFirst;
+    Repeats repeats = kRepeatsStay;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 #include "commands/FilledCaption.h"
 #include "commands/GeneratedNames.h"
 #include "data/schema/GameTables.h"
@@ -10,25 +11,20 @@
 #include "data/schema/TSDialog.h"
 #include "data/store/TTesObjRef.h"
 #include "datalayer/LinkNotifications.h"
-#include "lua/CommandSystem.h"
-#include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
-#include "lua/TScriptValue.h"
 
 namespace {
 
-wxString IdText(const TTesObjRef& object) { return FormatIdPair(object.GetRef()); }
-
-bool Run(const wxString& command, const wxString& caption, TTesObjRef* created = nullptr) {
-    TScriptValue* result = nullptr;
-    if (!ExecuteCommandString(command, created ? &result : nullptr, kMarkNone, caption)) return false;
-    if (created) *created = result ? result->GetObject() : TTesObjRef();
-    return true;
+// The caption goes to the command, and names the step when the step reads
+// as that command.
+bool Run(const TEditCommand& command, const wxString& caption) {
+    CommandGroup named(caption);
+    return command.Run();
 }
 
 bool Rename(const TTesObjRef& object, const wxString& name, const wxString& caption) {
-    return Run(L"setName('" + IdText(object) + L"'," + QuoteLuaString(name) + L")", caption);
+    return Run(TEditCommand::SetName(object, name), caption);
 }
 
 bool IsDialog(const TTesObjRef& object) { return object.GetRef().tableIndex == eDialogs; }
@@ -39,8 +35,9 @@ TTesObjRef NextDialog(const TTesObjRef& object) {
 }
 
 bool CreateNextDialog(const TTesObjRef& part, const wxString& caption, TTesObjRef& dialog) {
-    return Run(L"createObject(eDialogs,'" + IdText(part) + L"',VDialogPartNextDialog)", caption, &dialog) &&
-           !dialog.IsEmpty();
+    CommandGroup named(caption);
+    dialog = TEditCommand::CreateObject(eDialogs, part, xn::DialogPartNextDialog).RunForObject();
+    return !dialog.IsEmpty();
 }
 
 // The current command, undone and dropped: it was the start of a step whose
@@ -72,10 +69,9 @@ void OnAddDialogPart(const TTesObjRef& object) {
         caption = FilledCaption("CmdDialogPartAdded2%s", object.GetName().ToWx());
         made = true;
     }
-    TTesObjRef part;
-    if (!Run(L"createObject(eDialogParts,'" + IdText(target) + L"',VDialogDialogParts,{flags=1,flush=true})",
-             wxString(), &part) ||
-        part.IsEmpty()) {
+    const TTesObjRef part =
+        TEditCommand::CreateObject(eDialogParts, target, xn::DialogDialogParts, true).RunForObject();
+    if (part.IsEmpty()) {
         if (made) TakeBackCurrent();
         return;
     }
@@ -91,11 +87,11 @@ void OnDeleteDialogPart(const TTesObjRef& part) {
         dialog.GetListCount(xn::DialogDialogParts) == 1 && dialog.GetParent().GetRef().tableIndex == eDialogParts;
     const TObjectId deleted = part.GetRef();
     CommandGroup group;
-    if (!Run(L"deleteObject('" + IdText(part) + L"')", caption)) return;
+    if (!Run(TEditCommand::DeleteObject(part), caption)) return;
     if (dialogGoes) {
         // The part leaves the data first, so the dialog is stored without it.
         DispatchLinkEvents();
-        Run(L"deleteObject('" + IdText(dialog) + L"')", wxString());
+        TEditCommand::DeleteObject(dialog).Run();
         return;
     }
     RenumberDialogParts(dialog, deleted);
@@ -120,8 +116,7 @@ void OnMoveDialogPart(const TTesObjRef& object, bool up) {
     const wxString caption =
         FilledCaption(up ? "CmdChangeOrderUp%s" : "CmdChangeOrderDown%s", object.GetName().ToWx());
     CommandGroup group;
-    if (!Run(wxString(L"changeOrder('") + (up ? L"up" : L"down") + L"','" + IdText(object) + L"')", caption))
-        return;
+    if (!Run(TEditCommand::ChangeOrder(object, up), caption)) return;
     RenumberDialogParts(parent, TObjectId());
 }
 
@@ -137,7 +132,7 @@ void OnPasteDialogParts(const TTesObjRef& object) {
         pasteCaption = wxString();
         made = true;
     }
-    if (!Run(L"pasteObjects(eDialogParts,'" + IdText(target) + L"',VDialogDialogParts)", pasteCaption)) {
+    if (!Run(TEditCommand::PasteObjects(eDialogParts, target, xn::DialogDialogParts), pasteCaption)) {
         if (made) TakeBackCurrent();
         return;
     }

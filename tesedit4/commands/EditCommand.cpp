@@ -9,14 +9,25 @@
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/SchemaQueries.h"
-#include "datalayer/ValueWriters.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
+#include "lua/TCommand.h"
 #include "lua/TScriptValue.h"
 #include "platform/Geometry.h"
 #include "platform/Log.h"
+#include "platform/wxFileName.h"
 
 namespace {
+
+TCommandRunner& Runner() {
+    static TCommandRunner runner;
+    return runner;
+}
+
+bool RunCommandText(const wxString& text, TScriptValue** result) {
+    if (Runner()) return Runner()(text, result);
+    return ExecuteCommandString(text, result, kMarkNone, wxString());
+}
 
 // The C library's printf forms, whatever the locale's decimal mark.
 wxString Printed(const char* format, double value) {
@@ -93,6 +104,10 @@ TCommandValue TCommandValue::Colour(int32_t value) {
 
 TCommandValue TCommandValue::Text(const wxString& value) {
     return TCommandValue(QuoteLuaString(value));
+}
+
+TCommandValue TCommandValue::Path(const wxString& value) {
+    return Text(wxFileName::GetFullPath(value, 1));
 }
 
 TCommandValue TCommandValue::Link(const TTesObjRef& value) {
@@ -173,9 +188,9 @@ TEditCommand TEditCommand::RemoveValue(const TTesObjRef& object, int32_t field, 
                         L"removeValue(" + Field(field) + L"," + Id(object) + L"," + flags + L")");
 }
 
-TEditCommand TEditCommand::CreateObject(int32_t table, const TTesObjRef& parent, int32_t field) {
-    return TEditCommand(false,
-                        L"createObject(" + Table(table) + L"," + Owner(parent) + L"," + Field(field) + L")");
+TEditCommand TEditCommand::CreateObject(int32_t table, const TTesObjRef& parent, int32_t field, bool flush) {
+    return TEditCommand(false, L"createObject(" + Table(table) + L"," + Owner(parent) + L"," + Field(field) +
+                                   (flush ? L",{flags=1,flush=true})" : L")"));
 }
 
 TEditCommand TEditCommand::CreateObject(int32_t table) {
@@ -247,18 +262,26 @@ TEditCommand TEditCommand::MoveObject(const TTesObjRef& object, const TTesObjRef
     return TEditCommand(object.IsNull() || owner.IsNull(), text + L")");
 }
 
-bool TEditCommand::Run(int32_t mark, const wxString& caption, TScriptValue** result) const {
+TEditCommand TEditCommand::AuthorText(const wxString& typed) {
+    return TEditCommand(false, typed);
+}
+
+bool TEditCommand::Run(TScriptValue** result) const {
     if (refused) {
         Log(1, L"The command names no object and was not run: %s", text.wc_str());
         return false;
     }
-    return RunCommandText(text, result, mark, caption);
+    return RunCommandText(text, result);
 }
 
-TTesObjRef TEditCommand::RunForObject(int32_t mark, const wxString& caption) const {
+TTesObjRef TEditCommand::RunForObject() const {
     TScriptValue* result = nullptr;
-    if (!Run(mark, caption, &result) || !result || result->Kind() != kScriptObject) return TTesObjRef();
+    if (!Run(&result) || !result || result->Kind() != kScriptObject) return TTesObjRef();
     return result->GetObject();
+}
+
+void SetCommandRunner(TCommandRunner runner) {
+    Runner() = std::move(runner);
 }
 
 TTesObjRef CreateObjectWith(int32_t table, const TTesObjRef& parent, int32_t field,

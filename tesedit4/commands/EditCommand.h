@@ -1,16 +1,16 @@
-// The one door a view's edit goes through. Each typed call builds its
-// command text here, so every text is quoted and every number formatted
-// the one way, and runs it through the command runner
-// (datalayer/ValueWriters.h): the queued step carries its group mark and
-// caption, and undo gives the saved bytes back.
+// The one door an edit goes through. Each typed call builds its command
+// text here, so every text is quoted and every number formatted the one
+// way, and runs it through the one runner: the command lands in the undo
+// queue, and undo gives the saved bytes back. How commands make one step,
+// and what the step reads as, is the undo scope's (CommandGroup.h).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "data/store/TTesObjRef.h"
-#include "lua/TCommand.h"
 #include "platform/wxString.h"
 
 class TRect;
@@ -32,6 +32,8 @@ public:
     // "0xRRGGBB", as the author reads a colour.
     static TCommandValue Colour(int32_t value);
     static TCommandValue Text(const wxString& value);
+    // A file path as the project stores it: every backslash a '/'.
+    static TCommandValue Path(const wxString& value);
     static TCommandValue Link(const TTesObjRef& value);
     // An object named by its id alone.
     static TCommandValue LinkId(const TObjectId& value);
@@ -72,7 +74,9 @@ public:
     // flush drops the element's dependants with it (a frame's own data).
     static TEditCommand RemoveValue(const TTesObjRef& object, int32_t field, int32_t index,
                                     bool flush = false);
-    static TEditCommand CreateObject(int32_t table, const TTesObjRef& parent, int32_t field);
+    // flush delivers the change notices before the command returns.
+    static TEditCommand CreateObject(int32_t table, const TTesObjRef& parent, int32_t field,
+                                     bool flush = false);
     // A table's object on its own, owned by nothing.
     static TEditCommand CreateObject(int32_t table);
     static TEditCommand PasteObjects(int32_t table, const TTesObjRef& parent, int32_t field);
@@ -99,13 +103,17 @@ public:
     static TEditCommand MoveObject(const TTesObjRef& object, const TTesObjRef& owner, int32_t field,
                                    const TTesObjRef& before = TTesObjRef());
 
+    // A command the author typed, run as it stands: the text is the
+    // author's, not one the editor builds.
+    static TEditCommand AuthorText(const wxString& text);
+
     const wxString& Text() const { return text; }
 
-    bool Run(int32_t mark = kMarkNone, const wxString& caption = wxString(),
-             TScriptValue** result = nullptr) const;
+    // result, when given, points at the command's result on success.
+    bool Run(TScriptValue** result = nullptr) const;
     // The object the command made or pasted; an empty handle when it failed
     // or gave none.
-    TTesObjRef RunForObject(int32_t mark = kMarkNone, const wxString& caption = wxString()) const;
+    TTesObjRef RunForObject() const;
 
 private:
     // A command whose target is a null handle is refused: its id, "(-1,-1)",
@@ -114,6 +122,12 @@ private:
     wxString text;
     bool refused = false;
 };
+
+// The runner every command text goes through: the editor's command layer
+// unless a test puts its own in; an empty runner restores the command
+// layer.
+using TCommandRunner = std::function<bool(const wxString& text, TScriptValue** result)>;
+void SetCommandRunner(TCommandRunner runner);
 
 // A new object with its first field values, as one undo step: the values go
 // in by command, never straight into the store, so undo removes the object

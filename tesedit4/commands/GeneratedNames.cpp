@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 #include "commands/FilledCaption.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -12,9 +13,6 @@
 #include "datalayer/ActionLabels.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
-#include "lua/CommandSystem.h"
-#include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
 
 namespace {
 
@@ -25,17 +23,12 @@ wxString Translated(const char* key) {
     return wxString::FromStdString(tr(key));
 }
 
-// Both the id and the name are quoted: a name is the author's text. A
-// rename to the name the object has is no edit and runs no command (a part
-// renamed after every value written into it mostly keeps its label).
+// A rename to the name the object has is no edit and runs no command (a
+// part renamed after every value written into it mostly keeps its label).
 void ExecuteRename(const TTesObjRef& object, const wxString& name, const wxString& caption) {
     if (object.GetName().ToWx() == name) return;
-    wxString command = L"setName(";
-    command += QuoteLuaString(FormatIdPair(object.GetRef()));
-    command += L",";
-    command += QuoteLuaString(name);
-    command += L")";
-    ExecuteCommandString(command, nullptr, kMarkNone, caption);
+    CommandGroup named(caption);
+    TEditCommand::SetName(object, name).Run();
 }
 
 TObjectVector SortedParts(const TTesObjRef& dialog) {

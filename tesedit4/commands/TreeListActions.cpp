@@ -1,5 +1,7 @@
 #include "commands/TreeListActions.h"
 
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 #include "commands/GeneratedNames.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -12,25 +14,11 @@
 #include "datalayer/EditorOptions.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TDefinitionNode.h"
-#include "lua/CommandSystem.h"
-#include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
-#include "lua/TScriptValue.h"
 
 namespace {
 
-wxString TreeIdText(const TTesObjRef& object) { return FormatIdPair(object.GetRef()); }
-
-// The object the command created; empty when it failed.
-TTesObjRef RunCreate(const wxString& command) {
-    TScriptValue* result = nullptr;
-    if (!ExecuteCommandString(command, &result, 0, wxString()) || !result) return TTesObjRef();
-    return result->GetObject();
-}
-
-TTesObjRef CreateAudioObject(const wchar_t* field, const TTesObjRef& object) {
-    return RunCreate(wxString::Format(L"createObject(eAudioBusses,'%s',V%s)", TreeIdText(object).wc_str(), field));
+TTesObjRef CreateAudioObject(int32_t field, const TTesObjRef& object) {
+    return TEditCommand::CreateObject(eAudioBusses, object, field).RunForObject();
 }
 
 void NameAndType(TTesObjRef created, const wchar_t* name, int32_t type) {
@@ -56,8 +44,6 @@ constexpr int32_t kActionAreasTable = 32;
 
 wxString Tr(const char* key) { return wxString::FromStdString(tr(key)); }
 
-void RunPlain(const wxString& command) { ExecuteCommandString(command, nullptr, 0, wxString()); }
-
 } // namespace
 
 wxString ObjectDisplayName(const TTesObjRef& action) {
@@ -77,7 +63,7 @@ void OnActionAdded(const TTesObjRef& action) {
     const TDefinitionAttribute* preset =
         structure != nullptr ? structure->FindAttribute("defaultExecutionType") : nullptr;
     const int32_t executionType = preset != nullptr && preset->kind == TDefinitionAttribute::kInt ? preset->intValue : -1;
-    RunPlain(wxString::Format(L"setValue(VActionExecutionType,%d,'%s')", executionType, TreeIdText(action).wc_str()));
+    TEditCommand::SetValue(action, xn::ActionExecutionType, TCommandValue::Int(executionType)).Run();
     TTessarline* data = GetTessarline();
     if (EditorSettings().AutoCreateTextActionPart && data != nullptr) {
         // Written directly: undoing the action's creation takes the part with it.
@@ -93,49 +79,42 @@ void OnActionAdded(const TTesObjRef& action) {
 void OnAddWaySystem(const TTesObjRef& scene, int32_t tableIndex) {
     if (scene.IsEmpty()) return;
     if (tableIndex == kActionAreasTable) {
-        RunPlain(wxString::Format(L"createObject(eActionAreas,'%s',VSceneActionAreas)", TreeIdText(scene).wc_str()));
+        TEditCommand::CreateObject(eActionAreas, scene, xn::SceneActionAreas).Run();
         return;
     }
-    const bool first = scene.GetListCount(xn::SceneWaySystems) == 0;
-    TScriptValue* result = nullptr;
-    const bool created =
-        ExecuteCommandString(wxString::Format(L"createObject(eWaySystems,'%s',VSceneWaySystems)", TreeIdText(scene).wc_str()),
-                             &result, first ? 1 : 0, wxString()) &&
-        result != nullptr;
-    if (!first) return;
-    const TTesObjRef system = created ? result->GetObject() : TTesObjRef();
-    if (system.IsEmpty()) return;
+    if (scene.GetListCount(xn::SceneWaySystems) != 0) {
+        TEditCommand::CreateObject(eWaySystems, scene, xn::SceneWaySystems).Run();
+        return;
+    }
     const wxString where = Tr("Scene") + L" \"" + scene.GetName().ToWx() + L"\"";
-    const wxString caption = wxString::Format(Tr("CmdCreateObject%s%s").wc_str(), Tr("WaySystem").wc_str(), where.wc_str());
-    ExecuteCommandString(wxString::Format(L"setValue(VSceneCurrentWaySystem,'%s','%s')", TreeIdText(system).wc_str(),
-                                          TreeIdText(scene).wc_str()),
-                         nullptr, 2, caption);
+    CommandGroup group(
+        wxString::Format(Tr("CmdCreateObject%s%s").wc_str(), Tr("WaySystem").wc_str(), where.wc_str()));
+    const TTesObjRef system =
+        TEditCommand::CreateObject(eWaySystems, scene, xn::SceneWaySystems).RunForObject();
+    if (system.IsEmpty()) return;
+    TEditCommand::SetValue(scene, xn::SceneCurrentWaySystem, TCommandValue::Link(system)).Run();
 }
 
 void OnItemAdded(const TTesObjRef& item) {
+    CommandGroup group(Tr("CmdItemAdded"));
     const TTesObjRef animation =
-        RunCreate(wxString::Format(L"createObject(eAnimations,'%s',VObjectAnimations)", TreeIdText(item).wc_str()));
+        TEditCommand::CreateObject(eAnimations, item, xn::ObjectAnimations).RunForObject();
     if (!animation.IsEmpty())
-        ExecuteCommandString(wxString::Format(L"setValue(VObjectAnimation,'%s','%s')", TreeIdText(animation).wc_str(),
-                                              TreeIdText(item).wc_str()),
-                             nullptr, 0, wxString());
-    TCommandQueue* queue = CommandQueue();
-    if (TCommand* start = queue ? queue->FindOpenGroup() : nullptr)
-        start->SetCallerCaption(wxString::FromStdString(tr("CmdItemAdded")));
+        TEditCommand::SetValue(item, xn::ObjectAnimation, TCommandValue::Link(animation)).Run();
 }
 
 void AddAudioBusOfType(int32_t linkField, const TTesObjRef& object, int32_t type) {
-    const TTesObjRef created =
-        CreateAudioObject(linkField == xn::GameAudioMixLinks ? L"GameAudioMixLinks" : L"AudioBusLinks", object);
+    const TTesObjRef created = CreateAudioObject(
+        linkField == xn::GameAudioMixLinks ? xn::GameAudioMixLinks : xn::AudioBusLinks, object);
     NameAndType(created, type == 1 ? L"Mixer" : L"Effect", type);
 }
 
 void AddAudioContainerOfType(int32_t linkField, const TTesObjRef& object, int32_t type) {
     const TTesObjRef created = CreateAudioObject(
-        linkField == xn::GameAudioContainerLinks ? L"GameAudioContainerLinks" : L"AudioBusLinks", object);
+        linkField == xn::GameAudioContainerLinks ? xn::GameAudioContainerLinks : xn::AudioBusLinks, object);
     NameAndType(created, ContainerName(type), type);
 }
 
 void OnDeleteAudioBus(const TTesObjRef& object) {
-    ExecuteCommandString(wxString::Format(L"deleteObject('%s')", TreeIdText(object).wc_str()), nullptr, 0, wxString());
+    TEditCommand::DeleteObject(object).Run();
 }

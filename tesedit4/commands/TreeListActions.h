@@ -17,15 +17,16 @@ wxString ObjectDisplayName(const TTesObjRef& action);
 wxString TextDisplayName(const TTesObjRef& text);
 // A new action in an action list gets its structure's default execution
 // type, optionally a first text part, and its label as its name, all inside
-// the list's open group.
+// the list's step for the new row.
 void OnActionAdded(const TTesObjRef& action);
 // The add action of a scene's way-system tree: an action area for the
 // action-area entry (table 32), else a way system; a scene's first way
 // system becomes its current one in the same undo step.
 void OnAddWaySystem(const TTesObjRef& scene, int32_t tableIndex);
 
-// Gives the new item a new animation as its ObjectAnimation, inside the
-// list's open group, which is captioned "CmdItemAdded".
+// Gives the new item a new animation as its ObjectAnimation: inside the
+// list's step for the new row, or on its own one step reading
+// "CmdItemAdded".
 void OnItemAdded(const TTesObjRef& item);
 // A bus (type 1 "Mixer", others "Effect") or a container (named by type)
 // under the object, in the list the link's field names.

@@ -56,20 +56,22 @@ public:
     // The link's place among all table links, in the order they were listed.
     uint64_t ListOrder() const { return listOrder; }
 
-    // Value writers: one command text for the link's object and field, run
-    // through the command runner (ValueWriters.h).
-    void SetLinkValue(const TTesObjRef& value, int32_t mark, const wxString& caption) const;
-    void SetStringValue(const wxString& value, int32_t mark, const wxString& caption) const;
-    void SetBoolValue(bool value, int32_t mark, const wxString& caption) const;
-    void SetRectValue(const TRect& value, int32_t mark, const wxString& caption) const;
-    void SetPointValue(const wxPoint& value, int32_t mark, const wxString& caption) const;
-    void SetPathValue(const wxFileName& value, int32_t mark, const wxString& caption) const;
-    void SetIntValue(int32_t value, int32_t mark, const wxString& caption) const;
-    void SetFloatValue(float value, int32_t mark, const wxString& caption) const;
-    void SetFloatList(const std::vector<float>& values, int32_t mark, const wxString& caption) const;
-    void SetIntList(const std::vector<int32_t>& values, int32_t mark, const wxString& caption) const;
-    void SetStringList(const std::vector<TUtf8String>& values, int32_t mark, const wxString& caption) const;
-    void SetRectList(const std::vector<TRect>& values, int32_t mark, const wxString& caption) const;
+    // The link's object and field set to the value, as one setValue of the
+    // typed edit door. They are the door's (commands/DataLinkWrites.cpp),
+    // over the data layer: a command text is made by the door's makers
+    // alone.
+    void SetLinkValue(const TTesObjRef& value) const;
+    void SetStringValue(const wxString& value) const;
+    void SetBoolValue(bool value) const;
+    void SetRectValue(const TRect& value) const;
+    void SetPointValue(const wxPoint& value) const;
+    void SetPathValue(const wxFileName& value) const;
+    void SetIntValue(int32_t value) const;
+    void SetFloatValue(float value) const;
+    void SetFloatList(const std::vector<float>& values) const;
+    void SetIntList(const std::vector<int32_t>& values) const;
+    void SetStringList(const std::vector<TUtf8String>& values) const;
+    void SetRectList(const std::vector<TRect>& values) const;
 
     // What every delivery of a field change reads comes first, so that it
     // mostly lies in one cache line: links are many and met in no order.

@@ -5,7 +5,6 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/FieldDialogs.h"
 #include "fieldcontrols/FieldIcons.h"
 #include "lua/ObjectReferences.h"
@@ -78,12 +77,12 @@ void TesActionLinkCtrl::OnActionlinkctrlClearClick() {
 }
 
 void TesActionLinkCtrl::ClearConfirmed(const TTesObjRef& action) {
-    WriteFrame([&action](const TDataLink& bound, int32_t) {
+    WriteFrame([&action](const TDataLink& bound) {
         // Only the object's own action goes; another owner's stays and the
         // field just stops naming it.
         if (action.GetParent() == bound.object)
             TEditCommand::DeleteObject(action).Run();
         else if (bound.object.GetLink(bound.field) == action)
-            bound.SetLinkValue(TTesObjRef(), 0, L"");
+            bound.SetLinkValue(TTesObjRef());
     });
 }

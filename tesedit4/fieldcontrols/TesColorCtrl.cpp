@@ -3,7 +3,6 @@
 
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommandQueue.h"
 #include "ui/toolkit/AlignSizer.h"
@@ -40,9 +39,8 @@ bool TesColorCtrl::ApplyToData() {
     // current one ends.
     const size_t before = queue != nullptr ? size_t(queue->CurrentIndex() + 1) : 0;
     bool written = true;
-    WriteFrame([value, &written](const TDataLink& bound, int32_t mark) {
-        written =
-            TEditCommand::SetValue(bound.object, bound.field, TCommandValue::Int(int32_t(value))).Run(mark);
+    WriteFrame([value, &written](const TDataLink& bound) {
+        written = TEditCommand::SetValue(bound.object, bound.field, TCommandValue::Int(int32_t(value))).Run();
     });
     // The picker must not show a colour the field does not hold.
     if (!written) UpdateFromData();

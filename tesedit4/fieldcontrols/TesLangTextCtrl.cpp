@@ -14,11 +14,9 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/FieldDialogs.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "platform/wxFileName.h"
@@ -229,7 +227,8 @@ bool TesLangTextBase::ApplyToData() {
     {
         // One undo step: the created object, the appended record, the edit
         // and what the after-write callback adds, named as the field's edit.
-        CommandGroup group(EditCaption());
+        CommandGroup group(EditCaption(),
+                           wholeWritesMerge ? CommandGroup::kRepeatsMerge : CommandGroup::kRepeatsStay);
         writing = true;
         WriteText(text, language, create);
         writing = false;
@@ -244,7 +243,7 @@ bool TesLangTextBase::ApplyToData() {
 void TesLangTextBase::WriteText(TTesObjRef& text, const TTesObjRef& language, bool create) {
     const bool append = create || FindRecord(text, language, nullptr) == nullptr;
     if (create) {
-        text = RunCreateObjectCommand(link->object, link->field, eTexts, kMarkNone);
+        text = TEditCommand::CreateObject(eTexts, link->object, link->field).RunForObject();
         if (text.IsEmpty()) return;
     }
     if (append) AppendRecordCommand(text, language.GetRef().objectId).Run();

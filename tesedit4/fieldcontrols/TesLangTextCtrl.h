@@ -66,6 +66,10 @@ public:
     Bitmap* GetFlagButton() const { return flag; }
     const std::string& GetFlagPath() const { return flagPath; }
     class Menu* GetLanguageMenu() const { return languageMenu; }
+    // Two whole writes of the text in a row, each with the renames the
+    // after-write callback adds, are one undo step (the owner's names follow
+    // the text); typed edits are joined as one entry either way.
+    void SetWholeWritesMerge(bool on) { wholeWritesMerge = on; }
 
 protected:
     // The language this control edits.
@@ -90,6 +94,7 @@ protected:
     TextEdit* pending = nullptr;
     class Menu* languageMenu = nullptr; // a child while it lives
     TypedEntry typedEntry;
+    bool wholeWritesMerge = false;
 };
 
 class TesLangTextCtrl : public TesLangTextBase {

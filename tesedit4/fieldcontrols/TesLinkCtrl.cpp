@@ -5,6 +5,7 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorOptions.h"
 #include "datalayer/EditorTranslation.h"
+#include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
 #include "fieldcontrols/FieldDialogs.h"
@@ -15,7 +16,6 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/TextBox.h"
-#include "datalayer/LinkNotifications.h"
 
 #include <cmath>
 
@@ -151,12 +151,12 @@ bool TesLinkCtrl::IsLinkable(const TTesObjRef& candidate) const {
 }
 
 void TesLinkCtrl::WriteText(const wxString& text) {
-    WriteFrame([&text](const TDataLink& bound, int32_t mark) { bound.SetStringValue(text, mark, L""); });
+    WriteFrame([&text](const TDataLink& bound) { bound.SetStringValue(text); });
 }
 
 void TesLinkCtrl::Write(const TTesObjRef& object) {
     if (IsLinkField())
-        WriteFrame([&object](const TDataLink& bound, int32_t mark) { bound.SetLinkValue(object, mark, L""); });
+        WriteFrame([&object](const TDataLink& bound) { bound.SetLinkValue(object); });
     else
         WriteText(ObjectIdText(object));
     // Its own write's notices do not refresh the field.

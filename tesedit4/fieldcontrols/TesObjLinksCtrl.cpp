@@ -11,11 +11,9 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/FieldDialogs.h"
 #include "fieldcontrols/FieldIcons.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
@@ -49,15 +47,6 @@ constexpr const char* kValueOwners =
 void DeleteLink(TDataLink*& link) {
     if (link != nullptr) TDataLink::Delete(link);
     link = nullptr;
-}
-
-wxString QuotedIds(const std::vector<TTesObjRef>& objects) {
-    wxString text = L"{";
-    for (size_t i = 0; i < objects.size(); ++i) {
-        if (i > 0) text += L",";
-        text += L"'" + ObjectIdText(objects[i]) + L"'";
-    }
-    return text + L"}";
 }
 
 } // namespace
@@ -401,7 +390,8 @@ void TesObjLinksCtrl::CopyToClipboard() {
     }
     std::vector<TTesObjRef> copied;
     for (int64_t row : selected) copied.push_back(GetLinkAt(row));
-    WriteTextValue(QuotedIds(copied));
+    // The ids as a command quotes them, which the paste reads back.
+    WriteTextValue(TCommandValue::ListOf(copied, TCommandValue::Link).Literal());
 }
 
 void TesObjLinksCtrl::PasteFromClipboard() {

@@ -1,4 +1,5 @@
 #include "fieldcontrols/TesPathCtrl.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditCommand.h"
 
 #include "application/EditorUiScale.h"
@@ -9,7 +10,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/DesktopOpener.h"
 #include "fieldcontrols/DlgVideoPreview.h"
 #include "fieldcontrols/DlgWaveformPreview.h"
@@ -213,16 +213,16 @@ void TesPathCtrl::Apply(const TSprite& sprite) {
     if (IsUnbound()) return;
     switch (FieldType()) {
     case kTypePath:
-        WriteFrame([this](const TDataLink& bound, int32_t mark) {
-            bound.SetPathValue(wxFileName(wxString::FromStdString(path)), mark, L"");
+        WriteFrame([this](const TDataLink& bound) {
+            bound.SetPathValue(wxFileName(wxString::FromStdString(path)));
         });
         return;
     case kTypeSprite:
-        WriteFrame([&sprite](const TDataLink& bound, int32_t mark) {
+        WriteFrame([&sprite](const TDataLink& bound) {
             (sprite.IsPathEmpty()
                  ? TEditCommand::ClearValue(bound.object, bound.field)
                  : TEditCommand::SetValue(bound.object, bound.field, TCommandValue::Sprite(sprite)))
-                .Run(mark);
+                .Run();
         });
         return;
     case kTypeLink:
@@ -234,9 +234,8 @@ void TesPathCtrl::Apply(const TSprite& sprite) {
         if (records == nullptr || element < 0 || size_t(element) >= records->size()) return;
         TTextRecord record = (*records)[size_t(element)];
         record.sound = TUtf8String::FromCStr(path.c_str());
-        WriteFrame([&](const TDataLink& bound, int32_t mark) {
-            TEditCommand::SetElement(bound.object, bound.field, TCommandValue::Record(record), element)
-                .Run(mark);
+        WriteFrame([&](const TDataLink& bound) {
+            TEditCommand::SetElement(bound.object, bound.field, TCommandValue::Record(record), element).Run();
         });
         return;
     }
@@ -250,20 +249,20 @@ void TesPathCtrl::Apply(const TSprite& sprite) {
 // object, but only one the bound object owns: another object's sprite that
 // the field merely links to stays for its owner.
 void TesPathCtrl::ApplySpriteLink(const TSprite& sprite) {
-    WriteFrame([&](const TDataLink& bound, int32_t mark) {
+    WriteFrame([&](const TDataLink& bound) {
         const TTesObjRef linked = bound.object.GetLink(bound.field);
         const wxString field = GetFieldName(bound.field);
         if (sprite.IsPathEmpty()) {
             if (linked.IsEmpty()) return;
             if (linked.GetParent() != bound.object) {
-                RunSetLinkValueCommand(bound.object, bound.field, TTesObjRef(), mark, L"");
+                bound.SetLinkValue(TTesObjRef());
                 return;
             }
-            TEditCommand::DeleteObject(linked).Run(mark);
+            TEditCommand::DeleteObject(linked).Run();
             return;
         }
         if (!linked.IsEmpty()) {
-            TEditCommand::SetValue(linked, xn::SpriteSprite, TCommandValue::Sprite(sprite)).Run(mark);
+            TEditCommand::SetValue(linked, xn::SpriteSprite, TCommandValue::Sprite(sprite)).Run();
             return;
         }
         TTessarline* root = bound.object.GetRoot();
@@ -272,8 +271,10 @@ void TesPathCtrl::ApplySpriteLink(const TSprite& sprite) {
         const wxString caption =
             wxString::Format(wxString::FromStdString(tr("CmdSetSprite%s%s")).wc_str(),
                              (wxString::FromStdString(tr("#V")) + field).wc_str(), description.wc_str());
+        // The step reads as the sprite's creation when the field's row gives it no name.
+        const CommandGroup named(caption);
         const TTesObjRef created =
-            TEditCommand::CreateObject(eSprites, bound.object, bound.field).RunForObject(kMarkNone, caption);
+            TEditCommand::CreateObject(eSprites, bound.object, bound.field).RunForObject();
         if (created.IsEmpty()) {
             if (GetLogLevel() >= 0)
                 Log(0, L"Could not create sprite object. Parent: '%ls', Field: V%ls",

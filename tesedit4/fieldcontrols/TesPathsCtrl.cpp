@@ -141,12 +141,12 @@ bool TesPathsCtrl::UpdateFromData() {
 bool TesPathsCtrl::ApplyToData() {
     if (IsUnbound()) return true;
     const bool pathList = IsPathList();
-    WriteFrame([this, pathList](const TDataLink& bound, int32_t mark) {
+    WriteFrame([this, pathList](const TDataLink& bound) {
         if (!pathList) return;
         TStringList values;
         for (const std::string& path : paths)
             values.push_back(TUtf8String::FromCStr(path.c_str()));
-        bound.SetStringList(values, mark, L"");
+        bound.SetStringList(values);
     });
     return true;
 }

@@ -112,7 +112,7 @@ void TesPointCtrl::ShowPoint() {
 }
 
 bool TesPointCtrl::ApplyToData() {
-    return WriteFrame([this](const TDataLink& bound, int32_t mark) { bound.SetPointValue(point, mark, L""); });
+    return WriteFrame([this](const TDataLink& bound) { bound.SetPointValue(point); });
 }
 
 void TesPointCtrl::OnSpin() {
@@ -239,7 +239,7 @@ bool TesRectCtrl::UpdateFromData() {
 }
 
 bool TesRectCtrl::ApplyToData() {
-    return WriteFrame([this](const TDataLink& bound, int32_t mark) { bound.SetRectValue(rect, mark, L""); });
+    return WriteFrame([this](const TDataLink& bound) { bound.SetRectValue(rect); });
 }
 
 void TesRectCtrl::OnSpin(Which changed) {

@@ -9,7 +9,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
 #include "filedialog/FileDialog.h"
 #include "lua/ObjectReferences.h"
 #include "orlin/services/LuaLangInterface.h"
@@ -102,32 +101,31 @@ bool TesScriptCtrl::IsStringField(bool log) const {
     return false;
 }
 
-void TesScriptCtrl::WriteEdit(const TDataLink& bound, int32_t mark) {
+void TesScriptCtrl::WriteEdit(const TDataLink& bound) {
     TEditCommand::TextUpdate(bound.object, fieldId, wxString::FromStdString(pendingEdit->text),
                              pendingEdit->removed, pendingEdit->position, pendingEdit->delta, -1)
-        .Run(mark);
+        .Run();
     DispatchLinkEvents();
 }
 
-void TesScriptCtrl::WriteWhole(const TDataLink& bound, int32_t mark) {
+void TesScriptCtrl::WriteWhole(const TDataLink& bound) {
     const std::string whole = WithoutCarriageReturns(ReplaceAllNarrow(GetText(), "\n", "<br/>"));
     // A field may hold its line breaks as they are (a project written by a
     // tool): the same text in the other form is no change to write.
     const std::string stored = bound.object.GetString(fieldId).c_str();
     if (whole == stored || whole == WithoutCarriageReturns(ReplaceAllNarrow(stored, "\n", "<br/>"))) return;
     // The command takes the value before the object.
-    TEditCommand::SetValue(bound.object, fieldId, TCommandValue::Text(wxString::FromStdString(whole)))
-        .Run(mark);
+    TEditCommand::SetValue(bound.object, fieldId, TCommandValue::Text(wxString::FromStdString(whole))).Run();
     DispatchLinkEvents();
 }
 
 bool TesScriptCtrl::ApplyToData() {
-    return WriteFrame([this](const TDataLink& bound, int32_t mark) {
+    return WriteFrame([this](const TDataLink& bound) {
         if (fieldId < 0 || !IsStringField(true)) return;
         if (pendingEdit != nullptr)
-            WriteEdit(bound, mark);
+            WriteEdit(bound);
         else
-            WriteWhole(bound, mark);
+            WriteWhole(bound);
     });
 }
 

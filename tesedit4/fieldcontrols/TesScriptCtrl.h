@@ -54,8 +54,8 @@ private:
     Menu* contextMenu = nullptr; // a child while open
 
     void OnEdit(TextEdit* edit);
-    void WriteEdit(const TDataLink& bound, int32_t mark);
-    void WriteWhole(const TDataLink& bound, int32_t mark);
+    void WriteEdit(const TDataLink& bound);
+    void WriteWhole(const TDataLink& bound);
     bool OffersBreakpoints() const;
     std::string BreakpointKey() const;
     bool ToggleBreakpoint(const Event& event);

@@ -1,10 +1,10 @@
 #include "objectlists/TTesObjDataProvider.h"
 
+#include "commands/ObjectRowMoves.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
 #include "datalayer/LinkNotifications.h"
-#include "datalayer/ObjectRowMoves.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/TTesObjFilter.h"
 #include "text/TFreetypeFont.h"

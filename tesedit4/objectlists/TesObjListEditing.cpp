@@ -14,7 +14,6 @@
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TTesObjFilter.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -35,7 +34,7 @@ bool RunOpeningCommand(const TEditCommand& command, TScriptValue*& result) {
     const int32_t before = queue != nullptr ? queue->CurrentIndex() : -1;
     result = nullptr;
     TScriptValue* value = nullptr;
-    if (!command.Run(kMarkNone, wxString(), &value)) return false;
+    if (!command.Run(&value)) return false;
     if (queue == nullptr || queue->CurrentIndex() <= before) return true;
     result = value;
     return true;

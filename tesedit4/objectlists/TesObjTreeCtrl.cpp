@@ -567,7 +567,7 @@ TreeItem* TesObjTreeCtrl::PasteTarget() const {
 
 bool TesObjTreeCtrl::RunPaste(TreeItem* target, const TEditCommand& command) {
     TScriptValue* result = nullptr;
-    if (target == nullptr || !command.Run(kMarkNone, wxString(), &result)) return false;
+    if (target == nullptr || !command.Run(&result)) return false;
     DispatchLinkEvents();
     if (result != nullptr && !result->GetObjectList().empty()) SelectObject(result->GetObjectList().front());
     return true;

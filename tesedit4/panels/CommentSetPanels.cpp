@@ -8,10 +8,8 @@
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
-#include "panels/TextWriteFolding.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Label.h"
 #include "window/TesLinkComboBox.h"
@@ -20,15 +18,6 @@ namespace {
 
 constexpr size_t kWholeNameLength = 40;
 constexpr size_t kCutNameLength = 37;
-
-std::string Filled(std::string format, const std::string& first, const std::string& second) {
-    const size_t a = format.find("%s");
-    if (a == std::string::npos) return format;
-    format.replace(a, 2, first);
-    const size_t b = format.find("%s", a + first.size());
-    if (b != std::string::npos) format.replace(b, 2, second);
-    return format;
-}
 
 } // namespace
 
@@ -53,6 +42,7 @@ EditorCommentSetEntry::EditorCommentSetEntry() {
     text->SetMode(1);
     top->Add(text, 1, 1);
     text->SetAfterWrite([this](TTesObjRef entry) { OnTextChanged(entry); });
+    text->SetWholeWritesMerge(true);
     RegisterControl(command, xn::CommentSetEntryCommand);
     RegisterControl(text, xn::CommentSetEntryText);
 }
@@ -62,11 +52,7 @@ void EditorCommentSetEntry::OnTextChanged(const TTesObjRef& entry) {
     const TTesObjRef textObject = entry.GetLink(xn::CommentSetEntryText);
     const std::string shown = textObject.IsEmpty() ? std::string() : GetTextInCurrentLanguage(textObject).ToUtf8();
     const std::string name = CommentEntryName(shown);
-    const std::string what = Filled("%s \"%s\"", tr("CommentSetEntries"), entry.GetName().c_str());
-    const std::string caption = Filled(tr("CmdCommentSetEntryModified%s%s"), tr("VCommentSetEntryText"), what);
-    TEditCommand::SetName(entry, wxString::FromStdString(name))
-        .Run(kMarkNone, wxString::FromStdString(caption));
-    FoldRepeatedTextWrites(1);
+    TEditCommand::SetName(entry, wxString::FromStdString(name)).Run();
 }
 
 EditorCommentSet::EditorCommentSet() {

@@ -20,7 +20,7 @@ std::string CommentEntryName(const std::string& text);
 class EditorCommentSetEntry : public TesEditor {
 public:
     EditorCommentSetEntry();
-    // After the entry's text was written, inside the write's open group.
+    // After the entry's text was written, inside the write's undo step.
     void OnTextChanged(const TTesObjRef& entry);
 
     TesLangTextCtrlEx* GetText() const { return text; }

@@ -8,8 +8,6 @@
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
-#include "panels/TextWriteFolding.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/GridSizer.h"
 #include "ui/toolkit/Label.h"
@@ -39,8 +37,8 @@ TesRadioButton* TippedRadio(const char* key, const char* tip, int32_t value, boo
     return radio;
 }
 
-bool Rename(const TTesObjRef& object, const wxString& name, const wxString& caption) {
-    return TEditCommand::SetName(object, name).Run(kMarkNone, caption);
+bool Rename(const TTesObjRef& object, const wxString& name) {
+    return TEditCommand::SetName(object, name).Run();
 }
 
 } // namespace
@@ -135,6 +133,7 @@ EditorDialogPartProperties::EditorDialogPartProperties() {
     RegisterControl(valueInt, xn::DialogPartValueInt);
     for (TesLangTextCtrlEx* control : {text, answer, altText}) control->SetMode(0);
     text->SetAfterWrite([this](TTesObjRef part) { OnTextChanged(part); });
+    text->SetWholeWritesMerge(true);
 }
 
 void EditorDialogPartProperties::UpdateControls() {
@@ -150,17 +149,8 @@ void EditorDialogPartProperties::UpdateControls() {
 void EditorDialogPartProperties::OnTextChanged(const TTesObjRef& part) {
     if (part.IsEmpty()) return;
     const wxString name = GetDialogPartLabel(part);
-    std::string caption = tr("CmdDialogPartTextModified%s");
-    const size_t at = caption.find("%s");
-    if (at != std::string::npos) caption.replace(at, 2, name.ToUtf8());
-    const TTesObjRef subDialog = part.GetLink(xn::DialogPartNextDialog);
-    if (subDialog.IsEmpty()) {
-        Rename(part, name, wxString::FromStdString(caption));
-        FoldRepeatedTextWrites(1);
-        return;
-    }
+    Rename(part, name);
     // The sub-dialog always bears its part's name.
-    Rename(part, name, wxString());
-    Rename(subDialog, name, wxString::FromStdString(caption));
-    FoldRepeatedTextWrites(2);
+    const TTesObjRef subDialog = part.GetLink(xn::DialogPartNextDialog);
+    if (!subDialog.IsEmpty()) Rename(subDialog, name);
 }

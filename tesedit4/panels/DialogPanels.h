@@ -27,7 +27,7 @@ public:
     EditorDialogPartProperties();
     // Headings with the text objects' ids, the alternative text's row.
     void UpdateControls() override;
-    // After the part's text was written, inside the write's open group.
+    // After the part's text was written, inside the write's undo step.
     void OnTextChanged(const TTesObjRef& part);
 
     Label* GetTextHeading() const { return textHeading; }

@@ -7,13 +7,11 @@
 
 #include "application/FindObjectAtPoint.h"
 #include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
-#include "datalayer/ValueWriters.h"
-#include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
 #include "render/renderer/TRenderer.h"
 #include "render/shapes/Polyline.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -138,8 +136,9 @@ void EditorActionProperties::AddLinkedPart(const TTesObjRef& target, int32_t com
         if (part.IsEmpty()) return;
         SetPartCommand(part, command);
         DispatchLinkEvents();
-        RunSetLinkValueCommand(part, alternative ? xn::ActionPartAltLink : xn::ActionPartLink, target,
-                               kMarkNone, wxString());
+        TEditCommand::SetValue(part, alternative ? xn::ActionPartAltLink : xn::ActionPartLink,
+                               TCommandValue::Link(target))
+            .Run();
     }
     DispatchLinkEvents();
 }

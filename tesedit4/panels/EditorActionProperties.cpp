@@ -14,12 +14,9 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/TDefinitionNode.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/ActionCommandSelector.h"
 #include "fieldcontrols/FieldDialogs.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
 #include "objectlists/TActionDataProvider.h"
 #include "panels/ActionPartListProvider.h"
@@ -53,11 +50,6 @@ constexpr int32_t kAlwaysValue = 999999999;
 
 std::string ToolPicture(const char* name) {
     return SkinImagePath() + name + (UiScale() == 1.0f ? ".png" : ".svg");
-}
-
-bool RunListCommand(const TEditCommand& command, int32_t mark, const wxString& caption = wxString(),
-                    TScriptValue** result = nullptr) {
-    return command.Run(mark, caption, result);
 }
 
 wxString Formatted(const char* key, const wxString& value) {
@@ -413,7 +405,7 @@ void EditorActionProperties::PlaceBefore(const TTesObjRef& part, const TTesObjRe
         // A command, not a direct reorder: redo must put the part back here.
         // One command for the whole distance, so a long action is not
         // rebuilt once per line passed.
-        RunListCommand(TEditCommand::ChangeOrder(part, true, int32_t(at - before)), kMarkNone);
+        TEditCommand::ChangeOrder(part, true, int32_t(at - before)).Run();
     }
 }
 
@@ -421,11 +413,9 @@ TTesObjRef EditorActionProperties::CreatePart(const TTesObjRef& next, int32_t co
     const TTesObjRef action = GetObject();
     // The part, its place and its command are one step, read as the
     // creation also when it joins a caller's step (a drop's).
-    CommandGroup group;
+    CommandGroup group(Formatted("#CmdActionAddActionPart%s", action.GetName().ToWx()));
     TScriptValue* result = nullptr;
-    const TEditCommand text = TEditCommand::CreateObject(eActionParts, action, xn::ActionActionParts);
-    if (!RunListCommand(text, kMarkNone, Formatted("#CmdActionAddActionPart%s", action.GetName().ToWx()),
-                        &result) ||
+    if (!TEditCommand::CreateObject(eActionParts, action, xn::ActionActionParts).Run(&result) ||
         result == nullptr)
         return TTesObjRef();
     const TTesObjRef part = result->GetObject();
@@ -491,7 +481,7 @@ void EditorActionProperties::MoveUp() {
         ShowMessage("#NoEntrySelected", "#TesListMsgTitle");
         return;
     }
-    RunListCommand(TEditCommand::ChangeOrder(parts[size_t(c)], true), kMarkNone);
+    TEditCommand::ChangeOrder(parts[size_t(c)], true).Run();
     DispatchLinkEvents();
 }
 
@@ -502,7 +492,7 @@ void EditorActionProperties::MoveDown() {
         ShowMessage("#NoEntrySelected", "#TesListMsgTitle");
         return;
     }
-    RunListCommand(TEditCommand::ChangeOrder(parts[size_t(c)], false), kMarkNone);
+    TEditCommand::ChangeOrder(parts[size_t(c)], false).Run();
     DispatchLinkEvents();
 }
 
@@ -512,7 +502,7 @@ void EditorActionProperties::CopySelected() {
         ShowMessage("#NoEntrySelected", "#TitleError");
         return;
     }
-    RunListCommand(TEditCommand::CopyObjects(parts), kMarkNone);
+    TEditCommand::CopyObjects(parts).Run();
 }
 
 void EditorActionProperties::Paste() {
@@ -524,8 +514,7 @@ void EditorActionProperties::Paste() {
     {
         CommandGroup group(CommandGroup::kNamedAfterFirst);
         TScriptValue* result = nullptr;
-        if (!RunListCommand(TEditCommand::PasteObjects(eActionParts, action, xn::ActionActionParts),
-                            kMarkNone, wxString(), &result)) {
+        if (!TEditCommand::PasteObjects(eActionParts, action, xn::ActionActionParts).Run(&result)) {
             selectNewPart = false;
             return;
         }
@@ -550,8 +539,7 @@ void EditorActionProperties::DuplicateSelected() {
         CommandGroup group(CommandGroup::kNamedAfterFirst);
         for (const TTesObjRef& source : sources) {
             TScriptValue* result = nullptr;
-            if (RunListCommand(TEditCommand::DuplicateObject(source, source.GetName().ToWx()), kMarkNone,
-                               wxString(), &result) &&
+            if (TEditCommand::DuplicateObject(source, source.GetName().ToWx()).Run(&result) &&
                 result != nullptr)
                 PlaceBefore(result->GetObject(), first);
         }
@@ -561,13 +549,13 @@ void EditorActionProperties::DuplicateSelected() {
 
 void EditorActionProperties::DisableSelected() {
     for (const TTesObjRef& part : provider->GetSelectedObjects())
-        RunSetBoolValueCommand(part, xn::ActionPartDisabled, true, kMarkNone, wxString());
+        TEditCommand::SetValue(part, xn::ActionPartDisabled, TCommandValue::Bool(true)).Run();
     DispatchLinkEvents();
 }
 
 void EditorActionProperties::EnableSelected() {
     for (const TTesObjRef& part : provider->GetSelectedObjects())
-        RunSetBoolValueCommand(part, xn::ActionPartDisabled, false, kMarkNone, wxString());
+        TEditCommand::SetValue(part, xn::ActionPartDisabled, TCommandValue::Bool(false)).Run();
     DispatchLinkEvents();
 }
 

@@ -1,17 +1,16 @@
 #include "panels/EditorFontProperties.h"
 
+#include "commands/EditCommand.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TSprite.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TTesObjFilter.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/TesColorCtrl.h"
 #include "fieldcontrols/TesObjLinksCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "fieldcontrols/TesPointCtrl.h"
-#include "lua/TCommandQueue.h"
 #include "panels/FontLetterDetection.h"
 #include "platform/wxString.h"
 #include "ui/toolkit/AlignSizer.h"
@@ -201,9 +200,7 @@ void EditorFontProperties::UpdateControls() {
 void EditorFontProperties::OnSpriteChanged(const TTesObjRef& font) {
     if (font.IsEmpty()) return;
     const TRectList letters = DetectFontLettersInFile(font.GetSprite(xn::FontSprite).GetPath());
-    // The path's write opened a group for both; without one (the path was
-    // unchanged, or written alone) the letters stand as a command of their own.
-    TCommandQueue* queue = CommandQueue();
-    const int32_t mark = queue != nullptr && queue->FindOpenGroup() != nullptr ? 2 : 0;
-    RunSetRectListCommand(font, xn::FontLetters, letters, mark, L"");
+    // Inside the path's write the letters join its step; without one (the
+    // path was unchanged, or written alone) they stand as a step of their own.
+    TEditCommand::SetValue(font, xn::FontLetters, TCommandValue::ListOf(letters, TCommandValue::Rect)).Run();
 }

@@ -10,8 +10,6 @@
 #include "fieldcontrols/TesPathCtrl.h"
 #include "fieldcontrols/TesPathsCtrl.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
 #include "panels/PanelRows.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
@@ -34,10 +32,6 @@ constexpr const char* kAxisKeys[3][3] = {{"OutfitLightPosLeft", "OutfitLightPosM
                                          {"OutfitLightPosBack", "OutfitLightPosMiddle", "OutfitLightPosFront"}};
 constexpr int32_t kAxisFields[] = {xn::OutfitLightPosX, xn::OutfitLightPosY, xn::OutfitLightPosZ};
 constexpr float kAxisValues[] = {-1.0f, 0.0f, 1.0f};
-
-void RunOutfitCommand(const TEditCommand& command, int32_t mark, const wxString& caption = wxString()) {
-    command.Run(mark, caption);
-}
 
 TEditCommand SetValueText(int32_t field, const TCommandValue& value, const TTesObjRef& object) {
     return TEditCommand::SetValue(object, field, value);
@@ -221,32 +215,27 @@ void EditorOutfitProperties::WriteLighting(Lighting lighting) {
                                               wxString::FromCStr(outfit.GetName().c_str()).wc_str());
     CommandGroup group(caption);
     if (lighting == kLightingNone) {
-        RunOutfitCommand(SetValueText(xn::OutfitLightColor, TCommandValue::Int(0), outfit), 0);
-        RunOutfitCommand(SetValueText(xn::OutfitAmbientLightColor, TCommandValue::Colour(0xFFFFFF), outfit),
-                         0);
-        RunOutfitCommand(SetValueText(xn::OutfitModelUseToonShading, TCommandValue::Bool(false), outfit), 0);
+        SetValueText(xn::OutfitLightColor, TCommandValue::Int(0), outfit).Run();
+        SetValueText(xn::OutfitAmbientLightColor, TCommandValue::Colour(0xFFFFFF), outfit).Run();
+        SetValueText(xn::OutfitModelUseToonShading, TCommandValue::Bool(false), outfit).Run();
         return;
     }
     int32_t light = outfit.GetInt(xn::OutfitLightColor);
     if (light == 0) light = kWhite;
-    RunOutfitCommand(SetValueText(xn::OutfitLightColor, TCommandValue::Colour(light), outfit), 0);
-    RunOutfitCommand(SetValueText(xn::OutfitModelUseToonShading,
-                                  TCommandValue::Bool(lighting == kLightingCartoon), outfit),
-                     0);
+    SetValueText(xn::OutfitLightColor, TCommandValue::Colour(light), outfit).Run();
+    SetValueText(xn::OutfitModelUseToonShading, TCommandValue::Bool(lighting == kLightingCartoon), outfit)
+        .Run();
 }
 
 void EditorOutfitProperties::WriteLightPosition(int32_t axis) {
     const TTesObjRef outfit = GetObject();
     const int32_t item = lightPositions[size_t(axis)]->GetSelection();
     if (outfit.IsEmpty() || item < 1 || item > 3) return;
-    RunOutfitCommand(SetValueText(kAxisFields[axis], TCommandValue::Float(kAxisValues[item - 1]), outfit), 0);
+    SetValueText(kAxisFields[axis], TCommandValue::Float(kAxisValues[item - 1]), outfit).Run();
 }
 
 void EditorOutfitProperties::StoreModelTextures(const TTesObjRef& outfit) {
     const wxString path = outfit.GetPathWx(xn::OutfitModel);
-    TCommandQueue* queue = CommandQueue();
-    if (TCommand* start = queue != nullptr ? queue->FindOpenGroup() : nullptr)
-        start->SetCallerCaption(start->CommandCaption());
     T3DModel* loaded = path.IsEmpty() ? nullptr : T3DModelCache::Get().GetOrLoad(path, outfit, true);
     // No model, no textures: the control's write closes the step.
     if (loaded == nullptr) return;
@@ -254,5 +243,5 @@ void EditorOutfitProperties::StoreModelTextures(const TTesObjRef& outfit) {
     // Quoted one by one: a texture's file name may hold a quote.
     const TCommandValue list = TCommandValue::ListOf(
         textures, [](const TPathString& p) { return TCommandValue::Text(p.ToWxPath()); });
-    RunOutfitCommand(SetValueText(xn::OutfitModelTextures, list, outfit), 2);
+    SetValueText(xn::OutfitModelTextures, list, outfit).Run();
 }

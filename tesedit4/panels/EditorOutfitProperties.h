@@ -29,7 +29,7 @@ public:
 
     // The lighting button's command group on the shown outfit.
     void WriteLighting(Lighting lighting);
-    // After the model path was written: the texture list, closing the group.
+    // After the model path was written: the texture list, in the write's step.
     void StoreModelTextures(const TTesObjRef& outfit);
 
     TesPathCtrl* GetModel() const { return model; }

@@ -1,8 +1,8 @@
 #include "structure_dialogs/DlgExecuteCommand.h"
 
+#include "commands/EditCommand.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
-#include "lua/CommandSystem.h"
 #include "platform/wxString.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -68,7 +68,7 @@ void DlgExecuteCommand::OnDetails() {
 bool DlgExecuteCommand::Run() {
     const std::string text = commandText->GetText();
     if (text.empty()) return false;
-    const bool ran = ExecuteCommandString(wxString::FromStdString(text), nullptr, 0, wxString());
+    const bool ran = TEditCommand::AuthorText(wxString::FromStdString(text)).Run();
     DispatchLinkEvents();
     resultText->SetText(ran ? "OK" : "Failed");
     if (!ran && GetBaseContainer() != nullptr)

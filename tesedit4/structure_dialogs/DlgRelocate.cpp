@@ -10,11 +10,7 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
-#include "datalayer/ValueWriters.h"
-#include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
 #include "structure_dialogs/ExplorerSupport.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
@@ -281,18 +277,18 @@ void DlgRelocate::Write() {
                 if (stored.empty()) continue;
                 const std::string moved = NormalizedPath(Wide(ReplacePrefix(NormalizedPath(Wide(stored)))));
                 if (moved == stored) continue;
-                RunSetStringValueCommand(object, id, Wide(moved), kMarkNone, wxString());
+                TEditCommand::SetValue(object, id, TCommandValue::Text(Wide(moved))).Run();
             }
             if (field->GetType() != kPathListType) continue;
-            std::vector<TUtf8String> paths;
+            std::vector<TCommandValue> paths;
             bool changed = false;
             for (const std::string& path : PathList(object, id)) {
                 const std::string moved = path.empty() ? path : ReplacePrefix(path);
                 changed = changed || moved != path;
-                paths.push_back(TUtf8String::FromCStr(moved.c_str()));
+                paths.push_back(TCommandValue::Text(TUtf8String::FromCStr(moved.c_str()).ToWx()));
             }
             if (!changed) continue;
-            RunSetStringListCommand(object, id, paths, kMarkNone, wxString());
+            TEditCommand::SetValue(object, id, TCommandValue::List(paths)).Run();
         }
     }
 }

@@ -19,11 +19,11 @@ void TesCheckBox::Draw() {
 }
 
 bool TesCheckBox::ApplyToData() {
-    return WriteFrame([this](const TDataLink& bound, int32_t mark) {
+    return WriteFrame([this](const TDataLink& bound) {
         if (boolMode)
-            bound.SetBoolValue(checked, mark, L"");
+            bound.SetBoolValue(checked);
         else
-            bound.SetIntValue(checked ? 1 : 0, mark, L"");
+            bound.SetIntValue(checked ? 1 : 0);
     });
 }
 

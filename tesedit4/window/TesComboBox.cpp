@@ -30,14 +30,14 @@ bool TesComboBox::ApplyToData() {
     if (IsUnbound() || item == nullptr) return true;
     const int32_t type = link->object.GetFieldType(link->field);
     if (type == kTypeInt && useClientData && ClientDataInt(item->clientData) == kNotAValueItem) return true;
-    return WriteFrame([this, type, item](const TDataLink& bound, int32_t mark) {
+    return WriteFrame([this, type, item](const TDataLink& bound) {
         const wxString text = wxString::FromStdString(item->text);
         if (type == kTypeString)
-            bound.SetStringValue(text, mark, L"");
+            bound.SetStringValue(text);
         else if (type == kTypePath)
-            bound.SetPathValue(wxFileName(text), mark, L"");
+            bound.SetPathValue(wxFileName(text));
         else if (type == kTypeInt)
-            bound.SetIntValue(useClientData ? ClientDataInt(item->clientData) : GetSelection(), mark, L"");
+            bound.SetIntValue(useClientData ? ClientDataInt(item->clientData) : GetSelection());
     });
 }
 

@@ -21,9 +21,8 @@ bool TesComboBoxPoint::ApplyToData() {
     for (const PointChoice& choice : pointChoices) {
         if (choice.index != GetSelection()) continue;
         if (choice.isOther) return true;
-        return WriteFrame([&choice](const TDataLink& bound, int32_t mark) {
-            bound.SetPointValue(wxPoint(choice.x, choice.y), mark, L"");
-        });
+        return WriteFrame(
+            [&choice](const TDataLink& bound) { bound.SetPointValue(wxPoint(choice.x, choice.y)); });
     }
     return true;
 }

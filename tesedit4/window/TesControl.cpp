@@ -85,16 +85,17 @@ void TesControl::BeforeDraw() {
     if (widget != nullptr) widget->SetEnabled(enabledWanted);
 }
 
-bool TesControl::WriteFrame(const std::function<void(const TDataLink& link, int32_t mark)>& write) {
+bool TesControl::WriteFrame(const std::function<void(const TDataLink& link)>& write,
+                            CommandGroup::Repeats repeats) {
     if (IsUnbound() || !write) return true;
     // The write and what the after-write hook adds are one step, closed
     // here however the hook ends.
-    CommandGroup group(StepCaption());
+    CommandGroup group(StepCaption(), repeats);
     writing = true;
     {
         TLinkWriteScope scope;
         ownWrite = scope.Serial();
-        write(*link, afterWrite ? 1 : 0);
+        write(*link);
     }
     writing = false;
     if (afterWrite) afterWrite(GetObject());

@@ -10,6 +10,7 @@
 // ApplyEnabled and BeforeDraw. TesPanelCtrlBase is the base of composite
 // controls: a container that is its own widget. UI thread only.
 
+#include "commands/CommandGroup.h"
 #include "data/store/TTesObjRef.h"
 #include "platform/wxString.h"
 #include "ui/toolkit/Container.h"
@@ -75,10 +76,12 @@ public:
     void BeforeDraw();
 
     // The write frame of every ApplyToData: nothing without an object;
-    // writing is up while write runs one setter of the link with the group
-    // mark; then the after-write callback. The write and what the callback
-    // adds are one step, named by StepCaption or else as the write.
-    bool WriteFrame(const std::function<void(const TDataLink& link, int32_t mark)>& write);
+    // writing is up while write runs the commands of the link's new value;
+    // then the after-write callback. The write and what the callback adds
+    // are one step, named by StepCaption or else as the write; with
+    // kRepeatsMerge a step that repeats the write before it takes its place.
+    bool WriteFrame(const std::function<void(const TDataLink& link)>& write,
+                    CommandGroup::Repeats repeats = CommandGroup::kRepeatsStay);
     // The refresh frame of every UpdateFromData: nothing without an object;
     // updating is up while set changes the widget.
     bool RefreshFrame(const std::function<void()>& set);

@@ -109,7 +109,7 @@ bool TesDirectionCtrl::HandleEvent(Event* event) {
 }
 
 bool TesDirectionCtrl::ApplyToData() {
-    return WriteFrame([this](const TDataLink& bound, int32_t mark) { bound.SetIntValue(direction, mark, L""); });
+    return WriteFrame([this](const TDataLink& bound) { bound.SetIntValue(direction); });
 }
 
 bool TesDirectionCtrl::UpdateFromData() {

@@ -116,7 +116,7 @@ bool TesFaderCtrl::HandleEvent(Event* event) {
 }
 
 bool TesFaderCtrl::ApplyToData() {
-    return WriteFrame([this](const TDataLink& bound, int32_t mark) { bound.SetIntValue(int32_t(value), mark, L""); });
+    return WriteFrame([this](const TDataLink& bound) { bound.SetIntValue(int32_t(value)); });
 }
 
 bool TesFaderCtrl::UpdateFromData() {
@@ -187,7 +187,7 @@ void TesSliderCtrl::Draw() {
 }
 
 bool TesSliderCtrl::ApplyToData() {
-    return WriteFrame([this](const TDataLink& bound, int32_t mark) { bound.SetIntValue(GetValue(), mark, L""); });
+    return WriteFrame([this](const TDataLink& bound) { bound.SetIntValue(GetValue()); });
 }
 
 bool TesSliderCtrl::UpdateFromData() {

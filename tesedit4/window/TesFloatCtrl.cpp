@@ -47,9 +47,9 @@ bool TesFloatCtrl::ApplyToData() {
     const bool number = ParseFieldNumber(GetText(), value);
     SetErrorLook(!number);
     if (!number) return true;
-    WriteFrame([this, value](const TDataLink& bound, int32_t mark) {
+    WriteFrame([this, value](const TDataLink& bound) {
         skipRefresh = true;
-        bound.SetFloatValue(float(value), mark, L"");
+        bound.SetFloatValue(float(value));
     });
     // The write's own notices are ignored by the base, so the flag would
     // otherwise outlive them and swallow the next real refresh.

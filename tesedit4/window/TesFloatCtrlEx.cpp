@@ -106,7 +106,7 @@ bool TesFloatCtrlEx::HandleEvent(Event* event) {
 }
 
 bool TesFloatCtrlEx::ApplyToData() {
-    return WriteFrame([this](const TDataLink& bound, int32_t mark) { bound.SetFloatValue(GetValue(), mark, L""); });
+    return WriteFrame([this](const TDataLink& bound) { bound.SetFloatValue(GetValue()); });
 }
 
 bool TesFloatCtrlEx::UpdateFromData() {

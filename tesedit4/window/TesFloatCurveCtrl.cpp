@@ -1,9 +1,10 @@
 #include "window/TesFloatCurveCtrl.h"
 
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
 #include "ui/toolkit/UiDraw.h"
 
 #include <algorithm>
@@ -140,10 +141,12 @@ bool TesFloatCurveCtrl::ApplyToData() {
         data != nullptr ? tr(data->GetTableNameWx(object.GetRef().tableIndex).ToUtf8()) : std::string();
     const wxString caption =
         wxString::FromStdString(CurveEditCaption(tr("CmdSetParticleBlendTiles%s"), table, object.GetName().c_str()));
-    const bool grouped = static_cast<bool>(afterWrite);
-    WriteFrame([this, &caption, grouped](const TDataLink& bound, int32_t) {
-        bound.SetFloatList(samples, 1, caption);
-        RunSetIntListCommand(bound.object, keyField, keys, grouped ? 0 : 2, L"");
+    WriteFrame([this, &caption](const TDataLink& bound) {
+        // The step reads as the curve's edit when the field's row gives it
+        // no name of its own.
+        const CommandGroup named(caption);
+        bound.SetFloatList(samples);
+        TEditCommand::SetValue(bound.object, keyField, TCommandValue::ListOf(keys, TCommandValue::Int)).Run();
     });
     modified = false;
     return true;

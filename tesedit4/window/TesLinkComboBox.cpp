@@ -147,12 +147,12 @@ void TesLinkComboBox::Draw() {
 
 bool TesLinkComboBox::ApplyToData() {
     if (HoldsAlready(ComboBoxGetSelectedObject(*this))) return true;
-    return WriteFrame([this](const TDataLink& bound, int32_t mark) {
+    return WriteFrame([this](const TDataLink& bound) {
         const TTesObjRef value = ComboBoxGetSelectedObject(*this);
         if (bound.object.GetFieldType(bound.field) == kTypeString)
-            bound.SetStringValue(ObjectIdText(value), mark, L"");
+            bound.SetStringValue(ObjectIdText(value));
         else
-            bound.SetLinkValue(value, mark, L"");
+            bound.SetLinkValue(value);
     });
 }
 

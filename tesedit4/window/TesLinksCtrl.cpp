@@ -6,7 +6,6 @@
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/TTesObjFilter.h"
-#include "datalayer/ValueWriters.h"
 #include "lua/ObjectReferences.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/CheckListBox.h"
@@ -128,7 +127,7 @@ bool TesLinksCtrl::UpdateFromData() {
 }
 
 bool TesLinksCtrl::ApplyToData() {
-    return WriteFrame([this](const TDataLink& bound, int32_t) {
+    return WriteFrame([this](const TDataLink& bound) {
         std::vector<TCommandValue> table;
         const auto add = [&table](const TObjectId& id) { table.push_back(TCommandValue::LinkId(id)); };
         TObjectVector held;

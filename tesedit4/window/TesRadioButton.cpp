@@ -19,11 +19,11 @@ void TesRadioButton::Draw() {
 
 bool TesRadioButton::ApplyToData() {
     if (!IsSelected()) return true;
-    return WriteFrame([this](const TDataLink& bound, int32_t mark) {
+    return WriteFrame([this](const TDataLink& bound) {
         if (boolMode)
-            bound.SetBoolValue(choiceValue != 0, mark, L"");
+            bound.SetBoolValue(choiceValue != 0);
         else
-            bound.SetIntValue(choiceValue, mark, L"");
+            bound.SetIntValue(choiceValue);
     });
 }
 

@@ -30,11 +30,11 @@ bool TesSpinCtrl::ApplyToData() {
     if (type == kTypeInt && link->object.GetInt(link->field) == GetValue()) return true;
     if (type == kTypeFloat && SpinValueOfField(link->object.GetFloat(link->field), GetDecimals()) == GetValue())
         return true;
-    return WriteFrame([this, type](const TDataLink& bound, int32_t mark) {
+    return WriteFrame([this, type](const TDataLink& bound) {
         if (type == kTypeInt)
-            bound.SetIntValue(GetValue(), mark, L"");
+            bound.SetIntValue(GetValue());
         else if (type == kTypeFloat)
-            bound.SetFloatValue(FieldValueOfSpin(GetValue(), GetDecimals()), mark, L"");
+            bound.SetFloatValue(FieldValueOfSpin(GetValue(), GetDecimals()));
     });
 }
 

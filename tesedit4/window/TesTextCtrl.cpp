@@ -1,12 +1,10 @@
 #include "window/TesTextCtrl.h"
 
-#include "commands/CmdSetValue.h"
+#include "commands/EditCommand.h"
 #include "data/store/FieldValue.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "datalayer/ValueWriters.h"
-#include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "window/FieldNumberText.h"
 
@@ -87,23 +85,21 @@ void TesTextCtrl::Draw() {
     TextBox::Draw();
 }
 
-void TesTextCtrl::WriteField(const TDataLink& bound, int32_t mark) {
+void TesTextCtrl::WriteField(const TDataLink& bound) {
     if (bound.field < 0) {
-        RunSetNameCommand(bound.object, wxString::FromStdString(GetText()));
+        TEditCommand::SetName(bound.object, wxString::FromStdString(GetText())).Run();
         return;
     }
     const int32_t type = bound.object.GetFieldType(bound.field);
     if (type == kTypeString) {
-        bound.SetStringValue(wxString::FromStdString(ReplaceAll(GetText(), "\n", "<br/>")), mark, L"");
+        bound.SetStringValue(wxString::FromStdString(ReplaceAll(GetText(), "\n", "<br/>")));
     } else if (type == kTypeFloat) {
         double value = 0;
         ParseFieldNumber(GetText(), value);
-        bound.SetFloatValue(float(value), mark, L"");
+        bound.SetFloatValue(float(value));
     } else {
         LogUnsupported(type);
-        return;
     }
-    if (!afterWrite && CommandQueue() != nullptr) MergeLastSetValues(*CommandQueue());
 }
 
 bool TesTextCtrl::ApplyToData() {
@@ -114,12 +110,16 @@ bool TesTextCtrl::ApplyToData() {
         SetErrorLook(!number);
         if (!number) return true;
     }
-    return WriteFrame([this](const TDataLink& bound, int32_t mark) {
-        WriteField(bound, mark);
-        // Still writing: this control ignores the notice of its own edit and
-        // keeps its caret.
-        DispatchLinkEvents();
-    });
+    // A run of typing is one step; what an after-write adds keeps each
+    // write a step of its own.
+    return WriteFrame(
+        [this](const TDataLink& bound) {
+            WriteField(bound);
+            // Still writing: this control ignores the notice of its own edit
+            // and keeps its caret.
+            DispatchLinkEvents();
+        },
+        afterWrite ? CommandGroup::kRepeatsStay : CommandGroup::kRepeatsMerge);
 }
 
 bool TesTextCtrl::UpdateFromData() {

@@ -33,7 +33,7 @@ private:
     void SetErrorLook(bool on);
     // The field's value in the box, without the error look.
     void ShowField();
-    void WriteField(const TDataLink& bound, int32_t mark);
+    void WriteField(const TDataLink& bound);
 };
 
 // The skin class of a field control whose text was refused.

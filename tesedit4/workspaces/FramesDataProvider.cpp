@@ -8,8 +8,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
 #include "ui/toolkit/ListBox.h"
 
 #include <cstdio>
@@ -18,10 +16,6 @@ namespace {
 
 constexpr int32_t kWholeObject = -3;
 constexpr int32_t kListOrder = 0;
-
-void Run(const TEditCommand& command, int32_t mark, const wxString& caption = wxString()) {
-    command.Run(mark, caption);
-}
 
 // Where a property object's frame goes when the frame at from moves in
 // front of the one at to.
@@ -63,19 +57,19 @@ void FramesDataProvider::MoveItem(int64_t from, int64_t to) {
     if (from < 0 || size_t(from) >= sprites.size() || to < 0 || size_t(to) > sprites.size()) return;
     {
         CommandGroup group(caption);
-        Run(TEditCommand::InsertValue(animation, xn::AnimationSprites,
-                                      TCommandValue::Sprite(sprites[size_t(from)]), int32_t(to)),
-            0);
+        TEditCommand::InsertValue(animation, xn::AnimationSprites,
+                                  TCommandValue::Sprite(sprites[size_t(from)]), int32_t(to))
+            .Run();
         TObjectVector properties;
         animation.GetLinkObjects(xn::AnimationPropertyFrames, kListOrder, properties);
         for (const TTesObjRef& property : properties) {
             const int32_t index = property.GetInt(xn::AnimationFrameIndex);
             const int32_t moved = MovedIndex(index, int32_t(from), int32_t(to));
             if (moved != index)
-                Run(TEditCommand::SetValue(property, xn::AnimationFrameIndex, TCommandValue::Int(moved)), 0);
+                TEditCommand::SetValue(property, xn::AnimationFrameIndex, TCommandValue::Int(moved)).Run();
         }
         const int64_t old = from > to ? from + 1 : from;
-        Run(TEditCommand::RemoveValue(animation, xn::AnimationSprites, int32_t(old), true), 0);
+        TEditCommand::RemoveValue(animation, xn::AnimationSprites, int32_t(old), true).Run();
     }
     DispatchLinkEvents();
 }
@@ -108,17 +102,16 @@ void FramesDataProvider::DeleteFrame(int64_t frame) {
     {
         // The step reads as the removal of the picture.
         CommandGroup group(CommandGroup::kNamedAfterLast);
-        if (frame < steps)
-            Run(TEditCommand::RemoveValue(animation, xn::AnimationWalkSteps, int32_t(frame)), 0);
+        if (frame < steps) TEditCommand::RemoveValue(animation, xn::AnimationWalkSteps, int32_t(frame)).Run();
         for (const TTesObjRef& property : properties) {
             const int32_t index = property.GetInt(xn::AnimationFrameIndex);
             if (index == frame)
-                Run(TEditCommand::DeleteObject(property), 0);
+                TEditCommand::DeleteObject(property).Run();
             else if (index > frame)
-                Run(TEditCommand::SetValue(property, xn::AnimationFrameIndex, TCommandValue::Int(index - 1)),
-                    0);
+                TEditCommand::SetValue(property, xn::AnimationFrameIndex, TCommandValue::Int(index - 1))
+                    .Run();
         }
-        Run(TEditCommand::RemoveValue(animation, xn::AnimationSprites, int32_t(frame)), 0);
+        TEditCommand::RemoveValue(animation, xn::AnimationSprites, int32_t(frame)).Run();
     }
     DispatchLinkEvents();
 }

@@ -1,6 +1,7 @@
 #include "workspaces/GamePage.h"
 
 #include "application/TreeStateFile.h"
+#include "commands/EditCommand.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -10,7 +11,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/TTesObjFilter.h"
-#include "datalayer/ValueWriters.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
 #include "objectlists/TActionDataProvider.h"
@@ -232,7 +232,7 @@ void GamePageTree::Renamed() {
     if (!data->FindObjectById(id, object, false)) return;
     const std::string text = GetSelection()->text;
     // The row shows the data again once the command's notice arrives.
-    RunSetNameCommand(object, wxString::FromUtf8(text.data(), text.size()));
+    TEditCommand::SetName(object, wxString::FromUtf8(text.data(), text.size())).Run();
 }
 
 const char* const kGamePageLayout =

@@ -7,7 +7,6 @@
 #include "commands/CommandGroup.h"
 #include "commands/CopyPasteCommands.h"
 #include "datalayer/EditorOptions.h"
-#include "datalayer/ValueWriters.h"
 #include "files/ProjectFiles.h"
 #include "lua/TCommand.h"
 #include "orlin/library/LibraryUnits.h"

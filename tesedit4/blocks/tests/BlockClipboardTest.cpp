@@ -6,7 +6,7 @@
 #include "BlockFixture.h"
 #include "commands/CommandGroup.h"
 #include "commands/CopyPasteCommands.h"
-#include "datalayer/ValueWriters.h"
+#include "commands/EditCommand.h"
 #include "files/ProjectFiles.h"
 #include "lua/TCommand.h"
 
@@ -78,9 +78,9 @@ TEST_F(BlockClipboard, TheCopyTextNamesTheSelectedBlocksInListOrder) {
     };
     const Case cases[] = {{{true, false, true}, "02"}, {{false, true, false}, "1"}, {{false, false, false}, ""}};
     std::vector<std::string> commands;
-    SetCommandRunner([&](const wxString& text, TScriptValue** out, int32_t mark, const wxString& caption) {
+    SetCommandRunner([&](const wxString& text, TScriptValue** out) {
         commands.push_back(text.ToUtf8());
-        return ExecuteCommandString(text, out, mark, caption);
+        return ExecuteCommandString(text, out, 0, L"");
     });
     for (const Case& c : cases) {
         std::string expected = "copyObjects({";

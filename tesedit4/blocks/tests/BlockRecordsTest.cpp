@@ -4,7 +4,7 @@
 
 #include "BlockFixture.h"
 #include "commands/CommandGroup.h"
-#include "datalayer/ValueWriters.h"
+#include "commands/EditCommand.h"
 #include "lua/TCommand.h"
 
 #include <memory>
@@ -112,7 +112,7 @@ TEST_F(BlockRecords, AWriteBackSendsPositionAndLinksOfTheBlock) {
     ASSERT_EQ(block->ObjectId(), 12);
     block->position = {40, 96};
     std::vector<std::string> sent;
-    SetCommandRunner([&](const wxString& text, TScriptValue**, int32_t, const wxString&) {
+    SetCommandRunner([&](const wxString& text, TScriptValue**) {
         sent.push_back(text.ToUtf8());
         return true;
     });
@@ -172,10 +172,10 @@ TEST_F(BlockRecords, AFailedCommandIsLoggedAndTheRecordKeepsItsState) {
     Add(BlockKindAssign);
     std::unique_ptr<BlockEditor> block = Record(0);
     block->position = {70, 80};
-    SetCommandRunner([](const wxString& text, TScriptValue** out, int32_t mark, const wxString& caption) {
+    SetCommandRunner([](const wxString& text, TScriptValue** out) {
         if (text.ToUtf8().find("VBlockPosition") != std::string::npos)
-            return ExecuteCommandString(L"setValue(", out, mark, caption);
-        return ExecuteCommandString(text, out, mark, caption);
+            return ExecuteCommandString(L"setValue(", out, 0, L"");
+        return ExecuteCommandString(text, out, 0, L"");
     });
     canvas.StoreGrouped(*block);
     SetCommandRunner({});

@@ -19,10 +19,15 @@ protected:
         CommandsTest::SetUp();
         scene = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
     }
+    // The engine's runner still takes a group mark: a scope holds whatever
+    // its caller sets.
+    static bool RunMarked(const TEditCommand& command, int32_t mark) {
+        return ExecuteCommandString(command.Text(), nullptr, mark, L"");
+    }
     // Two commands: the menu flag, then the name.
     bool Edit(int32_t value, int32_t mark = kMarkNone) {
-        return TEditCommand::SetValue(scene, xn::SceneIsMenu, TCommandValue::Bool(value % 2 == 1))
-                   .Run(mark) &&
+        return RunMarked(TEditCommand::SetValue(scene, xn::SceneIsMenu, TCommandValue::Bool(value % 2 == 1)),
+                         mark) &&
                TEditCommand::SetName(scene, wxString::Format(L"Hall %d", value)).Run();
     }
     // A command the store refuses: no such object.
@@ -67,6 +72,45 @@ TEST_F(CommandGroupTest, NestedScopesAreOneStep) {
     EXPECT_FALSE(CommandGroup::Open());
     EXPECT_EQ(CommandQueue()->CommandAt(0)->CallerCaption().ToUtf8(), "Outer");
     EXPECT_EQ(Steps(), 1);
+}
+
+// A scope inside another gives its caption to its first command, as the
+// command's own: the outer step, given none, reads as its first command.
+TEST_F(CommandGroupTest, AnInnerScopesCaptionGoesToItsFirstCommand) {
+    for (const bool innerFirst : {true, false}) {
+        SCOPED_TRACE(innerFirst);
+        const size_t from = Queued();
+        {
+            CommandGroup outer;
+            if (!innerFirst) ASSERT_TRUE(TEditCommand::SetName(scene, L"Before").Run());
+            {
+                CommandGroup inner(L"Inner");
+                ASSERT_TRUE(Edit(1));
+            }
+        }
+        const TCommand& opening = *CommandQueue()->CommandAt(from);
+        const TCommand& innersFirst = *CommandQueue()->CommandAt(from + (innerFirst ? 0 : 1));
+        EXPECT_EQ(innersFirst.CallerCaption().ToUtf8(), "Inner");
+        EXPECT_EQ(opening.CallerCaption().ToUtf8(), innerFirst ? "Inner" : opening.CommandCaption().ToUtf8());
+    }
+    EXPECT_EQ(Steps(), 2);
+}
+
+// The open scopes are their queue's: a queue set up while a scope is open
+// on another starts with none, and the scope's end marks nothing on it.
+TEST_F(CommandGroupTest, AScopeCountsOnItsOwnQueue) {
+    auto scope = std::make_unique<CommandGroup>(L"On the first queue");
+    ASSERT_TRUE(Edit(1));
+    EXPECT_TRUE(CommandGroup::Open());
+    SetCommandQueue(std::make_unique<TCommandQueue>());
+    EXPECT_FALSE(CommandGroup::Open()) << "the new queue has no scope open";
+    ASSERT_TRUE(Edit(2));
+    scope.reset();
+    EXPECT_FALSE(CommandGroup::Open());
+    ASSERT_EQ(Queued(), 2u);
+    EXPECT_EQ(CommandQueue()->CommandAt(1)->Mark(), kMarkNone);
+    EXPECT_TRUE(CommandQueue()->CommandAt(0)->CallerCaption().IsEmpty());
+    EXPECT_EQ(Steps(), 2) << "each command of the new queue a step of its own";
 }
 
 TEST_F(CommandGroupTest, AScopeWhoseCommandsAllFailedLeavesNoStep) {
@@ -157,7 +201,7 @@ TEST_F(CommandGroupTest, MarksSetInsideTheScopeAreTheScopes) {
 // A group left open on purpose before the scope (a dialog's) is its
 // owner's to close: the scope's commands join it and set no marks.
 TEST_F(CommandGroupTest, AGroupOpenBeforeTheScopeIsJoinedNotClosed) {
-    ASSERT_TRUE(TEditCommand::SetName(scene, L"Opened").Run(kMarkGroupStart));
+    ASSERT_TRUE(RunMarked(TEditCommand::SetName(scene, L"Opened"), kMarkGroupStart));
     {
         CommandGroup group(L"Inside");
         ASSERT_TRUE(Edit(1));
@@ -186,7 +230,7 @@ TEST_F(CommandGroupTest, CommandsQueuedBeforeTheScopeFromTheGivenIndexJoinItsSte
 }
 
 TEST_F(CommandGroupTest, AnAdoptingScopeJoinsAGroupOpenedBeforeItsFirstCommand) {
-    ASSERT_TRUE(TEditCommand::SetName(scene, L"Outer").Run(kMarkGroupStart));
+    ASSERT_TRUE(RunMarked(TEditCommand::SetName(scene, L"Outer"), kMarkGroupStart));
     const int32_t from = CommandQueue()->CurrentIndex() + 1;
     ASSERT_TRUE(Edit(1));
     {

@@ -1,6 +1,7 @@
-// The typed edit door: each call's text against the text the views wrote
-// by hand, byte for byte, then the texts run: quoted values arrive as the
-// same bytes, and a new object with its first values is one undo step.
+// The typed edit door: each call's text against the text the views and
+// the value writers wrote by hand, byte for byte, then the texts run:
+// quoted values arrive as the same bytes, and a new object with its first
+// values is one undo step.
 
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ TEST_F(EditCommand, TypedCallsWriteTheTextsTheViewsWrote) {
     const TTesObjRef scene = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
     const TTesObjRef door = Make(eObjects, "Door", scene, xn::SceneObjects);
     const TTesObjRef bell = Make(eObjects, "Bell", scene, xn::SceneObjects);
+    const int32_t menu = xn::SceneIsMenu;
     struct Case {
         const char* what;
         TEditCommand command;
@@ -138,6 +140,49 @@ TEST_F(EditCommand, TypedCallsWriteTheTextsTheViewsWrote) {
         {"move to the end", C::MoveObject(bell, scene, xn::SceneObjects), "moveObject('(6,1)','(4,0)',136)"},
         {"move before a sibling", C::MoveObject(bell, scene, xn::SceneObjects, door),
          "moveObject('(6,1)','(4,0)',136,'(6,0)')"},
+        // The values a field control writes for its link's field.
+        {"int list", C::SetValue(scene, menu, V::ListOf(std::vector<int32_t>{1, -2}, V::Int)),
+         "setValue(VSceneIsMenu,{1,-2},'(4,0)')"},
+        {"float of a float, shortest", C::SetValue(scene, menu, V::Float(0.5f)),
+         "setValue(VSceneIsMenu,0.5,'(4,0)')"},
+        {"float list, six decimals",
+         C::SetValue(scene, menu,
+                     V::ListOf(std::vector<float>{0.5f, 2.0f}, [](float f) { return V::Fixed(f); })),
+         "setValue(VSceneIsMenu,{0.500000,2.000000},'(4,0)')"},
+        {"false", C::SetValue(scene, menu, V::Bool(false)), "setValue(VSceneIsMenu,false,'(4,0)')"},
+        {"no ints", C::SetValue(scene, menu, V::ListOf(std::vector<int32_t>{}, V::Int)),
+         "setValue(VSceneIsMenu,{},'(4,0)')"},
+        {"no rects", C::SetValue(scene, menu, V::ListOf(std::vector<TRect>{}, V::Rect)),
+         "setValue(VSceneIsMenu,{},'(4,0)')"},
+        {"rects",
+         C::SetValue(scene, menu, V::ListOf(std::vector{TRect(1, 2, 3, 4), TRect(5, 6, 7, 8)}, V::Rect)),
+         "setValue(VSceneIsMenu,{{x=1,y=2,width=3,height=4},{x=5,y=6,width=7,height=8}},'(4,0)')"},
+        {"rect", C::SetValue(scene, menu, V::Rect(TRect(1, 2, 3, 4))),
+         "setValue(VSceneIsMenu,{x=1,y=2,width=3,height=4},'(4,0)')"},
+        {"no link", C::SetValue(scene, menu, V::Link(TTesObjRef())),
+         "setValue(VSceneIsMenu,'(-1,-1)','(4,0)')"},
+        {"the any-object", C::SetValue(scene, menu, V::Link(root->GetAnyObject())),
+         "setValue(VSceneIsMenu,'(-2,-2)','(4,0)')"},
+        {"text with a percent and quotes", C::SetValue(scene, menu, V::Text(L"50% 'off'")),
+         "setValue(VSceneIsMenu,\"50% 'off'\",'(4,0)')"},
+        {"texts", C::SetValue(scene, menu, V::List({V::Text(L"a%d"), V::Text(L"b")})),
+         "setValue(VSceneIsMenu,{\"a%d\",\"b\"},'(4,0)')"},
+        {"path, backslashes as slashes", C::SetValue(scene, menu, V::Path(L"pictures\\a.png")),
+         "setValue(VSceneIsMenu,\"pictures/a.png\",'(4,0)')"},
+        // The follow-ups of the object trees and the generated names.
+        {"a name with a quote", C::SetName(scene, L"Don't"), "setName('(4,0)',\"Don't\")"},
+        {"a name with a quote and brackets", C::SetName(door, L"It's\n]] done"),
+         "setName('(6,0)',\"It's\\n]] done\")"},
+        {"create, notices delivered", C::CreateObject(eDialogParts, scene, xn::DialogDialogParts, true),
+         "createObject(eDialogParts,'(4,0)',VDialogDialogParts,{flags=1,flush=true})"},
+        {"a bus under the game", C::CreateObject(eAudioBusses, Game(), xn::GameAudioMixLinks),
+         "createObject(eAudioBusses,'(-1,1)',VGameAudioMixLinks)"},
+        {"a scene's current way system", C::SetValue(scene, xn::SceneCurrentWaySystem, V::Link(bell)),
+         "setValue(VSceneCurrentWaySystem,'(6,1)','(4,0)')"},
+        {"an execution type", C::SetValue(door, xn::ActionExecutionType, V::Int(-1)),
+         "setValue(VActionExecutionType,-1,'(6,0)')"},
+        {"the author's own text", C::AuthorText(L"setName('(4,0)', 'x') -- as typed"),
+         "setName('(4,0)', 'x') -- as typed"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.command.Text().ToUtf8(), c.text) << c.what;

@@ -2,8 +2,8 @@
 // own parent list, so the object lands where it was dropped even when the
 // rows skip a sibling; drops across parents or in id order move nothing.
 
+#include "commands/ObjectRowMoves.h"
 #include "CommandsFixture.h"
-#include "datalayer/ObjectRowMoves.h"
 
 namespace {
 
@@ -43,7 +43,9 @@ TEST_F(RowMoves, AllSiblingsAsRowsMoveByTheRowDistance) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         const TObjectVector rows = Rows("ABCDEF");
-        EXPECT_EQ(BuildRowMoveCommand(rows, c.from, c.to, 1).ToUtf8(), c.command);
+        const std::optional<TEditCommand> command = BuildRowMoveCommand(rows, c.from, c.to, 1);
+        ASSERT_TRUE(command.has_value());
+        EXPECT_EQ(command->Text().ToUtf8(), c.command);
         ASSERT_TRUE(MoveRowByCommand(rows, c.from, c.to, 1));
         EXPECT_EQ(Order(), c.order);
         ASSERT_TRUE(CommandQueue()->Undo());

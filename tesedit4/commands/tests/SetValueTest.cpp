@@ -8,6 +8,7 @@
 
 #include "CommandsFixture.h"
 #include "commands/CmdSetValue.h"
+#include "commands/CommandGroup.h"
 #include "commands/EditorCommands.h"
 #include "data/store/TTesObjRef.h"
 #include "lua/TCommand.h"
@@ -247,32 +248,79 @@ TEST_F(SetValue, TakingTheOldValueMergesARunOfEdits) {
 
 namespace {
 
-// Typing merges two setValue commands on one field into one undo step;
-// anything else stays two.
-TEST_F(SetValue, OnlyUngroupedWritesOfOneFieldMerge) {
+// A run of typing is one step: a step that repeats the write of the step
+// before it (one setValue of the same field, then renames of the same
+// objects) takes its place; anything else stays two steps.
+TEST_F(SetValue, OnlyARepeatedWriteOfOneFieldMerges) {
+    TTesObjRef hall = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
+    TTesObjRef yard = Make(eScenes, "Yard", Game(), xn::GameSceneLinks);
+    const std::string renameHall = "setName(" + Quoted(hall) + ",'Hall 2')";
     struct Case {
         const char* name;
-        const char* second;
-        int32_t secondMark;
+        std::vector<std::string> older;
+        std::vector<std::string> newer;
+        CommandGroup::Repeats repeats;
         bool merged;
     };
     const Case cases[] = {
-        {"the same field", "setValue(VGameGameName,'ab','')", 0, true},
-        {"another field", "setValue(VGameDescription,'ab','')", 0, false},
-        {"a grouped write", "setValue(VGameGameName,'ab','')", 1, false},
-        {"a rename", "setName('(-1,1)','ab')", 0, false},
+        {"the same field",
+         {"setValue(VGameGameName,'a','')"},
+         {"setValue(VGameGameName,'ab','')"},
+         CommandGroup::kRepeatsMerge,
+         true},
+        {"another field",
+         {"setValue(VGameGameName,'a','')"},
+         {"setValue(VGameDescription,'ab','')"},
+         CommandGroup::kRepeatsMerge,
+         false},
+        {"after a step of two writes",
+         {"setValue(VGameDescription,'d','')", "setValue(VGameGameName,'a','')"},
+         {"setValue(VGameGameName,'ab','')"},
+         CommandGroup::kRepeatsMerge,
+         false},
+        {"a rename",
+         {"setValue(VGameGameName,'a','')"},
+         {"setName('(-1,1)','ab')"},
+         CommandGroup::kRepeatsMerge,
+         false},
+        {"a step that keeps its repeats",
+         {"setValue(VGameGameName,'a','')"},
+         {"setValue(VGameGameName,'ab','')"},
+         CommandGroup::kRepeatsStay,
+         false},
+        {"the same write with its rename",
+         {"setValue(VGameGameName,'a','')", renameHall},
+         {"setValue(VGameGameName,'ab','')", "setName(" + Quoted(hall) + ",'Hall 3')"},
+         CommandGroup::kRepeatsMerge,
+         true},
+        {"a rename of another object",
+         {"setValue(VGameGameName,'a','')", renameHall},
+         {"setValue(VGameGameName,'ab','')", "setName(" + Quoted(yard) + ",'Yard 2')"},
+         CommandGroup::kRepeatsMerge,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CommandQueue()->Clear();
         Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("x"), 0);
-        ASSERT_TRUE(Run("setValue(VGameGameName,'a','')"));
-        ASSERT_TRUE(ExecuteCommandString(wxString::FromCStr(c.second), nullptr, c.secondMark, L""));
-        EXPECT_EQ(MergeLastSetValues(*CommandQueue()), c.merged);
-        EXPECT_EQ(Queued(), c.merged ? 1u : 2u);
+        hall.SetName(TUtf8String::FromCStr("Hall"));
+        yard.SetName(TUtf8String::FromCStr("Yard"));
+        {
+            CommandGroup step;
+            for (const std::string& text : c.older)
+                ASSERT_TRUE(Run(text));
+        }
+        {
+            CommandGroup step(wxString(), c.repeats);
+            for (const std::string& text : c.newer)
+                ASSERT_TRUE(Run(text));
+        }
+        EXPECT_EQ(Queued(), c.merged ? c.newer.size() : c.older.size() + c.newer.size());
         if (!c.merged) continue;
         ASSERT_TRUE(CommandQueue()->Undo());
         EXPECT_EQ(Name(Game()), "x") << "one undo restores the text from before both";
+        EXPECT_STREQ(hall.GetName().c_str(), "Hall") << "and the names";
+        EXPECT_EQ(CommandQueue()->CurrentIndex(), -1);
     }
 }
 

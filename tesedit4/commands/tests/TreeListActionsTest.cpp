@@ -5,23 +5,24 @@
 #include <map>
 
 #include "CommandsFixture.h"
+#include "commands/CommandGroup.h"
 #include "commands/TreeListActions.h"
 #include "datalayer/ActionDefinitions.h"
 #include "datalayer/DefinitionFiles.h"
 #include "datalayer/EditorOptions.h"
 #include "datalayer/EditorTranslation.h"
-#include "lua/TCommandQueue.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
 
 namespace {
 
 class TreeListActions : public cmdtest::CommandsTest {
 protected:
-    TTesObjRef Created(const wxString& command, int32_t mark) {
+    TTesObjRef Created(const wxString& command) {
         TScriptValue* result = nullptr;
-        EXPECT_TRUE(ExecuteCommandString(command, &result, mark, L""));
+        EXPECT_TRUE(ExecuteCommandString(command, &result, 0, L""));
         return result ? result->GetObject() : TTesObjRef();
     }
     TTesObjRef LastAudio(int32_t field) {
@@ -32,12 +33,21 @@ protected:
 };
 
 TEST_F(TreeListActions, ANewItemGetsANewAnimationInOneCaptionedStep) {
-    TTesObjRef item = Created(L"createObject(eObjects,'',VGameItems)", kMarkGroupStart);
-    ASSERT_FALSE(item.IsEmpty());
-    const size_t start = Queued() - 1;
-    OnItemAdded(item);
-    EXPECT_EQ(CommandQueue()->CommandAt(start)->CallerCaption().ToUtf8(), "CmdItemAdded");
-    CloseCommandGroup();
+    TTesObjRef alone = Created(L"createObject(eObjects,'',VGameItems)");
+    const size_t first = Queued();
+    OnItemAdded(alone);
+    ASSERT_EQ(Queued(), first + 2);
+    EXPECT_EQ(CommandQueue()->CommandAt(first)->CallerCaption().ToUtf8(), "CmdItemAdded");
+    EXPECT_EQ(CommandQueue()->CommandAt(first + 1)->Mark(), kMarkGroupEnd) << "on its own one step";
+    // In the list's step for the new row, as the list adds it.
+    const size_t start = Queued();
+    TTesObjRef item;
+    {
+        CommandGroup row(CommandGroup::kNamedAfterFirst);
+        item = Created(L"createObject(eObjects,'',VGameItems)");
+        ASSERT_FALSE(item.IsEmpty());
+        OnItemAdded(item);
+    }
     const TTesObjRef animation = item.GetLink(xn::ObjectAnimation);
     ASSERT_FALSE(animation.IsEmpty());
     EXPECT_EQ(animation.GetParent(), item);
@@ -128,11 +138,14 @@ TEST_F(ActionListHooks, ANewActionIsTypedNamedAndGivenItsTextPartInTheListsStep)
         SCOPED_TRACE(textPart);
         EditorSettings().AutoCreateTextActionPart = textPart;
         const int32_t before = CommandQueue()->CurrentIndex();
-        TTesObjRef action = Created(L"createObject(eActions,'',VGameActions)", kMarkGroupStart);
-        ASSERT_FALSE(action.IsEmpty());
+        TTesObjRef action;
+        {
+            CommandGroup row(CommandGroup::kNamedAfterFirst);
+            action = Created(L"createObject(eActions,'',VGameActions)");
+            ASSERT_FALSE(action.IsEmpty());
+            OnActionAdded(action);
+        }
         const TObjectId id = action.GetRef();
-        OnActionAdded(action);
-        CloseCommandGroup();
         DispatchLinkEvents();
         EXPECT_EQ(action.GetInt(xn::ActionExecutionType), 7);
         EXPECT_STREQ(action.GetName().c_str(), "on click");
@@ -163,7 +176,8 @@ TEST_F(TreeListActions, AScenesFirstWaySystemBecomesCurrentInTheSameStep) {
     EXPECT_EQ(scene.GetListCount(xn::SceneWaySystems), 1);
     EXPECT_EQ(CommandQueue()->FindOpenGroup(), nullptr);
     ASSERT_EQ(Queued(), start + 2);
-    EXPECT_NE(CommandQueue()->CommandAt(start + 1)->CallerCaption().ToUtf8().find("WaySystem"), std::string::npos);
+    EXPECT_NE(CommandQueue()->CommandAt(start)->CallerCaption().ToUtf8().find("WaySystem"), std::string::npos)
+        << "the step reads as the way system's creation";
     // A second one leaves the current way system alone, as its own step.
     OnAddWaySystem(scene, eWaySystems);
     DispatchLinkEvents();

@@ -5,7 +5,6 @@
 
 #include "commands/EditCommand.h"
 #include "datalayer/EditorTranslation.h"
-#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/FieldDialogs.h"
 #include "fieldcontrols/TesActionLinkCtrl.h"
 #include "fieldcontrols/TesColorCtrl.h"
@@ -116,7 +115,7 @@ TEST_F(ColorFieldTest, AChangeCallbackJoinsTheStepAndHearsTheObject) {
 
 TEST_F(ColorFieldTest, AFailedWriteShowsTheStoredColourAgain) {
     Bind(xn::FontColor);
-    SetCommandRunner([](const wxString&, TScriptValue**, int32_t, const wxString&) { return false; });
+    SetCommandRunner([](const wxString&, TScriptValue**) { return false; });
     field->GetPicker()->SetColor(0x0000FF);
     field->ApplyToData();
     SetCommandRunner({});

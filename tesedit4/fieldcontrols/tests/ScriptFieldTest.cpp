@@ -5,7 +5,7 @@
 #include "../../window/tests/EditorFixture.h"
 
 #include "application/ScriptBreakpoints.h"
-#include "datalayer/ValueWriters.h"
+#include "commands/EditCommand.h"
 #include "debug/TDebugServer.h"
 #include "fieldcontrols/TesScriptCtrl.h"
 #include "lua/CommandSystem.h"
@@ -41,9 +41,9 @@ protected:
         EditorDataTest::SetUp();
         script = Make(eScripts, "Door");
         script.SetStringWx(xn::ScriptScript, L"local a = 1<br/>print(a)<br/>return a", 0);
-        SetCommandRunner([this](const wxString& text, TScriptValue** out, int32_t mark, const wxString& caption) {
-            commands.push_back(text.ToUtf8() + " mark " + std::to_string(mark));
-            return ExecuteCommandString(text, out, mark, caption);
+        SetCommandRunner([this](const wxString& text, TScriptValue** out) {
+            commands.push_back(text.ToUtf8());
+            return ExecuteCommandString(text, out, 0, L"");
         });
         field = new TesScriptCtrl;
         root->AddChild(field);
@@ -136,29 +136,30 @@ TEST_F(ScriptFieldTest, TypedEditsAreTextUpdates) {
     Select(5, 5);
     Type(U'x');
     ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands.back(), "textUpdate(VScriptScript,'" + Id() + "',\"x\",false,5,1) mark 0");
+    EXPECT_EQ(commands.back(), "textUpdate(VScriptScript,'" + Id() + "',\"x\",false,5,1)");
     EXPECT_EQ(Stored(), "localx a = 1<br/>print(a)<br/>return a");
 
     Select(10, 13);
     Key(kKeyBackspace);
-    EXPECT_EQ(commands.back(), "textUpdate(VScriptScript,'" + Id() + "',\" 1\\n\",true,10,-3) mark 0");
+    EXPECT_EQ(commands.back(), "textUpdate(VScriptScript,'" + Id() + "',\" 1\\n\",true,10,-3)");
     EXPECT_EQ(Stored(), "localx a =print(a)<br/>return a");
 
     // A line feed travels as backslash and n; a quote needs no escape.
     Select(0, 0);
     Type(U'\n');
-    EXPECT_EQ(commands.back(), "textUpdate(VScriptScript,'" + Id() + "',\"\\n\",false,0,1) mark 0");
+    EXPECT_EQ(commands.back(), "textUpdate(VScriptScript,'" + Id() + "',\"\\n\",false,0,1)");
     Select(0, 0);
     Type(U'\'');
-    EXPECT_EQ(commands.back(), "textUpdate(VScriptScript,'" + Id() + "',\"'\",false,0,1) mark 0");
+    EXPECT_EQ(commands.back(), "textUpdate(VScriptScript,'" + Id() + "',\"'\",false,0,1)");
     EXPECT_EQ(Stored(), "'<br/>localx a =print(a)<br/>return a");
 
-    // With a change callback the edit opens a group.
+    // With a change callback the edit is written the same, and the callback
+    // hears of it.
     int called = 0;
     field->SetAfterWrite([&](TTesObjRef) { ++called; });
     Select(1, 1);
     Type(U'y');
-    EXPECT_EQ(commands.back(), "textUpdate(VScriptScript,'" + Id() + "',\"y\",false,1,1) mark 1");
+    EXPECT_EQ(commands.back(), "textUpdate(VScriptScript,'" + Id() + "',\"y\",false,1,1)");
     EXPECT_EQ(called, 1);
 }
 
@@ -171,7 +172,7 @@ TEST_F(ScriptFieldTest, WholeApplyWritesBreaksAndSkipsAnEqualText) {
     field->SetText("a\r\nb");
     field->ApplyToData();
     ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands.back(), "setValue(VScriptScript,\"a<br/>b\",'" + Id() + "') mark 1");
+    EXPECT_EQ(commands.back(), "setValue(VScriptScript,\"a<br/>b\",'" + Id() + "')");
     EXPECT_EQ(Stored(), "a<br/>b");
     EXPECT_EQ(called, 2);
     // A field written by a tool holds plain line breaks: the same text is

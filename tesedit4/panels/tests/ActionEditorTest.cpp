@@ -8,7 +8,7 @@
 #include "ActionEditorFixture.h"
 
 #include "application/FindObjectAtPoint.h"
-#include "datalayer/ValueWriters.h"
+#include "commands/EditCommand.h"
 #include "fieldcontrols/ActionCommandSelector.h"
 #include "panels/ActionLinkChoices.h"
 #include "platform/TConfigFile.h"
@@ -175,12 +175,12 @@ TEST_F(ActionEditorTest, AFailedFirstDeleteLeavesNoStrayGroupEnd) {
     DispatchLinkEvents();
     const size_t older = Queued();
     bool failed = false;
-    SetCommandRunner([&failed](const wxString& text, TScriptValue** result, int32_t mark, const wxString& caption) {
+    SetCommandRunner([&failed](const wxString& text, TScriptValue** result) {
         if (!failed && text.StartsWith(L"deleteObject")) {
             failed = true;
             return false;
         }
-        return ExecuteCommandString(text, result, mark, caption);
+        return ExecuteCommandString(text, result, 0, L"");
     });
     Select({1, 2});
     editor->DeleteSelected();

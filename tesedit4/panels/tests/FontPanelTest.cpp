@@ -5,14 +5,15 @@
 // its letters.
 
 #include "PanelFixture.h"
+#include "commands/CommandGroup.h"
+#include "commands/EditCommand.h"
 
+#include "data/store/TSprite.h"
 #include "data/store/XmlNames.h"
 #include "datalayer/EditorUtilities.h"
 #include "datalayer/ValidLinks.h"
-#include "datalayer/ValueWriters.h"
 #include "panels/EditorFontProperties.h"
 #include "panels/FontLetterDetection.h"
-#include "data/store/TSprite.h"
 #include "platform/tests/ScratchDir.h"
 #include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/Spinner.h"
@@ -133,7 +134,7 @@ protected:
     bool Enabled(int32_t field) const { return panel->ControlOf(field)->widget->IsEnabled(); }
 
     void Set(int32_t field, bool on) {
-        RunSetBoolValueCommand(font, field, on, 0, L"");
+        TEditCommand::SetValue(font, field, TCommandValue::Bool(on)).Run();
         DispatchLinkEvents();
     }
 
@@ -182,7 +183,8 @@ TEST_F(FontPanelTest, RowsFollowTheKindOfFont) {
         Set(xn::FontTrueTypeFont, c.trueType);
         Set(xn::FontBorder, c.border);
         Set(xn::FontShadow, c.shadow);
-        RunSetLinkValueCommand(font, xn::FontFont, c.borrows ? base : TTesObjRef(), 0, L"");
+        TEditCommand::SetValue(font, xn::FontFont, TCommandValue::Link(c.borrows ? base : TTesObjRef()))
+            .Run();
         DispatchLinkEvents();
         for (int32_t field : c.enabled) EXPECT_TRUE(Enabled(field)) << field;
         for (int32_t field : c.disabled) EXPECT_FALSE(Enabled(field)) << field;
@@ -214,7 +216,7 @@ TEST_F(FontPanelTest, TheBaseFontListLeavesTheFontItselfOut) {
 }
 
 TEST_F(FontPanelTest, TheBorderSizeShowsOneDecimal) {
-    RunSetFloatValueCommand(font, xn::FontBorderSize, 1.5f, 0, L"");
+    TEditCommand::SetValue(font, xn::FontBorderSize, TCommandValue::Float(1.5)).Run();
     DispatchLinkEvents();
     auto* spin = dynamic_cast<TesSpinCtrl*>(panel->ControlOf(xn::FontBorderSize));
     ASSERT_NE(spin, nullptr);
@@ -225,13 +227,17 @@ TEST_F(FontPanelTest, TheBorderSizeShowsOneDecimal) {
 TEST_F(FontPanelTest, ANewPictureWritesItsLettersAndOneUndoTakesBothBack) {
     const std::string picture = WritePicture("letters.png", {".....", "#.a.b", "..a.b"});
     const TRectList old = {TRect(1, 2, 3, 4)};
-    RunSetRectListCommand(font, xn::FontLetters, old, 0, L"");
+    TEditCommand::SetValue(font, xn::FontLetters, TCommandValue::ListOf(old, TCommandValue::Rect)).Run();
     const wxString oldPath = font.GetSprite(xn::FontSprite).GetPath();
-    // What the path control runs when the author picks the picture: the
-    // path opening a group, then its after-write callback.
-    const std::string command = "setValue(VFontSprite,{path='" + picture + "'},'(3,0)')";
-    ASSERT_TRUE(RunCommandText(wxString::FromUtf8(command.c_str(), command.size()), nullptr, 1, L""));
-    EditorFontProperties::OnSpriteChanged(font);
+    {
+        // What the path control runs when the author picks the picture: the
+        // path in the write's step, then its after-write callback.
+        CommandGroup write;
+        const std::string command = "setValue(VFontSprite,{path='" + picture + "'},'(3,0)')";
+        ASSERT_TRUE(
+            ExecuteCommandString(wxString::FromUtf8(command.c_str(), command.size()), nullptr, 0, L""));
+        EditorFontProperties::OnSpriteChanged(font);
+    }
     DispatchLinkEvents();
     TRectList letters;
     font.GetRects(xn::FontLetters, letters);
@@ -243,13 +249,14 @@ TEST_F(FontPanelTest, ANewPictureWritesItsLettersAndOneUndoTakesBothBack) {
     EXPECT_EQ(font.GetSprite(xn::FontSprite).GetPath(), oldPath);
 }
 
-TEST_F(FontPanelTest, WithoutAnOpenGroupTheLettersAreACommandOfTheirOwn) {
-    RunSetRectListCommand(font, xn::FontLetters, {TRect(1, 2, 3, 4)}, 0, L"");
-    RunSetStringValueCommand(font, xn::FontAlphabet, L"ab", 1, L"");
-    RunSetStringValueCommand(font, xn::FontKerning, L"", 2, L"");
+TEST_F(FontPanelTest, OutsideAWriteTheLettersAreAStepOfTheirOwn) {
+    TEditCommand::SetValue(font, xn::FontLetters,
+                           TCommandValue::List({TCommandValue::Rect(TRect(1, 2, 3, 4))}))
+        .Run();
     const size_t before = Queued();
-    // A missing picture writes an empty list, and closes no older group.
-    RunCommandText(L"setValue(VFontSprite,{path='missing\\\\\\\\letters.png'},'(3,0)')", nullptr, 0, L"");
+    // A missing picture writes an empty list.
+    ExecuteCommandString(L"setValue(VFontSprite,{path='missing\\\\\\\\letters.png'},'(3,0)')", nullptr, 0,
+                         L"");
     EditorFontProperties::OnSpriteChanged(font);
     ASSERT_EQ(Queued(), before + 2);
     EXPECT_NE(CommandsSince(before).find("VFontLetters,{}"), std::string::npos) << CommandsSince(before);

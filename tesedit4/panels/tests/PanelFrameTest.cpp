@@ -5,7 +5,7 @@
 
 #include "PanelFixture.h"
 
-#include "datalayer/ValueWriters.h"
+#include "commands/EditCommand.h"
 #include "fieldcontrols/TesPointCtrl.h"
 #include "window/TesSpinCtrl.h"
 #include "window/TesTextCtrl.h"
@@ -60,15 +60,15 @@ TEST_F(PanelFrameTest, ChangesOfTheEditedObjectReachItAndThoseOfOthersDoNot) {
     root->AddChild(panel);
     panel->SetObject(garden);
     const int before = panel->updates;
-    RunSetNameCommand(beach, L"Shore");
-    RunSetValueCommand(beach, xn::SceneMusicVolume, 70, 0, L"");
+    TEditCommand::SetName(beach, L"Shore").Run();
+    TEditCommand::SetValue(beach, xn::SceneMusicVolume, TCommandValue::Int(70)).Run();
     DispatchLinkEvents();
     EXPECT_EQ(panel->updates, before);
-    RunSetNameCommand(garden, L"Park");
+    TEditCommand::SetName(garden, L"Park").Run();
     DispatchLinkEvents();
     EXPECT_EQ(panel->updates, before + 1) << "a rename of the edited object";
     EXPECT_EQ(panel->name->GetText(), "Park");
-    RunSetValueCommand(garden, xn::SceneMusicVolume, 70, 0, L"");
+    TEditCommand::SetValue(garden, xn::SceneMusicVolume, TCommandValue::Int(70)).Run();
     DispatchLinkEvents();
     EXPECT_EQ(panel->volume->GetValue(), 70);
 }

@@ -6,8 +6,8 @@
 
 #include "EditorFixture.h"
 
+#include "commands/EditCommand.h"
 #include "datalayer/EditorOptions.h"
-#include "datalayer/ValueWriters.h"
 #include "lua/CommandSystem.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialog.h"
@@ -38,11 +38,11 @@ public:
     }
     void SetEnabled(bool on) override { ApplyEnabled(on); }
     bool ApplyToData() override {
-        return WriteFrame([this](const TDataLink& bound, int32_t mark) {
+        return WriteFrame([this](const TDataLink& bound) {
             if (bound.field < 0)
-                RunSetNameCommand(bound.object, wxString::FromStdString(GetText()));
+                TEditCommand::SetName(bound.object, wxString::FromStdString(GetText())).Run();
             else
-                bound.SetStringValue(wxString::FromStdString(GetText()), mark, L"");
+                bound.SetStringValue(wxString::FromStdString(GetText()));
         });
     }
     bool UpdateFromData() override {

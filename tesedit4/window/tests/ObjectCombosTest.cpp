@@ -5,10 +5,10 @@
 
 #include "EditorFixture.h"
 
+#include "commands/EditCommand.h"
 #include "datalayer/EditorUtilities.h"
 #include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValidLinks.h"
-#include "datalayer/ValueWriters.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "ui/toolkit/CheckListBox.h"
@@ -35,8 +35,8 @@ protected:
     bool Run(const std::string& text) { return ExecuteCommandString(wxString::FromStdString(text), nullptr, 0, L""); }
     std::string Id(const TTesObjRef& object) { return FormatIdPairUtf8(object.GetRef()); }
     TTesObjRef Create(int32_t table, const TTesObjRef& parent, int32_t field, const char* name) {
-        TTesObjRef made = RunCreateObjectCommand(parent, field, table, 0);
-        if (!made.IsEmpty()) RunSetNameCommand(made, wxString::FromCStr(name));
+        TTesObjRef made = TEditCommand::CreateObject(table, parent, field).RunForObject();
+        if (!made.IsEmpty()) TEditCommand::SetName(made, wxString::FromCStr(name)).Run();
         DispatchLinkEvents();
         return made;
     }
@@ -111,7 +111,7 @@ TEST_F(ObjectCombosTest, RenamesChangeOneItemAdditionsRebuildAndKeepTheValue) {
     auto* box = Placed(new TesLinkComboBox);
     box->SetObject(Game(), xn::GameFirstScene);
     box->SetString(1, "marker");
-    RunSetNameCommand(garden, L"Yard");
+    TEditCommand::SetName(garden, L"Yard").Run();
     DispatchLinkEvents();
     EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "marker", "Yard"}));
     EXPECT_EQ(box->GetSelection(), 2);
@@ -132,7 +132,7 @@ TEST_F(ObjectCombosTest, ARenameFindsItsItemAlsoWhenTheOrderChangedSinceTheFill)
     scenes[1].Get()->SetSortIndex(scenes[4].GetSortIndex() + 10);
     scenes[3].Get()->SetSortIndex(scenes[0].GetSortIndex() - 10);
     for (size_t i : {1u, 3u, 0u}) {
-        RunSetNameCommand(scenes[i], wxString::FromStdString("Renamed " + std::to_string(i)));
+        TEditCommand::SetName(scenes[i], wxString::FromStdString("Renamed " + std::to_string(i))).Run();
         DispatchLinkEvents();
     }
     EXPECT_EQ(Texts(*box),
@@ -200,7 +200,7 @@ TEST_F(ObjectCombosTest, EveryTargetOfTheRuleIsListedEachObjectOnce) {
     DispatchLinkEvents();
     EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door", "Net", "Key", "Coin"}));
     EXPECT_EQ(box->GetSelection(), 3) << "the rebuild keeps the value";
-    RunSetNameCommand(net, L"Butterfly net");
+    TEditCommand::SetName(net, L"Butterfly net").Run();
     DispatchLinkEvents();
     EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door", "Butterfly net", "Key", "Coin"}));
 }
@@ -267,7 +267,7 @@ TEST_F(ObjectCombosTest, SortModeOneInsertsByOrderingNumber) {
     PostChildAdded(Game(), xn::GameInterfaces, early, false);
     DispatchLinkEvents();
     EXPECT_EQ(Texts(*box), (std::vector<std::string>{"Interfaces: Early", "Interfaces: A", "Interfaces: B"}));
-    RunSetNameCommand(early, L"First");
+    TEditCommand::SetName(early, L"First").Run();
     DispatchLinkEvents();
     EXPECT_EQ(box->GetItem(0)->text, "First") << "a rename shows the name alone";
 }

@@ -6,17 +6,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "commands/EditCommand.h"
 #include "data/store/TTesObjRef.h"
-#include "platform/wxString.h"
 
 // How the rows are ordered: 1 by ordering number, 2 by object id, other
 // values as collected.
 constexpr int32_t kRowsById = 2;
 
 // The command for dragging row `from` to row `to` (the row list before the
-// move); empty when the drop moves nothing or is refused.
-wxString BuildRowMoveCommand(const TObjectVector& rows, int32_t from, int32_t to, int32_t sortMode);
+// move); none when the drop moves nothing or is refused.
+std::optional<TEditCommand> BuildRowMoveCommand(const TObjectVector& rows, int32_t from, int32_t to,
+                                                int32_t sortMode);
 // Runs that command as one undo step; false when there was none to run or it
 // failed.
 bool MoveRowByCommand(const TObjectVector& rows, int32_t from, int32_t to, int32_t sortMode);

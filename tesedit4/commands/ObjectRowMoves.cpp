@@ -1,9 +1,7 @@
-#include "datalayer/ObjectRowMoves.h"
+#include "commands/ObjectRowMoves.h"
 
 #include <algorithm>
 
-#include "lua/CommandSystem.h"
-#include "lua/ObjectReferences.h"
 #include "platform/Log.h"
 
 namespace {
@@ -28,35 +26,33 @@ void LogRefused(const wchar_t* why) {
 
 } // namespace
 
-wxString BuildRowMoveCommand(const TObjectVector& rows, int32_t from, int32_t to, int32_t sortMode) {
+std::optional<TEditCommand> BuildRowMoveCommand(const TObjectVector& rows, int32_t from, int32_t to,
+                                                int32_t sortMode) {
     const int32_t count = static_cast<int32_t>(rows.size());
-    if (from < 0 || from >= count || to == from) return wxString();
+    if (from < 0 || from >= count || to == from) return std::nullopt;
     if (sortMode == kRowsById) {
         LogRefused(L"the rows are in id order.");
-        return wxString();
+        return std::nullopt;
     }
     const bool up = to < from;
     // Down: the object goes behind the row above the drop; up: before the drop row.
     const int32_t anchorRow = std::clamp(up ? to : to - 1, 0, count - 1);
-    if (anchorRow == from) return wxString();
+    if (anchorRow == from) return std::nullopt;
     const TTesObjRef& object = rows[static_cast<size_t>(from)];
     const TTesObjRef& anchor = rows[static_cast<size_t>(anchorRow)];
     if (!SameParentList(object, anchor)) {
         LogRefused(L"it was dropped among the objects of another parent.");
-        return wxString();
+        return std::nullopt;
     }
     const int32_t own = SiblingPosition(object);
     const int32_t target = SiblingPosition(anchor);
-    if (own < 0 || target < 0) return wxString();
+    if (own < 0 || target < 0) return std::nullopt;
     const int32_t amount = up ? own - target : target - own;
-    if (amount <= 0) return wxString();
-    // An id pair holds digits, a comma and brackets only.
-    return wxString::Format(L"changeOrder('%s','%s',{flags=1,amount=%d})", up ? L"up" : L"down",
-                            FormatIdPair(object.GetRef()).wc_str(), amount);
+    if (amount <= 0) return std::nullopt;
+    return TEditCommand::ChangeOrder(object, up, amount);
 }
 
 bool MoveRowByCommand(const TObjectVector& rows, int32_t from, int32_t to, int32_t sortMode) {
-    const wxString command = BuildRowMoveCommand(rows, from, to, sortMode);
-    if (command.IsEmpty()) return false;
-    return ExecuteCommandString(command, nullptr, 0, wxString());
+    const std::optional<TEditCommand> command = BuildRowMoveCommand(rows, from, to, sortMode);
+    return command.has_value() && command->Run();
 }
