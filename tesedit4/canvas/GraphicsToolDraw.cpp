@@ -375,7 +375,7 @@ void TGraphicsTool::DrawMarquees(IPaintBox* box, GraphicsEntry& entry, int32_t i
 }
 
 void TGraphicsTool::DrawOverlay(IPaintBox* box) {
-    if (box == nullptr || ownerTool == nullptr || !ownerTool->IsActivatable()) return;
+    if (box == nullptr || OwnerTool() == nullptr || !OwnerTool()->IsActivatable()) return;
     const int32_t count = int32_t(entries.size());
     if (GraphicsFlags().showMarquees)
         for (int32_t i = 0; i < count; ++i)
@@ -472,7 +472,7 @@ bool TGraphicsTool::UpdateCursor(const TCanvasPoint& point, Component* target) {
 // --- Layer lookups for the event handling ---
 
 int32_t TGraphicsTool::SpriteAt(const wxPoint& point) {
-    GraphicsEntry* entry = active ? Selected() : nullptr;
+    GraphicsEntry* entry = IsActive() ? Selected() : nullptr;
     if (entry == nullptr) return -1;
     const float p[2] = {float(point.x), float(point.y)};
     BestHit best;
@@ -493,7 +493,7 @@ void TGraphicsTool::SpriteAtAll(const wxPoint& point, int32_t& entryOut, int32_t
 }
 
 int32_t TGraphicsTool::AnimationAt(const wxPoint& point) {
-    GraphicsEntry* entry = active ? Selected() : nullptr;
+    GraphicsEntry* entry = IsActive() ? Selected() : nullptr;
     if (entry == nullptr) return -1;
     const float p[2] = {float(point.x), float(point.y)};
     BestHit best;

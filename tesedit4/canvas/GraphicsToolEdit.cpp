@@ -78,7 +78,7 @@ bool TGraphicsTool::HandlePointer(const Event& event) {
         flashEntry = flashSprite = flashAnimation = -1;
         return true;
     }
-    if (!active) {
+    if (!IsActive()) {
         TrackHighlight(point);
         return true;
     }
@@ -89,7 +89,7 @@ bool TGraphicsTool::HandlePointer(const Event& event) {
         break;
     case kEventRightDown:
     case kEventButton11:
-        if (!Dragging() && ownerTool != nullptr) Reset();
+        if (!Dragging() && OwnerTool() != nullptr) Reset();
         break;
     case kEventMove:
         if (event.leftDown)
@@ -347,8 +347,7 @@ void TGraphicsTool::Reset() {
         UpdatePositionFields();
     }
     objectLink->ClearObject();
-    active = false;
-    stateChanged = true;
+    SetActive(false);
 }
 
 // --- Link events ---
@@ -356,7 +355,7 @@ void TGraphicsTool::Reset() {
 void TGraphicsTool::OnObjectLinkEvent(const TesLinkEvent& event) {
     if (IsOwnEcho(event)) return;
     const TTesObjRef changed = GetLinkEventObject(event);
-    if (ownerTool == nullptr && !entries.empty())
+    if (OwnerTool() == nullptr && !entries.empty())
         UpdateObjectData(entries.front(), changed, event.field, event.index, event.kind);
     const int32_t f = event.field;
     if ((f > 0 && (f == conditionField || f == conditionNegateField)) || f == xn::ObjectValue ||
@@ -379,12 +378,12 @@ void TGraphicsTool::RenameAnimations(const TesLinkEvent& event) {
 }
 
 void TGraphicsTool::ForwardToOwner(const TesLinkEvent& event) {
-    if (ownerTool == nullptr) return;
+    if (OwnerTool() == nullptr) return;
     const TTesObjRef changed = GetLinkEventObject(event);
     const bool child = event.link == spritesLink || event.link == animationsLink;
     const TTesObjRef owner = child && !changed.IsEmpty() ? changed.GetParent() : TTesObjRef();
-    if (!owner.IsEmpty() && owner == object && IsOwnEcho(event)) return;
-    ownerTool->UpdateObject(owner, changed, event.field, event.index, event.kind);
+    if (!owner.IsEmpty() && owner == GetObject() && IsOwnEcho(event)) return;
+    OwnerTool()->UpdateObject(owner, changed, event.field, event.index, event.kind);
 }
 
 // A Sprites object need not be owned by the objects that link it (the

@@ -83,7 +83,7 @@ void TGraphicsTool::BuildComponents(GraphicsEntry& entry) {
     TObjectVector parts;
     entry.object.GetLinkedObjects(field, parts);
     for (const TTesObjRef& part : parts)
-        if (ComponentData* drawable = CreateComponentData(part, paintBox)) PlaceComponent(entry, drawable);
+        if (ComponentData* drawable = CreateComponentData(part, PaintBox())) PlaceComponent(entry, drawable);
 }
 
 // A configured field of another type keeps an empty layer, so that the
@@ -281,12 +281,12 @@ void TGraphicsTool::Refresh() {
     if (panel != nullptr) panel->entries->Clear();
     selectedEntry = selectedSprite = selectedAnimation = -1;
     objectLink->ClearObject();
-    if (ownerTool == nullptr && !entries.empty()) FreeObjectData(entries.front());
-    if (ownerTool == nullptr) entries.clear();
-    if (object.IsEmpty()) return;
-    objectLink->SetObject(object, -1);
-    if (ownerTool == nullptr) CreateObjectData(object, secondFieldId);
-    selectedEntry = EntryIndexOf(object);
+    if (OwnerTool() == nullptr && !entries.empty()) FreeObjectData(entries.front());
+    if (OwnerTool() == nullptr) entries.clear();
+    if (GetObject().IsEmpty()) return;
+    objectLink->SetObject(GetObject(), -1);
+    if (OwnerTool() == nullptr) CreateObjectData(GetObject(), SecondFieldId());
+    selectedEntry = EntryIndexOf(GetObject());
     if (selectedEntry < 0) {
         SetToolEditor(panel);
         UpdateLayerListLabel();
@@ -419,17 +419,19 @@ void TGraphicsTool::UpdateComponents(const TesLinkEvent& event) {
             if (*slot == nullptr || !((*slot)->Object() == changed)) continue;
             found = true;
             delete *slot;
-            *slot = event.kind == ON_DELETE ? nullptr : CreateComponentData(changed, paintBox);
+            *slot = event.kind == ON_DELETE ? nullptr : CreateComponentData(changed, PaintBox());
         }
         for (size_t c = 0; c < entry->components.size(); ++c) {
             if (!(entry->components[c]->Object() == changed)) continue;
             found = true;
             delete entry->components[c];
-            entry->components[c] = event.kind == ON_DELETE ? nullptr : CreateComponentData(changed, paintBox);
+            entry->components[c] =
+                event.kind == ON_DELETE ? nullptr : CreateComponentData(changed, PaintBox());
         }
         entry->components.erase(std::remove(entry->components.begin(), entry->components.end(), nullptr),
                                 entry->components.end());
         if (!found && event.kind != ON_DELETE)
-            if (ComponentData* drawable = CreateComponentData(changed, paintBox)) PlaceComponent(*entry, drawable);
+            if (ComponentData* drawable = CreateComponentData(changed, PaintBox()))
+                PlaceComponent(*entry, drawable);
     }
 }

@@ -52,7 +52,7 @@ void TGraphicsTool::SetToolEditor(EditorGraphicsTool* newPanel) {
     panel->SetTool(this);
     panel->conditions->selectionHandlers.clear();
     panel->conditions->selectionHandlers.push_back([this](int32_t) { OnConditionRowSelected(); });
-    if (object.IsEmpty()) return;
+    if (GetObject().IsEmpty()) return;
     if (hideGeneralSettings)
         for (Component* general : {static_cast<Component*>(panel->allVisibilityLabel),
                                    static_cast<Component*>(panel->allVisibility),
@@ -228,7 +228,7 @@ void TGraphicsTool::DeselectAll() {
     CancelDrag();
     selectedEntry = selectedSprite = selectedAnimation = -1;
     objectLink->ClearObject();
-    if (ownerTool != nullptr || entries.empty()) return;
+    if (OwnerTool() != nullptr || entries.empty()) return;
     FreeObjectData(entries.front());
     entries.clear();
 }

@@ -64,7 +64,7 @@ void TPolygonTool::DrawHandles(IPaintBox& box, const TMatrix3& transform) {
             TRect handle(p.x - offset, p.y - offset, size, size);
             // The exact pixel shows while the point is dragged.
             if (selected && Dragging()) handle = TRect(p.x, p.y, 1, 1);
-            const float alpha = selectedIndex == -1 || selected ? 1.0f : 0.5f;
+            const float alpha = SelectedIndex() == -1 || selected ? 1.0f : 0.5f;
             box.FillRectTransformed(transform, handle, colour, alpha);
         }
     }
@@ -74,14 +74,14 @@ void TPolygonTool::Draw(IPaintBox* box) {
     TTool::Draw(box);
     if (box == nullptr) return;
     const TEditorOptions& options = EditorSettings();
-    const TMatrix3 transform = GetObjectTransform(object);
-    if (!active) {
+    const TMatrix3 transform = GetObjectTransform(GetObject());
+    if (!IsActive()) {
         for (const TPointList* polygon : polygons)
             box->DrawPolygonTransformed(transform, *polygon, options.InactiveColor1, options.InactiveColor2,
                                         1.0f);
         return;
     }
-    const float opacity = selectedIndex != -1 ? 0.5f : 1.0f;
+    const float opacity = SelectedIndex() != -1 ? 0.5f : 1.0f;
     const size_t count = polygons.Count();
     const size_t finished = drawing && count > 0 ? count - 1 : count;
     for (size_t i = 0; i < finished; ++i)
@@ -92,7 +92,7 @@ void TPolygonTool::Draw(IPaintBox* box) {
         open.push_back(rubberBand);
         box->DrawPolygon(open, options.ActiveColor1, options.ActiveColor2, opacity);
     }
-    if (selectedIndex == -1 && Dragging()) return;
+    if (SelectedIndex() == -1 && Dragging()) return;
     DrawHandles(*box, transform);
 }
 
@@ -111,7 +111,7 @@ void TPolygonTool::FreeObjectData(TToolObjectData* data) {
 }
 
 void TPolygonTool::DrawObject(IPaintBox* box, TToolObjectData* data) {
-    if (box == nullptr || data == nullptr || (active && !drawDeselected)) return;
+    if (box == nullptr || data == nullptr || (IsActive() && !drawDeselected)) return;
     const auto& record = *static_cast<PolygonObjectData*>(data);
     const TMatrix3 transform = GetObjectTransform(record.object);
     if (drawOnlyArea) {
@@ -132,7 +132,7 @@ TRect TPolygonTool::MouseHitObject(TToolObjectData* data, const TCanvasPoint& po
 }
 
 TRect TPolygonTool::MouseHit(const TCanvasPoint& point) {
-    return HitPolygons(polygons, ToObject(object, point));
+    return HitPolygons(polygons, ToObject(GetObject(), point));
 }
 
 int32_t TPolygonTool::CursorAt(const wxPoint& p) {
@@ -150,7 +150,7 @@ int32_t TPolygonTool::CursorAt(const wxPoint& p) {
             return kCursorMoveTool;
         }
     }
-    if (drawing) return stateChanged ? -1 : kCursorInsert;
+    if (drawing) return StateChanged() ? -1 : kCursorInsert;
     int32_t insertAt = -1;
     wxPoint onEdge;
     if (!IsControlDown() && FindNearestPolygonEdge(p, polygons, polygon, insertAt, onEdge))
@@ -159,11 +159,11 @@ int32_t TPolygonTool::CursorAt(const wxPoint& p) {
         if (IsControlDown()) return kCursorMoveTool;
         return IsAltDown() ? kCursorNew : kCursorNo;
     }
-    return stateChanged ? -1 : kCursorNew;
+    return StateChanged() ? -1 : kCursorNew;
 }
 
 bool TPolygonTool::UpdateCursor(const TCanvasPoint& point, Component* target) {
-    const int32_t cursor = Dragging() && !drawing ? kCursorCross : CursorAt(ToObject(object, point));
+    const int32_t cursor = Dragging() && !drawing ? kCursorCross : CursorAt(ToObject(GetObject(), point));
     if (cursor >= 0) ShowToolCursor(target, cursor);
     return true;
 }

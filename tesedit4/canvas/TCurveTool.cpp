@@ -152,10 +152,10 @@ void TCurveTool::Refresh() {
     selectedPoint = -1;
     link->ClearObject();
     points.clear();
-    if (object.IsEmpty()) return;
-    link->SetObject(object, -1);
-    object.GetPoints(fieldId, points);
-    curveType = object.GetInt(secondFieldId);
+    if (GetObject().IsEmpty()) return;
+    link->SetObject(GetObject(), -1);
+    GetObject().GetPoints(FieldId(), points);
+    curveType = GetObject().GetInt(SecondFieldId());
 }
 
 void TCurveTool::Reset() {
@@ -178,9 +178,10 @@ bool TCurveTool::UpdateCursor(const TCanvasPoint&, Component* target) {
 }
 
 void TCurveTool::Commit() {
-    RunOwnCommand(points.empty() ? TEditCommand::ClearValue(object, fieldId)
-                                 : TEditCommand::SetValue(
-                                       object, fieldId, TCommandValue::ListOf(points, TCommandValue::Point)));
+    RunOwnCommand(points.empty()
+                      ? TEditCommand::ClearValue(GetObject(), FieldId())
+                      : TEditCommand::SetValue(GetObject(), FieldId(),
+                                               TCommandValue::ListOf(points, TCommandValue::Point)));
 }
 
 // A press on a point takes it; elsewhere it adds one after the selected
@@ -223,7 +224,7 @@ void TCurveTool::CommitDrag(const wxPoint&) {
 }
 
 bool TCurveTool::HandlePointer(const Event& event) {
-    if (!active) return true;
+    if (!IsActive()) return true;
     const wxPoint p(event.x, event.y);
     switch (event.type) {
     case kEventLeftDown:
@@ -231,7 +232,7 @@ bool TCurveTool::HandlePointer(const Event& event) {
         break;
     case kEventRightDown:
     case kEventButton11:
-        if (!Dragging() && ownerTool != nullptr) Reset();
+        if (!Dragging() && OwnerTool() != nullptr) Reset();
         selectedPoint = -1;
         break;
     case kEventMove:
@@ -253,7 +254,7 @@ bool TCurveTool::HandleEvent(Event* event) {
         if (change.link != link) return false;
         if (!IsOwnEcho(change) && change.kind == ON_CHANGEFIELD) {
             points.clear();
-            object.GetPoints(fieldId, points);
+            GetObject().GetPoints(FieldId(), points);
             selectedPoint = -1;
         }
         return false;

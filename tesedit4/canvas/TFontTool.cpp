@@ -39,18 +39,18 @@ void TFontTool::Refresh() {
     colour = 0xffffff;
     picture->ReleaseTexture();
     picture = std::make_unique<TPictureIO>();
-    if (object.IsEmpty() || secondFieldId <= 0) return;
-    const TTesObjRef base = object.GetLink(xn::FontFont);
+    if (GetObject().IsEmpty() || SecondFieldId() <= 0) return;
+    const TTesObjRef base = GetObject().GetLink(xn::FontFont);
     // A font on a base font shows the base's letters, tinted in its own colour.
-    const TTesObjRef& lettersFrom = base.IsEmpty() ? object : base;
-    lettersFrom.GetRects(secondFieldId, letters);
+    const TTesObjRef& lettersFrom = base.IsEmpty() ? GetObject() : base;
+    lettersFrom.GetRects(SecondFieldId(), letters);
     alphabet = lettersFrom.GetStringWx(xn::FontAlphabet);
     if (!base.IsEmpty()) {
         picture->LoadFile(base.GetSprite(xn::FontSprite).GetPath(), 0);
-        colour = uint32_t(object.GetInt(xn::FontColor));
+        colour = uint32_t(GetObject().GetInt(xn::FontColor));
     }
-    link->SetObject(object, -1);
-    if (!object.GetBool(xn::FontTrueTypeFont)) {
+    link->SetObject(GetObject(), -1);
+    if (!GetObject().GetBool(xn::FontTrueTypeFont)) {
         trueType.reset();
         return;
     }
@@ -64,7 +64,8 @@ void TFontTool::LoadTrueType(const TTesObjRef& settings) {
                    settings.GetBool(xn::FontShadow), settings.GetFloat(xn::FontSize),
                    settings.GetFloat(xn::FontBorderSize), settings.GetPoint(xn::FontShadowOffset),
                    uint32_t(settings.GetInt(xn::FontShadowColor)));
-    if (settings.GetRef() != object.GetRef()) trueType->colour = uint32_t(object.GetInt(xn::FontColor));
+    if (settings.GetRef() != GetObject().GetRef())
+        trueType->colour = uint32_t(GetObject().GetInt(xn::FontColor));
     trueType->letterSpacing = settings.GetInt(xn::FontLetterSpacing);
     // Measuring once builds the sample's glyphs before the first drawing.
     trueType->TextWidth(kFontSampleText);
@@ -79,7 +80,7 @@ void TFontTool::Draw(IPaintBox* box) {
     int32_t top = 0;
     toolBox->LocalToScreen(left, top, false);
     TTool::Draw(box);
-    box->DrawRects(letters, active ? 0xffffff : 0x808080, 0, 1.0f);
+    box->DrawRects(letters, IsActive() ? 0xffffff : 0x808080, 0, 1.0f);
     if (!trueType) return;
     int32_t offsetX = 0;
     int32_t offsetY = 0;

@@ -64,7 +64,7 @@ TGraphicsTool::~TGraphicsTool() {
     }
     selectedEntry = selectedSprite = selectedAnimation = -1;
     objectLink->ClearObject();
-    if (ownerTool == nullptr && !entries.empty()) FreeObjectData(entries.front());
+    if (OwnerTool() == nullptr && !entries.empty()) FreeObjectData(entries.front());
     entries.clear();
     for (TDataLink* link : {objectLink, animationsLink, spritesLink, conditionsLink, valuesLink, componentsLink})
         TDataLink::Delete(link);
@@ -99,7 +99,7 @@ void TGraphicsTool::SetParameter(const wxString& parameterName, const wxString& 
         spriteLabels.push_back(TUtf8String::FromWx(value));
     } else if (n == wxString(L"Animations")) {
         animationsField = FieldIdFromTaggedName(value);
-        if (ownerTool != nullptr)
+        if (OwnerTool() != nullptr)
             animationsLink->SetTable(eAnimations, nullptr);
         else
             animationsLink->ClearObject();
@@ -154,7 +154,7 @@ void TGraphicsTool::SetParameter(const wxString& parameterName, const wxString& 
 
 void TGraphicsTool::SetPlayAnimations(bool on) {
     GraphicsFlags().playAnimations = on;
-    if (paintBox != nullptr) paintBox->ClearSuspended();
+    if (PaintBox() != nullptr) PaintBox()->ClearSuspended();
     for (GraphicsEntry* entry : entries)
         for (size_t a = 0; a < entry->animations.size(); ++a) {
             if (!on)

@@ -92,11 +92,6 @@ public:
     bool UpdateCursor(const TCanvasPoint& point, Component* target) override;
     void OnFieldChanged(const TTesObjRef& changed, int32_t field) override;
     void OnObjectRenamed(const TTesObjRef& renamed) override;
-    bool HasObjectsReloaded() const override { return true; }
-    bool HasUpdateObjectData() const override { return true; }
-    bool HasDrawOverlay() const override { return true; }
-    bool HasFieldChanged() const override { return true; }
-    bool HasObjectRenamed() const override { return true; }
 
     // --- The side panel (IGraphicsToolLink) ---
     void SetToolEditor(EditorGraphicsTool* panel) override;

@@ -51,7 +51,7 @@ bool TLoadGraphicTool::GetParameter(const wxString& parameterName, wxString& val
 
 void TLoadGraphicTool::Draw(IPaintBox* box) {
     TTool::Draw(box);
-    if (box == nullptr || !active) return;
+    if (box == nullptr || !IsActive()) return;
     const int32_t w = box->GetCanvasWidth();
     const int32_t h = box->GetCanvasHeight();
     const TRect& r = rect;

@@ -26,7 +26,7 @@ TObjectsTool::TObjectsTool(IPaintBox* paintBox)
 }
 
 TObjectsTool::~TObjectsTool() {
-    activeIndex = -1;
+    SetActiveIndex(-1);
     objects.clear();
     FreeRecords();
     FreeKept(kept);
@@ -61,7 +61,7 @@ void TObjectsTool::SetAsideRecords() {
     if (!subTool->SetAsideObjectData(order)) return;
     kept.object = shownObject;
     kept.fieldId = shownFieldId;
-    kept.secondFieldId = secondFieldId;
+    kept.secondFieldId = SecondFieldId();
     kept.objects = std::move(objects);
     kept.records = std::move(records);
     kept.order = std::move(order);
@@ -72,7 +72,7 @@ void TObjectsTool::SetAsideRecords() {
 
 bool TObjectsTool::TakeBack(TKeptList& list) {
     if (subTool == nullptr || list.records.empty()) return false;
-    if (!(list.object == object) || list.fieldId != fieldId || list.secondFieldId != secondFieldId ||
+    if (!(list.object == GetObject()) || list.fieldId != FieldId() || list.secondFieldId != SecondFieldId() ||
         list.notices != PostedNotificationCount())
         return false;
     objects = std::move(list.objects);
@@ -87,44 +87,41 @@ void TObjectsTool::BuildRecords() {
     if (subTool == nullptr) return;
     records.reserve(objects.size());
     for (const TTesObjRef& listed : objects)
-        records.push_back(subTool->CreateObjectData(listed, secondFieldId));
+        records.push_back(subTool->CreateObjectData(listed, SecondFieldId()));
 }
 
 void TObjectsTool::RebuildRecord(int32_t index) {
     if (subTool == nullptr || index < 0 || index >= static_cast<int32_t>(records.size())) return;
     subTool->FreeObjectData(records[index]);
-    records[index] = subTool->CreateObjectData(objects[index], secondFieldId);
+    records[index] = subTool->CreateObjectData(objects[index], SecondFieldId());
 }
 
 void TObjectsTool::MakeSubTool() {
-    if (toolNameText.IsEmpty() || subTool != nullptr) return;
-    subTool = CreateTool(toolNameText, paintBox);
+    if (SubToolName().IsEmpty() || subTool != nullptr) return;
+    subTool = CreateTool(SubToolName(), PaintBox());
     if (subTool == nullptr) return;
-    subTool->ownerTool = this;
-    subTool->name = toolNameText;
+    subTool->SetOwnerTool(this);
+    subTool->SetName(SubToolName());
     if (toolEditor != nullptr)
         if (auto* graphics = dynamic_cast<TGraphicsTool*>(subTool)) graphics->SetToolEditor(toolEditor);
-    ApplyToolParameters(*subTool, toolNameText, parameterTexts);
+    ApplyToolParameters(*subTool, SubToolName(), SubToolParameters());
 }
 
 void TObjectsTool::Refresh() {
-    activeIndex = -1;
+    SetActiveIndex(-1);
     // Another list than the one shown: the shown one is kept for a switch
     // back, in place of the one kept before, which may be the list wanted now.
     TKeptList previous = std::move(kept);
     kept = TKeptList();
-    if (!(object == shownObject) || fieldId != shownFieldId) SetAsideRecords();
+    if (!(GetObject() == shownObject) || FieldId() != shownFieldId) SetAsideRecords();
     objects.clear();
     FreeRecords();
     shownObject = TTesObjRef();
     shownFieldId = -1;
     listLink->ClearObject();
     objectLink->ClearObject();
-    if (subTool != nullptr) {
-        subTool->active = false;
-        subTool->stateChanged = true;
-    }
-    if (object.IsEmpty() || fieldId < 1) {
+    if (subTool != nullptr) subTool->SetActive(false);
+    if (GetObject().IsEmpty() || FieldId() < 1) {
         FreeKept(previous);
         FreeKept(kept);
         if (subTool != nullptr) {
@@ -137,14 +134,14 @@ void TObjectsTool::Refresh() {
     MakeSubTool();
     if (!TakeBack(previous)) {
         FreeKept(previous);
-        object.GetLinkedObjects(fieldId, objects);
+        GetObject().GetLinkedObjects(FieldId(), objects);
         BuildRecords();
     }
-    shownObject = object;
-    shownFieldId = fieldId;
-    listLink->SetObject(object, fieldId);
-    objectLink->SetTable(object.GetFieldLinkTable(fieldId), nullptr);
-    if (subTool != nullptr && subTool->HasObjectsReloaded()) subTool->OnObjectsReloaded();
+    shownObject = GetObject();
+    shownFieldId = FieldId();
+    listLink->SetObject(GetObject(), FieldId());
+    objectLink->SetTable(GetObject().GetFieldLinkTable(FieldId()), nullptr);
+    if (subTool != nullptr) subTool->OnObjectsReloaded();
 }
 
 void TObjectsTool::Close() {
@@ -156,12 +153,12 @@ void TObjectsTool::Draw(IPaintBox* box) {
     TTool::Draw(box);
     if (subTool == nullptr) return;
     for (int32_t i = static_cast<int32_t>(objects.size()) - 1; i >= 0; --i) {
-        if (i == activeIndex)
+        if (i == ActiveIndex())
             subTool->Draw(box);
         else if (i < static_cast<int32_t>(records.size()))
             subTool->DrawObject(box, records[i]);
     }
-    if (subTool->HasDrawOverlay()) subTool->DrawOverlay(box);
+    subTool->DrawOverlay(box);
 }
 
 void TObjectsTool::SetParameter(const wxString& parameterName, const wxString& value) {
@@ -171,12 +168,12 @@ void TObjectsTool::SetParameter(const wxString& parameterName, const wxString& v
 }
 
 TTool* TObjectsTool::FindTool(const wxString& toolName) {
-    if (subTool != nullptr && subTool->name == toolName) return subTool;
+    if (subTool != nullptr && subTool->Name() == toolName) return subTool;
     return nullptr;
 }
 
 bool TObjectsTool::AcceptsObject(const TTesObjRef& candidate) {
-    if (subTool != nullptr && !object.IsEmpty() && candidate.GetParent() == object) return true;
+    if (subTool != nullptr && !GetObject().IsEmpty() && candidate.GetParent() == GetObject()) return true;
     return TTool::AcceptsObject(candidate);
 }
 
@@ -187,17 +184,16 @@ int32_t TObjectsTool::IndexOf(const TTesObjRef& listed) const {
 }
 
 void TObjectsTool::StartEditing(int32_t index) {
-    activeIndex = index;
-    subTool->active = true;
-    subTool->stateChanged = true;
-    subTool->Configure(0, secondFieldId, wxString(), {});
+    SetActiveIndex(index);
+    subTool->SetActive(true);
+    subTool->Configure(0, SecondFieldId(), wxString(), {});
     subTool->SetObject(objects[index], -1);
 }
 
 void TObjectsTool::SetObject(const TTesObjRef& newObject, int32_t index) {
-    if (subTool != nullptr && !object.IsEmpty() && newObject.GetParent() == object) {
+    if (subTool != nullptr && !GetObject().IsEmpty() && newObject.GetParent() == GetObject()) {
         const int32_t found = IndexOf(newObject);
-        if (found < 0 || found == activeIndex) return;
+        if (found < 0 || found == ActiveIndex()) return;
         StartEditing(found);
         return;
     }
@@ -205,7 +201,7 @@ void TObjectsTool::SetObject(const TTesObjRef& newObject, int32_t index) {
 }
 
 void TObjectsTool::SelectInToolBox(const TTesObjRef& target, bool select) {
-    SelectionContext* selection = ToolBoxSelection(paintBox);
+    SelectionContext* selection = ToolBoxSelection(PaintBox());
     if (selection == nullptr) return;
     if (select)
         selection->Select(target);
@@ -214,30 +210,30 @@ void TObjectsTool::SelectInToolBox(const TTesObjRef& target, bool select) {
 }
 
 void TObjectsTool::OnObjectDeselected(const TTesObjRef& deselected) {
-    if (subTool == nullptr || activeIndex < 0 || !(objects[activeIndex] == deselected)) return;
+    if (subTool == nullptr || ActiveIndex() < 0 || !(objects[ActiveIndex()] == deselected)) return;
     subTool->Reset();
-    if (subTool->NeedsDataRefresh()) RebuildRecord(activeIndex);
-    activeIndex = -1;
+    if (subTool->NeedsDataRefresh()) RebuildRecord(ActiveIndex());
+    SetActiveIndex(-1);
 }
 
 bool TObjectsTool::UpdateCursor(const TCanvasPoint& point, Component* target) {
-    if (subTool == nullptr || activeIndex < 0) return false;
+    if (subTool == nullptr || ActiveIndex() < 0) return false;
     return subTool->UpdateCursor(point, target);
 }
 
 void TObjectsTool::UpdateObject(const TTesObjRef& listed, const TTesObjRef& changed, int32_t changedField,
                                 int32_t index, int32_t kind) {
-    if (subTool == nullptr || !subTool->HasUpdateObjectData()) return;
+    if (subTool == nullptr) return;
     const int32_t found = IndexOf(listed);
     if (found < 0 || found >= static_cast<int32_t>(records.size())) return;
     subTool->UpdateObjectData(records[found], changed, changedField, index, kind);
 }
 
 void TObjectsTool::EndInteraction() {
-    if (subTool->NeedsDataRefresh()) RebuildRecord(activeIndex);
-    if (activeIndex >= 0 && activeIndex < static_cast<int32_t>(objects.size()))
-        SelectInToolBox(objects[activeIndex], false);
-    activeIndex = -1;
+    if (subTool->NeedsDataRefresh()) RebuildRecord(ActiveIndex());
+    if (ActiveIndex() >= 0 && ActiveIndex() < static_cast<int32_t>(objects.size()))
+        SelectInToolBox(objects[ActiveIndex()], false);
+    SetActiveIndex(-1);
 }
 
 // Runs on every pointer move: the sub-tool tests every record in one call.
@@ -246,9 +242,9 @@ int32_t TObjectsTool::HitObject(const TCanvasPoint& point) const {
 }
 
 bool TObjectsTool::HandlePointer(Event& event) {
-    if (activeIndex >= 0) {
+    if (ActiveIndex() >= 0) {
         if (!subTool->HandleEvent(&event)) return false;
-        if (subTool->active) return true;
+        if (subTool->IsActive()) return true;
         EndInteraction();
     }
     if (subTool == nullptr) return true;
@@ -258,10 +254,10 @@ bool TObjectsTool::HandlePointer(Event& event) {
     StartEditing(hit);
     SelectInToolBox(objects[hit], true);
     subTool->HandleEvent(&event);
-    if (!subTool->active) {
+    if (!subTool->IsActive()) {
         if (GetLogLevel() >= 0)
-            Log(0, L"Tool '%s' returns incorrect results from MouseHit()", subTool->name.wc_str());
-        activeIndex = -1;
+            Log(0, L"Tool '%s' returns incorrect results from MouseHit()", subTool->Name().wc_str());
+        SetActiveIndex(-1);
     }
     return true;
 }
@@ -270,7 +266,7 @@ bool TObjectsTool::HandleEvent(Event* event) {
     if (event == nullptr) return true;
     if (event->IsPointerEvent()) return HandlePointer(*event);
     if (event->type == kEventKeyDown || event->type == kEventKeyUp)
-        return subTool != nullptr && subTool->active ? subTool->HandleEvent(event) : true;
+        return subTool != nullptr && subTool->IsActive() ? subTool->HandleEvent(event) : true;
     if (event->type != kEventTesLink) return true;
     const auto& change = static_cast<const TesLinkEvent&>(*event);
     if (change.link == listLink)
@@ -287,8 +283,8 @@ void TObjectsTool::InsertSorted(const TTesObjRef& added) {
     objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(at), added);
     if (subTool != nullptr)
         records.insert(records.begin() + static_cast<std::ptrdiff_t>(at),
-                       subTool->CreateObjectData(added, secondFieldId));
-    if (activeIndex >= static_cast<int32_t>(at)) ++activeIndex;
+                       subTool->CreateObjectData(added, SecondFieldId()));
+    if (ActiveIndex() >= static_cast<int32_t>(at)) SetActiveIndex(ActiveIndex() + 1);
 }
 
 void TObjectsTool::RemoveListed(const TObjectId& id) {
@@ -307,10 +303,10 @@ void TObjectsTool::RemoveListed(const TObjectId& id) {
             Log(0, kRecordsWithoutTool);
         records.erase(records.begin() + found);
     }
-    if (activeIndex > found) {
-        --activeIndex;
-    } else if (activeIndex == found) {
-        activeIndex = -1;
+    if (ActiveIndex() > found) {
+        SetActiveIndex(ActiveIndex() - 1);
+    } else if (ActiveIndex() == found) {
+        SetActiveIndex(-1);
         subTool->Reset();
     }
 }
@@ -318,10 +314,10 @@ void TObjectsTool::RemoveListed(const TObjectId& id) {
 void TObjectsTool::SwapListed(int32_t a, int32_t b) {
     std::swap(objects[a], objects[b]);
     if (subTool != nullptr && b < static_cast<int32_t>(records.size())) std::swap(records[a], records[b]);
-    if (activeIndex == a)
-        activeIndex = b;
-    else if (activeIndex == b)
-        activeIndex = a;
+    if (ActiveIndex() == a)
+        SetActiveIndex(b);
+    else if (ActiveIndex() == b)
+        SetActiveIndex(a);
 }
 
 void TObjectsTool::HandleListChange(const TesLinkEvent& event) {
@@ -354,11 +350,11 @@ void TObjectsTool::HandleObjectChange(const TesLinkEvent& event) {
     const TTesObjRef changed = GetLinkEventObject(event);
     const int32_t at = IndexOf(changed);
     if (at < 0 || subTool == nullptr) return;
-    if (event.kind == ON_CHANGE || (event.kind == ON_CHANGEFIELD && event.field == secondFieldId)) {
-        if (at != activeIndex) RebuildRecord(at);
+    if (event.kind == ON_CHANGE || (event.kind == ON_CHANGEFIELD && event.field == SecondFieldId())) {
+        if (at != ActiveIndex()) RebuildRecord(at);
     } else if (event.kind == ON_CHANGEFIELD) {
-        if (subTool->HasFieldChanged()) subTool->OnFieldChanged(changed, event.field);
+        subTool->OnFieldChanged(changed, event.field);
     } else if (event.kind == ON_RENAME) {
-        if (subTool->HasObjectRenamed()) subTool->OnObjectRenamed(changed);
+        subTool->OnObjectRenamed(changed);
     }
 }

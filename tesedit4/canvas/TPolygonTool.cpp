@@ -33,14 +33,14 @@ wxPoint SnapToDirection(const wxPoint& last, const wxPoint& p) {
 
 TPolygonTool::TPolygonTool(IPaintBox* paintBox) : TTool(paintBox), dataLink(new TDataLink()) {
     // A page that names no table gets a tool that is bound to nothing.
-    acceptedTable = -1;
+    SetAcceptedTable(-1);
     dataLink->SetHandler(this);
     dataLink->SetWatching(true);
 }
 
 TPolygonTool::~TPolygonTool() {
     TDataLink::Delete(dataLink);
-    if (paintBox != nullptr) NotifyPosition(wxPoint(-1, -1));
+    if (PaintBox() != nullptr) NotifyPosition(wxPoint(-1, -1));
 }
 
 void TPolygonTool::SetParameter(const wxString& parameterName, const wxString& value) {
@@ -54,7 +54,7 @@ void TPolygonTool::SetParameter(const wxString& parameterName, const wxString& v
 }
 
 bool TPolygonTool::AcceptsObject(const TTesObjRef& candidate) {
-    return !candidate.IsEmpty() && candidate.GetRef().tableIndex == acceptedTable;
+    return !candidate.IsEmpty() && candidate.GetRef().tableIndex == AcceptedTable();
 }
 
 bool TPolygonTool::StartsInteraction(Event& event) {
@@ -75,7 +75,7 @@ wxPoint TPolygonTool::ToObject(const TTesObjRef& shown, const TCanvasPoint& poin
 void TPolygonTool::HandleSizes(int32_t& size, int32_t& offset) const {
     int32_t x = 0, y = 0;
     float zoom = 1.0f;
-    if (paintBox != nullptr) paintBox->GetView(&x, &y, &zoom);
+    if (PaintBox() != nullptr) PaintBox()->GetView(&x, &y, &zoom);
     if (zoom <= 0.0f) zoom = 1.0f;
     const float scaledSize = 5.0f / zoom;
     const float scaledOffset = 2.0f / zoom;
@@ -84,9 +84,9 @@ void TPolygonTool::HandleSizes(int32_t& size, int32_t& offset) const {
 }
 
 void TPolygonTool::NotifyPosition(const wxPoint& at) {
-    if (paintBox == nullptr) return;
+    if (PaintBox() == nullptr) return;
     const float point[2] = {float(at.x), float(at.y)};
-    paintBox->NotifyPosition(point);
+    PaintBox()->NotifyPosition(point);
 }
 
 bool TPolygonTool::HasSelectedPoint() const {
@@ -96,7 +96,7 @@ bool TPolygonTool::HasSelectedPoint() const {
 }
 
 void TPolygonTool::ClearSelection() {
-    selectedIndex = -1;
+    SetSelectedIndex(-1);
     selectedPolygon = -1;
     selectedPoint = -1;
     NotifyPosition(wxPoint(-1, -1));
@@ -105,7 +105,7 @@ void TPolygonTool::ClearSelection() {
 void TPolygonTool::SelectPoint(int32_t polygon, int32_t point) {
     selectedPolygon = polygon;
     selectedPoint = point;
-    selectedIndex = PolygonPointOffset(polygons, polygon, 0) + point;
+    SetSelectedIndex(PolygonPointOffset(polygons, polygon, 0) + point);
 }
 
 void TPolygonTool::TakeSnapshot() {
@@ -116,19 +116,20 @@ void TPolygonTool::Refresh() {
     CancelDrag();
     polygons.Clear();
     dataLink->ClearObject();
-    if (object.IsEmpty() || secondFieldId <= 0) {
+    if (GetObject().IsEmpty() || SecondFieldId() <= 0) {
         drawing = false;
         ClearSelection();
         return;
     }
     TPointList points;
-    object.GetPoints(secondFieldId, points);
+    GetObject().GetPoints(SecondFieldId(), points);
     SplitPolygonList(points, polygons);
-    dataLink->SetObject(object, secondFieldId);
+    dataLink->SetObject(GetObject(), SecondFieldId());
     const int32_t n = static_cast<int32_t>(points.size());
-    if (selectedIndex < n) return;
-    if (selectedIndex > 0 && selectedIndex <= n && !IsPolygonSeparator(points[size_t(selectedIndex - 1)])) {
-        --selectedIndex;
+    if (SelectedIndex() < n) return;
+    if (SelectedIndex() > 0 && SelectedIndex() <= n &&
+        !IsPolygonSeparator(points[size_t(SelectedIndex() - 1)])) {
+        SetSelectedIndex(SelectedIndex() - 1);
         --selectedPoint;
         return;
     }
@@ -139,18 +140,18 @@ void TPolygonTool::Refresh() {
 // Every command that runs posts a change of the field, whose echo the flag
 // swallows; a command that fails posts none and must not eat the next one.
 void TPolygonTool::Commit(bool whole) {
-    if (!whole && selectedIndex != -1) {
+    if (!whole && SelectedIndex() != -1) {
         // A selection that names no point of the polygons has nothing to store.
         if (!HasSelectedPoint()) return;
         const wxPoint p = GetPolygonPoint(polygons, selectedPolygon, selectedPoint);
         RunOwnCommand(
-            TEditCommand::SetElement(object, secondFieldId, TCommandValue::Point(p), selectedIndex));
+            TEditCommand::SetElement(GetObject(), SecondFieldId(), TCommandValue::Point(p), SelectedIndex()));
     } else {
         TPointList flat;
         PolygonsToPointList(polygons, flat);
         RunOwnCommand(flat.empty()
-                          ? TEditCommand::ClearValue(object, secondFieldId)
-                          : TEditCommand::SetValue(object, secondFieldId,
+                          ? TEditCommand::ClearValue(GetObject(), SecondFieldId())
+                          : TEditCommand::SetValue(GetObject(), SecondFieldId(),
                                                    TCommandValue::ListOf(flat, TCommandValue::Point)));
     }
 }
@@ -159,7 +160,7 @@ void TPolygonTool::AddRubberBandPoint(const wxPoint& p) {
     if (polygons.IsEmpty()) return;
     (*polygons.LastAddr())->push_back(rubberBand);
     ++selectedPoint;
-    ++selectedIndex;
+    SetSelectedIndex(SelectedIndex() + 1);
     TakeSnapshot();
     BeginDrag(p);
     NotifyPosition(rubberBand);
@@ -205,7 +206,7 @@ bool TPolygonTool::PressLeft(const Event& event, const wxPoint& p) {
         return true;
     }
     if (drawing) {
-        if (!stateChanged && !event.ctrl) AddRubberBandPoint(p);
+        if (!StateChanged() && !event.ctrl) AddRubberBandPoint(p);
         return true;
     }
     int32_t insertAt = -1;
@@ -227,7 +228,7 @@ bool TPolygonTool::PressLeft(const Event& event, const wxPoint& p) {
             ClearSelection();
         return true;
     }
-    if (!stateChanged && !event.ctrl) StartPolygon(p);
+    if (!StateChanged() && !event.ctrl) StartPolygon(p);
     return true;
 }
 
@@ -242,11 +243,11 @@ void TPolygonTool::PressOther(const Event& event) {
         ClearSelection();
         return;
     }
-    if (selectedIndex != -1) {
+    if (SelectedIndex() != -1) {
         ClearSelection();
     } else if (selectedPolygon != -1) {
         selectedPolygon = -1;
-    } else if (ownerTool != nullptr) {
+    } else if (OwnerTool() != nullptr) {
         Reset();
     }
 }
@@ -286,8 +287,8 @@ void TPolygonTool::FollowPointer(const Event& event, const wxPoint& p) {
 }
 
 bool TPolygonTool::HandlePointer(const Event& event) {
-    if (!active || object.IsEmpty()) return false;
-    const wxPoint p = ToObject(object, {float(event.x), float(event.y)});
+    if (!IsActive() || GetObject().IsEmpty()) return false;
+    const wxPoint p = ToObject(GetObject(), {float(event.x), float(event.y)});
     bool handled = true;
     bool keepState = false;
     switch (event.type) {
@@ -313,12 +314,12 @@ bool TPolygonTool::HandlePointer(const Event& event) {
     default:
         break;
     }
-    if (!keepState) stateChanged = false;
+    if (!keepState) SetStateChanged(false);
     return handled;
 }
 
 void TPolygonTool::MoveSelection(int32_t dx, int32_t dy) {
-    if (selectedIndex != -1) {
+    if (SelectedIndex() != -1) {
         if (!HasSelectedPoint()) return;
         wxPoint& at = (*polygons.At(size_t(selectedPolygon)))[size_t(selectedPoint)];
         at = wxPoint(at.x + dx, at.y + dy);
@@ -335,7 +336,7 @@ void TPolygonTool::MoveSelectionIfIdle(int32_t dx, int32_t dy) {
 }
 
 void TPolygonTool::DeleteSelection(bool ctrl) {
-    if (selectedIndex == -1) {
+    if (SelectedIndex() == -1) {
         polygons.Clear();
         Commit(true);
         return;

@@ -66,7 +66,7 @@ TToolObjectData* TPositionsTool::CreateObjectData(const TTesObjRef& listed, int3
     entry->object = listed;
     entry->direction = listed.GetInt(directionField);
     entry->MoveTo(listed.GetPoint(positionField));
-    secondFieldId = listedFieldId;
+    SetSecondFieldId(listedFieldId);
     entries.push_back(entry);
     return entry;
 }
@@ -90,10 +90,10 @@ void TPositionsTool::Refresh() {
     CancelDrag();
     selectedEntry = -1;
     dataLink->ClearObject();
-    if (object.IsEmpty()) return;
-    dataLink->SetObject(object, -1);
+    if (GetObject().IsEmpty()) return;
+    dataLink->SetObject(GetObject(), -1);
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i]->object == object) {
+        if (entries[i]->object == GetObject()) {
             selectedEntry = static_cast<int32_t>(i);
             break;
         }
@@ -178,7 +178,7 @@ void TPositionsTool::CommitDrag(const wxPoint& offset) {
 }
 
 bool TPositionsTool::HandlePointer(const Event& event) {
-    if (!active) return true;
+    if (!IsActive()) return true;
     if (selectedEntry < 0) return false;
     const wxPoint q(event.x, event.y);
     switch (event.type) {
@@ -191,7 +191,7 @@ bool TPositionsTool::HandlePointer(const Event& event) {
     }
     case kEventRightDown:
     case kEventButton11:
-        if (!Dragging() && ownerTool != nullptr) Reset();
+        if (!Dragging() && OwnerTool() != nullptr) Reset();
         break;
     case kEventMove:
         if (event.leftDown) PreviewDrag(q);
@@ -246,12 +246,12 @@ void TPositionsTool::DrawArrow(IPaintBox* box, const PositionEntry& entry) {
 
 void TPositionsTool::Draw(IPaintBox* box) {
     TTool::Draw(box);
-    if (!active || selectedEntry < 0 || box == nullptr) return;
+    if (!IsActive() || selectedEntry < 0 || box == nullptr) return;
     DrawArrow(box, *entries[selectedEntry]);
 }
 
 void TPositionsTool::DrawObject(IPaintBox* box, TToolObjectData* data) {
-    if (active || box == nullptr || data == nullptr) return;
+    if (IsActive() || box == nullptr || data == nullptr) return;
     DrawArrow(box, *static_cast<const PositionEntry*>(data));
 }
 

@@ -43,7 +43,6 @@ public:
     void Reset() override;
     TRect MouseHit(const TCanvasPoint& point) override;
     bool UpdateCursor(const TCanvasPoint& point, Component* target) override;
-    bool HasFieldChanged() const override { return true; }
 
     void CommitPosition(const wxPoint& point);
     void MovePosition(int32_t dx, int32_t dy);

@@ -37,7 +37,7 @@ TRectangleTool::~TRectangleTool() {
 }
 
 bool TRectangleTool::IsRectField() const {
-    return object.GetFieldType(secondFieldId) == kFieldTypeRect;
+    return GetObject().GetFieldType(SecondFieldId()) == kFieldTypeRect;
 }
 
 std::vector<TRect> TRectangleTool::ReadRects(const TTesObjRef& source, int32_t field) {
@@ -57,11 +57,11 @@ void TRectangleTool::Refresh() {
     CancelDrag();
     rects.clear();
     dataLink->ClearObject();
-    if (!object.IsEmpty() && secondFieldId > 0) {
-        rects = ReadRects(object, secondFieldId);
-        dataLink->SetObject(object, secondFieldId);
+    if (!GetObject().IsEmpty() && SecondFieldId() > 0) {
+        rects = ReadRects(GetObject(), SecondFieldId());
+        dataLink->SetObject(GetObject(), SecondFieldId());
     }
-    if (selectedIndex >= static_cast<int32_t>(rects.size())) selectedIndex = -1;
+    if (SelectedIndex() >= static_cast<int32_t>(rects.size())) SetSelectedIndex(-1);
 }
 
 void TRectangleTool::OnDataChanged(const TesLinkEvent& change) {
@@ -115,61 +115,61 @@ bool TRectangleTool::StartsInteraction(Event& event) {
 
 void TRectangleTool::CommitSelected() {
     if (!HasSelection()) return;
-    const TCommandValue value = TCommandValue::Rect(rects[selectedIndex]);
+    const TCommandValue value = TCommandValue::Rect(rects[SelectedIndex()]);
     if (IsRectField())
-        RunOwnCommand(TEditCommand::SetValue(object, secondFieldId, value));
+        RunOwnCommand(TEditCommand::SetValue(GetObject(), SecondFieldId(), value));
     else
-        RunOwnCommand(TEditCommand::SetElement(object, secondFieldId, value, selectedIndex));
+        RunOwnCommand(TEditCommand::SetElement(GetObject(), SecondFieldId(), value, SelectedIndex()));
 }
 
 void TRectangleTool::CommitAll() {
     if (rects.empty()) {
-        RunOwnCommand(TEditCommand::ClearValue(object, secondFieldId));
+        RunOwnCommand(TEditCommand::ClearValue(GetObject(), SecondFieldId()));
         return;
     }
     if (IsRectField()) {
         CommitSelected();
         return;
     }
-    RunOwnCommand(
-        TEditCommand::SetValue(object, secondFieldId, TCommandValue::ListOf(rects, TCommandValue::Rect)));
+    RunOwnCommand(TEditCommand::SetValue(GetObject(), SecondFieldId(),
+                                         TCommandValue::ListOf(rects, TCommandValue::Rect)));
 }
 
 void TRectangleTool::MoveSelected(int32_t dx, int32_t dy) {
     if (!HasSelection()) return;
-    rects[selectedIndex].x += dx;
-    rects[selectedIndex].y += dy;
+    rects[SelectedIndex()].x += dx;
+    rects[SelectedIndex()].y += dy;
     CommitSelected();
 }
 
 void TRectangleTool::ResizeSelected(int32_t dw, int32_t dh) {
     if (!HasSelection()) return;
-    rects[selectedIndex].width += dw;
-    rects[selectedIndex].height += dh;
+    rects[SelectedIndex()].width += dw;
+    rects[SelectedIndex()].height += dh;
     CommitSelected();
 }
 
 void TRectangleTool::DeleteSelected() {
     if (!HasSelection()) return;
-    rects.erase(rects.begin() + selectedIndex);
-    if (selectedIndex >= static_cast<int32_t>(rects.size()))
-        selectedIndex = static_cast<int32_t>(rects.size()) - 1;
+    rects.erase(rects.begin() + SelectedIndex());
+    if (SelectedIndex() >= static_cast<int32_t>(rects.size()))
+        SetSelectedIndex(static_cast<int32_t>(rects.size()) - 1);
     CommitAll();
 }
 
 void TRectangleTool::PressAt(const wxPoint& q) {
     const int32_t at = FindContainingShape(q, rects);
     if (at >= 0) {
-        selectedIndex = at;
+        SetSelectedIndex(at);
         rectAtPress = rects[at];
         zone = HitZoneAt(rects[at], q);
         BeginDrag(q);
         return;
     }
-    if (stateChanged) return;
+    if (StateChanged()) return;
     if (IsRectField()) rects.clear();
     rects.emplace_back(q.x, q.y, 1, 1);
-    selectedIndex = static_cast<int32_t>(rects.size()) - 1;
+    SetSelectedIndex(static_cast<int32_t>(rects.size()) - 1);
     creating = true;
     zone = {2, 2};
     rectAtPress = rects.back();
@@ -179,7 +179,7 @@ void TRectangleTool::PressAt(const wxPoint& q) {
 void TRectangleTool::ShowDrag(const wxPoint& d) {
     if (!HasSelection()) return;
     const TRect& p = rectAtPress;
-    TRect& r = rects[selectedIndex];
+    TRect& r = rects[SelectedIndex()];
     r = p;
     if (zone.x == 0 && zone.y == 0) {
         r.x = p.x + d.x;
@@ -203,7 +203,7 @@ void TRectangleTool::ShowDrag(const wxPoint& d) {
 // dragged past the opposite one.
 void TRectangleTool::CommitDrag(const wxPoint&) {
     if (!HasSelection()) return;
-    TRect& r = rects[selectedIndex];
+    TRect& r = rects[SelectedIndex()];
     if (creating) {
         creating = false;
         if (r.width == 1 && r.height == 1) {
@@ -222,7 +222,7 @@ void TRectangleTool::CommitDrag(const wxPoint&) {
 }
 
 bool TRectangleTool::HandlePointer(const Event& event) {
-    if (!active) return false;
+    if (!IsActive()) return false;
     const wxPoint q(event.x, event.y);
     switch (event.type) {
     case kEventLeftDown:
@@ -231,9 +231,9 @@ bool TRectangleTool::HandlePointer(const Event& event) {
     case kEventRightDown:
     case kEventButton11:
         if (HasSelection())
-            selectedIndex = -1;
-        else if (ownerTool != nullptr)
-            active = false;
+            SetSelectedIndex(-1);
+        else if (OwnerTool() != nullptr)
+            SetActive(false);
         break;
     case kEventMove:
         if (event.leftDown) PreviewDrag(q);
@@ -244,7 +244,7 @@ bool TRectangleTool::HandlePointer(const Event& event) {
     default:
         break;
     }
-    stateChanged = false;
+    SetStateChanged(false);
     return true;
 }
 
@@ -287,13 +287,13 @@ void TRectangleTool::Draw(IPaintBox* box) {
     TTool::Draw(box);
     if (box == nullptr) return;
     const TEditorOptions& options = EditorSettings();
-    if (!active) {
+    if (!IsActive()) {
         box->DrawRects(rects, options.InactiveColor1, options.InactiveColor2, 1.0f);
         return;
     }
     box->DrawRects(rects, options.ActiveColor1, options.ActiveColor2, Dragging() ? 0.5f : 1.0f);
     if (!HasSelection()) return;
-    for (const TRect& handle : HandleRects(rects[selectedIndex]))
+    for (const TRect& handle : HandleRects(rects[SelectedIndex()]))
         box->FillRect(handle, options.PointColor, 1.0f);
 }
 

@@ -45,7 +45,7 @@ public:
 private:
     bool IsRectField() const;
     bool HasSelection() const {
-        return selectedIndex >= 0 && selectedIndex < static_cast<int32_t>(rects.size());
+        return SelectedIndex() >= 0 && SelectedIndex() < static_cast<int32_t>(rects.size());
     }
     static std::vector<TRect> ReadRects(const TTesObjRef& source, int32_t field);
     bool HandlePointer(const Event& event);

@@ -106,7 +106,7 @@ void TSelectPosTool::DrawMark(IPaintBox& box, uint32_t colour) {
 void TSelectPosTool::Draw(IPaintBox* box) {
     TTool::Draw(box);
     if (box == nullptr) return;
-    if (!active) {
+    if (!IsActive()) {
         DrawMark(*box, kInactiveMark);
         return;
     }

@@ -88,7 +88,7 @@ void TSnoopAnimationsTool::ReleaseAnimation(SnoopAnimationRecord& record) {
 TToolObjectData* TSnoopAnimationsTool::CreateObjectData(const TTesObjRef& listed, int32_t listedFieldId) {
     auto* record = new SnoopAnimationRecord();
     record->object = listed;
-    secondFieldId = listedFieldId;
+    SetSecondFieldId(listedFieldId);
     const TTesObjRef animation = listed.GetLink(listedFieldId);
     if (!animation.IsEmpty()) AttachAnimation(animation, *record);
     records.push_back(record);
@@ -127,10 +127,10 @@ void TSnoopAnimationsTool::Refresh() {
     CancelDrag();
     selected = -1;
     objectLink->ClearObject();
-    if (object.IsEmpty()) return;
-    objectLink->SetObject(object, -1);
+    if (GetObject().IsEmpty()) return;
+    objectLink->SetObject(GetObject(), -1);
     for (size_t i = 0; i < records.size(); ++i)
-        if (records[i]->object == object) {
+        if (records[i]->object == GetObject()) {
             selected = static_cast<int32_t>(i);
             return;
         }
@@ -198,7 +198,7 @@ bool TSnoopAnimationsTool::UpdateCursor(const TCanvasPoint& point, Component* ta
 
 void TSnoopAnimationsTool::CommitPosition(const wxPoint& q) {
     if (selected < 0) return;
-    RunOwnCommand(TEditCommand::SetValue(object, positionField, TCommandValue::Point(q)));
+    RunOwnCommand(TEditCommand::SetValue(GetObject(), positionField, TCommandValue::Point(q)));
 }
 
 SnoopAnimationRecord* TSnoopAnimationsTool::SelectedRecord() const {
@@ -244,7 +244,7 @@ void TSnoopAnimationsTool::TrackHover(const wxPoint& p) {
 
 bool TSnoopAnimationsTool::HandlePointer(const Event& event) {
     const wxPoint p(event.x, event.y);
-    if (!active) {
+    if (!IsActive()) {
         TrackHover(p);
         return true;
     }
@@ -263,7 +263,7 @@ bool TSnoopAnimationsTool::HandlePointer(const Event& event) {
         }
         break;
     case kEventRightDown:
-        if (!Dragging() && ownerTool != nullptr) Reset();
+        if (!Dragging() && OwnerTool() != nullptr) Reset();
         break;
     case kEventMove:
         if (event.leftDown && Dragging() && AnimationOf(record) != nullptr)
@@ -287,12 +287,12 @@ bool TSnoopAnimationsTool::HandlePointer(const Event& event) {
 void TSnoopAnimationsTool::OnDataChanged(const TesLinkEvent& event) {
     if (event.link == objectLink) {
         if (IsOwnEcho(event)) return;
-        if (event.kind != ON_CHANGEFIELD || event.field != secondFieldId) return;
+        if (event.kind != ON_CHANGEFIELD || event.field != SecondFieldId()) return;
         const TTesObjRef changed = GetLinkEventObject(event);
         SnoopAnimationRecord* record = RecordOf(changed);
         if (record == nullptr) return;
         ReleaseAnimation(*record);
-        const TTesObjRef animation = changed.GetLink(secondFieldId);
+        const TTesObjRef animation = changed.GetLink(SecondFieldId());
         if (!animation.IsEmpty()) AttachAnimation(animation, *record);
         return;
     }
@@ -346,7 +346,7 @@ void TSnoopAnimationsTool::DrawObject(IPaintBox* box, TToolObjectData* data) {
 
 void TSnoopAnimationsTool::Draw(IPaintBox* box) {
     TTool::Draw(box);
-    if (box == nullptr || !active) return;
+    if (box == nullptr || !IsActive()) return;
     for (const SnoopAnimationRecord* record : records)
         DrawRecord(*box, *record, true);
 }

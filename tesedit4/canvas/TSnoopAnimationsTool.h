@@ -33,7 +33,6 @@ public:
     void FreeObjectData(TToolObjectData* data) override;
     void DrawObject(IPaintBox* box, TToolObjectData* data) override;
     void DrawOverlay(IPaintBox* box) override;
-    bool HasDrawOverlay() const override { return true; }
     TRect MouseHitObject(TToolObjectData* data, const TCanvasPoint& point) override;
     bool StartsInteraction(Event& event) override;
     void SetParameter(const wxString& parameterName, const wxString& value) override;

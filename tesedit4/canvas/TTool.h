@@ -1,8 +1,10 @@
 // The base of every editing tool on a canvas. A tool draws through the
 // canvas interface, takes the pointer and key events its tool box (or its
 // objects tool) hands it, edits one current object and changes data only by
-// command texts. Every operation is virtual with a default that does nothing,
-// so a tool overrides only what it uses.
+// the typed door's commands. Every operation is virtual with a default that
+// does nothing, so a tool overrides only what it uses; the objects tool calls
+// a sub-tool's hooks whether it overrides them or not. Its state is its own:
+// the tool box and the pages set what they decide through the setters.
 #pragma once
 
 #include <cstdint>
@@ -87,15 +89,44 @@ public:
     virtual void OnFieldChanged(const TTesObjRef& object, int32_t fieldId);
     virtual void OnObjectRenamed(const TTesObjRef& object);
 
-    // Whether the tool overrides the optional sub-tool hooks; the objects
-    // tool calls those only then.
-    virtual bool HasObjectsReloaded() const { return false; }
-    virtual bool HasUpdateObjectData() const { return false; }
-    virtual bool HasDrawOverlay() const { return false; }
-    virtual bool HasFieldChanged() const { return false; }
-    virtual bool HasObjectRenamed() const { return false; }
-
+    // The tool's state in its tool box, which the box, the objects tool and
+    // the pages that make tools set. A change of the active state is also
+    // one the tool reads at its next press (StateChanged): the press that
+    // made a tool active does not edit with it too.
+    bool IsActive() const { return active; }
+    void SetActive(bool on) {
+        active = on;
+        stateChanged = true;
+    }
     bool IsActivatable() const { return activatable; }
+    void SetActivatable(bool on) { activatable = on; }
+    // A persistent tool stays when its tool box removes the others.
+    bool IsPersistent() const { return persistent; }
+    void SetPersistent(bool on) { persistent = on; }
+    const wxString& Name() const { return name; }
+    void SetName(const wxString& toolName) { name = toolName; }
+    // The one table whose objects a tool of one table takes; 0 when the
+    // tool's filter decides.
+    int32_t AcceptedTable() const { return acceptedTable; }
+    void SetAcceptedTable(int32_t table) { acceptedTable = table; }
+    // The objects tool a sub-tool edits one listed object for; null for a
+    // tool of its own.
+    TTool* OwnerTool() const { return ownerTool; }
+    void SetOwnerTool(TTool* owner) { ownerTool = owner; }
+
+    // What the tool edits: its object, the fields Configure gave, the row
+    // the tool edits and the one selected in it (-1 for none).
+    const TTesObjRef& GetObject() const { return object; }
+    int32_t FieldId() const { return fieldId; }
+    int32_t SecondFieldId() const { return secondFieldId; }
+    int32_t ActiveIndex() const { return activeIndex; }
+    int32_t SelectedIndex() const { return selectedIndex; }
+    bool StateChanged() const { return stateChanged; }
+    IPaintBox* PaintBox() const { return paintBox; }
+    const TTesObjFilter& Filter() const { return filter; }
+    // The sub-tool's kind and parameters Configure gave an objects tool.
+    const wxString& SubToolName() const { return toolNameText; }
+    const std::vector<TUtf8String>& SubToolParameters() const { return parameterTexts; }
 
     // Runs the tool's own command. The changes it makes come back to the
     // tool as link events, later, in the dispatch of the pass; they carry the
@@ -115,24 +146,14 @@ public:
     // Whether a drag runs: pressed and not yet released or cut off.
     bool Dragging() const { return dragActive; }
 
-    bool active = false;
-    bool activatable = true;
-    bool persistent = false;
-    bool stateChanged = false;
-    IPaintBox* paintBox;
-    TTool* ownerTool = nullptr;
-    TTesObjRef object;
-    int32_t fieldId = -1;
-    int32_t secondFieldId = -1;
-    wxString toolNameText;
-    std::vector<TUtf8String> parameterTexts;
-    TTesObjFilter filter;
-    int32_t activeIndex = -1;
-    int32_t selectedIndex = -1;
-    int32_t acceptedTable = 0;
-    wxString name;
-
 protected:
+    void SetStateChanged(bool changed) { stateChanged = changed; }
+    void SetActiveIndex(int32_t index) { activeIndex = index; }
+    void SetSelectedIndex(int32_t index) { selectedIndex = index; }
+    // A sub-tool learns the field its objects tool lists when it builds a
+    // record.
+    void SetSecondFieldId(int32_t field) { secondFieldId = field; }
+
     // The drag gesture. BeginDrag at the press, once the tool has kept what
     // the drag starts from (madeAtPress: the press made something, a new
     // point, that the release writes even unmoved); PreviewDrag at each
@@ -155,6 +176,22 @@ protected:
     virtual void CommitDrag(const wxPoint& offset) { (void)offset; }
 
 private:
+    bool active = false;
+    bool activatable = true;
+    bool persistent = false;
+    bool stateChanged = false;
+    IPaintBox* paintBox;
+    TTool* ownerTool = nullptr;
+    TTesObjRef object;
+    int32_t fieldId = -1;
+    int32_t secondFieldId = -1;
+    wxString toolNameText;
+    std::vector<TUtf8String> parameterTexts;
+    TTesObjFilter filter;
+    int32_t activeIndex = -1;
+    int32_t selectedIndex = -1;
+    int32_t acceptedTable = 0;
+    wxString name;
     // The serial of the tool's last own write (TLinkWriteScope), 0 before any.
     int64_t ownWrite = 0;
     bool dragActive = false;

@@ -65,9 +65,8 @@ void TToolBox::AddTool(TTool* tool, bool activate, bool replace) {
     if (tool == nullptr) return;
     if (replace) RemoveTools(false);
     tools.push_back(tool);
-    tool->activatable = activate;
-    tool->active = activate;
-    tool->stateChanged = true;
+    tool->SetActivatable(activate);
+    tool->SetActive(activate);
     if (tool->AcceptsObject(object)) tool->SetObject(object, -1);
     TTesObjRef current;
     if (selection.GetCurrent(current) && tool->AcceptsObject(current)) tool->SetObject(current, -1);
@@ -75,7 +74,7 @@ void TToolBox::AddTool(TTool* tool, bool activate, bool replace) {
 
 void TToolBox::RemoveTools(bool all) {
     for (size_t i = 0; i < tools.size();) {
-        if (tools[i]->persistent && !all)
+        if (tools[i]->IsPersistent() && !all)
             ++i;
         else
             DeleteTool(i);
@@ -99,7 +98,7 @@ TTool* TToolBox::FindTool(const wxString& path) {
         if (first) {
             first = false;
             for (TTool* tool : tools)
-                if (tool->name == toolName) {
+                if (tool->Name() == toolName) {
                     found = tool;
                     break;
                 }
@@ -182,7 +181,7 @@ void TToolBox::DrawCanvas(void* context) {
 
 TTool* TToolBox::ActiveTool() const {
     for (TTool* tool : tools)
-        if (tool->active) return tool;
+        if (tool->IsActive()) return tool;
     return nullptr;
 }
 
@@ -212,10 +211,7 @@ bool TToolBox::HandToTools(Event& event, TTool* activeTool, const TCanvasPoint& 
             inner->SetCursor(kCursorNone);
             return true;
         }
-        if (tool->StartsInteraction(event)) {
-            tool->active = true;
-            tool->stateChanged = true;
-        }
+        if (tool->StartsInteraction(event)) tool->SetActive(true);
         tool->HandleEvent(&event);
     }
     if (!tool->UpdateCursor(at, inner)) inner->SetCursor(kCursorNone);
@@ -279,10 +275,7 @@ void TToolBox::OnObjectSelected(const TTesObjRef& selected) {
     }
     for (TTool* tool : std::vector<TTool*>(tools)) {
         if (!tool->AcceptsObject(selected)) continue;
-        if (tool->activatable) {
-            tool->active = true;
-            tool->stateChanged = true;
-        }
+        if (tool->IsActivatable()) tool->SetActive(true);
         tool->SetObject(selected, -1);
     }
 }

@@ -41,7 +41,7 @@ TWaypointsTool::TWaypointsTool(IPaintBox* paintBox)
     dataLink->SetTable(ePoints, nullptr);
     listLink->changeHandler = this;
     listLink->SetWatching(true);
-    selectedIndex = -1;
+    SetSelectedIndex(-1);
 }
 
 // The tool box deletes its tools without Close: the panel must not keep a
@@ -62,7 +62,7 @@ void TWaypointsTool::SetToolEditor(DlgWaypointsTool* newPanel) {
     panel = newPanel;
     if (panel == nullptr) return;
     panel->SetTool(this);
-    panel->SetWaySystem(object);
+    panel->SetWaySystem(GetObject());
 }
 
 void TWaypointsTool::SetParameter(const wxString& parameterName, const wxString&) {
@@ -78,7 +78,7 @@ bool TWaypointsTool::StartsInteraction(Event& event) {
 }
 
 void TWaypointsTool::UpdateScaling() {
-    scaleMap.SetMode(object.IsEmpty() ? 0 : object.GetInt(xn::WaySystemScaleInterpolation));
+    scaleMap.SetMode(GetObject().IsEmpty() ? 0 : GetObject().GetInt(xn::WaySystemScaleInterpolation));
     scaleMap.Build(pointObjects);
 }
 
@@ -88,23 +88,23 @@ void TWaypointsTool::Refresh() {
     sizes.clear();
     pointObjects.clear();
     listLink->ClearObject();
-    if (object.IsEmpty() || secondFieldId < 1) {
-        selectedIndex = -1;
+    if (GetObject().IsEmpty() || SecondFieldId() < 1) {
+        SetSelectedIndex(-1);
     } else {
-        listLink->SetObject(object, -1);
-        object.GetLinkedObjects(secondFieldId, pointObjects);
+        listLink->SetObject(GetObject(), -1);
+        GetObject().GetLinkedObjects(SecondFieldId(), pointObjects);
         for (const TTesObjRef& point : pointObjects) {
             positions.push_back(point.GetPoint(xn::PointPosition));
             sizes.push_back(point.GetInt(xn::PointSize));
         }
-        if (selectedIndex != -1 && selectedIndex >= static_cast<int32_t>(positions.size()))
-            selectedIndex = static_cast<int32_t>(positions.size()) - 1;
+        if (SelectedIndex() != -1 && SelectedIndex() >= static_cast<int32_t>(positions.size()))
+            SetSelectedIndex(static_cast<int32_t>(positions.size()) - 1);
     }
     // Indexes of points that are gone would name others.
     selection.erase(std::remove_if(selection.begin(), selection.end(),
                                    [this](int32_t i) { return i >= static_cast<int32_t>(positions.size()); }),
                     selection.end());
-    if (panel != nullptr) panel->SetWaySystem(object);
+    if (panel != nullptr) panel->SetWaySystem(GetObject());
     UpdateScaling();
 }
 
@@ -120,7 +120,7 @@ void TWaypointsTool::SetPreviewAnimation(const TTesObjRef& animation) {
 void TWaypointsTool::MarkerSizes(int32_t& size, int32_t& half) const {
     int32_t x = 0, y = 0;
     float zoom = 1.0f;
-    if (paintBox != nullptr) paintBox->GetView(&x, &y, &zoom);
+    if (PaintBox() != nullptr) PaintBox()->GetView(&x, &y, &zoom);
     if (zoom <= 0.0f) zoom = 1.0f;
     size = 5.0f / zoom > 5.0f ? static_cast<int32_t>(5.0f / zoom) : 5;
     half = 2.0f / zoom > 2.0f ? static_cast<int32_t>(2.0f / zoom) : 2;
@@ -150,7 +150,7 @@ bool TWaypointsTool::UpdateCursor(const TCanvasPoint& point, Component* target) 
     }
     if (HitPoint(point.Truncated()) >= 0)
         ShowToolCursor(target, kCursorInsert);
-    else if (!stateChanged)
+    else if (!StateChanged())
         ShowToolCursor(target, kCursorMoveSpriteHover);
     return true;
 }
@@ -173,20 +173,20 @@ void TWaypointsTool::RemovePointAt(int32_t index) {
         kept.push_back(i > index ? i - 1 : i);
     }
     selection = kept;
-    if (selectedIndex >= static_cast<int32_t>(positions.size()))
-        selectedIndex = static_cast<int32_t>(positions.size()) - 1;
+    if (SelectedIndex() >= static_cast<int32_t>(positions.size()))
+        SetSelectedIndex(static_cast<int32_t>(positions.size()) - 1);
 }
 
 void TWaypointsTool::OnDataChanged(const TesLinkEvent& event) {
     if (event.link == listLink) {
         if (event.kind == ON_CHANGEFIELD && event.field == xn::WaySystemScaleInterpolation) {
-            if (panel != nullptr) panel->SetWaySystem(object);
+            if (panel != nullptr) panel->SetWaySystem(GetObject());
             UpdateScaling();
         }
         return;
     }
     if (event.kind == ON_ADD) {
-        if (event.object == object && !event.second.IsEmpty() &&
+        if (event.object == GetObject() && !event.second.IsEmpty() &&
             std::find(pointObjects.begin(), pointObjects.end(), event.second) == pointObjects.end())
             AppendPoint(event.second);
         return;
@@ -251,8 +251,8 @@ void TWaypointsTool::DrawMarkers(IPaintBox& box) {
     for (size_t i = 0; i < positions.size(); ++i) {
         const wxPoint& at = positions[i];
         const TRect marker(at.x - half, at.y - half, size, size);
-        if (selectedIndex != -1) {
-            const bool lit = int32_t(i) == selectedIndex && !DraggingPoint();
+        if (SelectedIndex() != -1) {
+            const bool lit = int32_t(i) == SelectedIndex() && !DraggingPoint();
             box.FillRect(marker, options.ActiveColor1, lit ? 1.0f : 0.5f);
             continue;
         }
@@ -267,7 +267,7 @@ void TWaypointsTool::Draw(IPaintBox* box) {
     TTool::Draw(box);
     if (box == nullptr) return;
     const TEditorOptions& options = EditorSettings();
-    if (active) {
+    if (IsActive()) {
         if (box->IsMouseInside() && preview) DrawPreview(*box);
         box->DrawPointRelations(positions, pointObjects, options.ActiveColor1, options.ActiveColor2);
         DrawMarkers(*box);

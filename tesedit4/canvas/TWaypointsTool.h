@@ -75,7 +75,7 @@ private:
     void DrawMarkers(IPaintBox& box);
     void ClearRubberBand() { rubberBand = TRect(-1, -1, -1, -1); }
     bool HasSelectedPoint() const {
-        return selectedIndex >= 0 && selectedIndex < static_cast<int32_t>(positions.size());
+        return SelectedIndex() >= 0 && SelectedIndex() < static_cast<int32_t>(positions.size());
     }
 
     TObjectVector pointObjects;

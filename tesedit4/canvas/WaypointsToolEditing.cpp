@@ -54,7 +54,7 @@ void TWaypointsTool::ShowInPanel(int32_t index, const wxPoint& at) {
 void TWaypointsTool::CommitPositions() {
     RunOwnCommands([this] {
         if (selection.empty() && HasSelectedPoint()) {
-            PositionCommand(positions[size_t(selectedIndex)], pointObjects[size_t(selectedIndex)]).Run();
+            PositionCommand(positions[size_t(SelectedIndex())], pointObjects[size_t(SelectedIndex())]).Run();
             return;
         }
         CommandGroup group;
@@ -77,32 +77,32 @@ void TWaypointsTool::ToggleLink(const TTesObjRef& a, const TTesObjRef& b, bool p
         linksOfB.push_back(a);
     }
     // Part of an addition, the step is the addition's and so is its caption.
-    CommandGroup group(partOfAdd ? wxString() : SceneCaption("CmdWayPointLinkModified%s", object));
+    CommandGroup group(partOfAdd ? wxString() : SceneCaption("CmdWayPointLinkModified%s", GetObject()));
     RelationsCommand(linksOfA, a).Run();
     RelationsCommand(linksOfB, b).Run();
 }
 
 void TWaypointsTool::DeleteSelectedPoint() {
     if (!HasSelectedPoint()) return;
-    const TTesObjRef deleted = pointObjects[size_t(selectedIndex)];
+    const TTesObjRef deleted = pointObjects[size_t(SelectedIndex())];
     TObjectVector neighbours;
     deleted.GetLinkedObjects(xn::PointRelations, neighbours);
     RunOwnCommands([&] {
-        CommandGroup group(SceneCaption("CmdWayPointDeleted%s", object));
+        CommandGroup group(SceneCaption("CmdWayPointDeleted%s", GetObject()));
         for (const TTesObjRef& neighbour : neighbours) {
             TObjectVector links;
             neighbour.GetLinkedObjects(xn::PointRelations, links);
             links.erase(std::remove(links.begin(), links.end(), deleted), links.end());
             RelationsCommand(links, neighbour).Run();
         }
-        RemovePointAt(selectedIndex);
+        RemovePointAt(SelectedIndex());
         TEditCommand::DeleteObject(deleted).Run();
     });
 }
 
 void TWaypointsTool::AddPoint(const wxPoint& p) {
     const bool linked = HasSelectedPoint();
-    const TTesObjRef& system = object;
+    const TTesObjRef& system = GetObject();
     CommandGroup group(SceneCaption("CmdWayPointAdded%s", system));
     TScriptValue* result = nullptr;
     if (!TEditCommand::CreateObject(ePoints, system, xn::WaySystemPoints).Run(&result) || result == nullptr)
@@ -110,18 +110,18 @@ void TWaypointsTool::AddPoint(const wxPoint& p) {
     const TTesObjRef added = result->GetObject();
     if (added.IsEmpty()) return;
     PositionCommand(p, added).Run();
-    if (linked) ToggleLink(pointObjects[size_t(selectedIndex)], added, true);
+    if (linked) ToggleLink(pointObjects[size_t(SelectedIndex())], added, true);
     const auto known = std::find(pointObjects.begin(), pointObjects.end(), added);
     if (known == pointObjects.end()) {
         pointObjects.push_back(added);
         positions.push_back(p);
         sizes.push_back(-1);
-        selectedIndex = static_cast<int32_t>(pointObjects.size()) - 1;
+        SetSelectedIndex(static_cast<int32_t>(pointObjects.size()) - 1);
     } else {
-        selectedIndex = static_cast<int32_t>(known - pointObjects.begin());
-        positions[size_t(selectedIndex)] = p;
+        SetSelectedIndex(static_cast<int32_t>(known - pointObjects.begin()));
+        positions[size_t(SelectedIndex())] = p;
     }
-    ShowInPanel(selectedIndex, p);
+    ShowInPanel(SelectedIndex(), p);
 }
 
 void TWaypointsTool::SelectGroup() {
@@ -153,13 +153,13 @@ void TWaypointsTool::SelectGroup() {
         }
         rubberBand = TRect(left, top, right - left, bottom - top);
     }
-    selectedIndex = -1;
+    SetSelectedIndex(-1);
     selecting = false;
     pressOnPoint = false;
 }
 
 void TWaypointsTool::PressLeft(const wxPoint& p) {
-    pressActivated = stateChanged;
+    pressActivated = StateChanged();
     pressOnPoint = false;
     if (rubberBand.width != -1 && rubberBand.Contains(p)) {
         groupMoving = true;
@@ -177,7 +177,7 @@ void TWaypointsTool::PressLeft(const wxPoint& p) {
         rubberBand = TRect(pointerPosition.x, pointerPosition.y, 0, 0);
         return;
     }
-    selectedIndex = hit;
+    SetSelectedIndex(hit);
     pressOnPoint = true;
     dragOrigin = positions[size_t(hit)];
     BeginDrag(p);
@@ -198,7 +198,7 @@ void TWaypointsTool::ShowDrag(const wxPoint& offset) {
         return;
     }
     if (HasSelectedPoint())
-        positions[size_t(selectedIndex)] = wxPoint(dragOrigin.x + offset.x, dragOrigin.y + offset.y);
+        positions[size_t(SelectedIndex())] = wxPoint(dragOrigin.x + offset.x, dragOrigin.y + offset.y);
 }
 
 void TWaypointsTool::ShowDragOrigin() {
@@ -213,12 +213,12 @@ void TWaypointsTool::PressOrDragOther(Event& event, const wxPoint& p) {
     if (event.rightDown || event.type == kEventRightDown) {
         const int32_t hit = HitPoint(p);
         if (hit < 0) {
-            selectedIndex = -1;
+            SetSelectedIndex(-1);
             selection.clear();
             ClearRubberBand();
-        } else if (HasSelectedPoint() && hit != selectedIndex &&
-                   !(pointObjects[size_t(hit)] == pointObjects[size_t(selectedIndex)])) {
-            ToggleLink(pointObjects[size_t(selectedIndex)], pointObjects[size_t(hit)], false);
+        } else if (HasSelectedPoint() && hit != SelectedIndex() &&
+                   !(pointObjects[size_t(hit)] == pointObjects[size_t(SelectedIndex())])) {
+            ToggleLink(pointObjects[size_t(SelectedIndex())], pointObjects[size_t(hit)], false);
         }
         return;
     }
@@ -264,7 +264,7 @@ void TWaypointsTool::ReleaseLeft(const wxPoint& p) {
 }
 
 bool TWaypointsTool::HandlePointer(Event& event) {
-    if (!active || object.IsEmpty()) return false;
+    if (!IsActive() || GetObject().IsEmpty()) return false;
     const wxPoint p(event.x, event.y);
     if (event.type == kEventMove) pointerPosition = p;
     if (event.type == kEventLeftDown)
@@ -273,13 +273,13 @@ bool TWaypointsTool::HandlePointer(Event& event) {
         ReleaseLeft(p);
     else
         PressOrDragOther(event, p);
-    stateChanged = false;
+    SetStateChanged(false);
     return true;
 }
 
 void TWaypointsTool::NudgeSelected(int32_t dx, int32_t dy) {
     if (!HasSelectedPoint()) return;
-    wxPoint& at = positions[size_t(selectedIndex)];
+    wxPoint& at = positions[size_t(SelectedIndex())];
     at = wxPoint(at.x + dx, at.y + dy);
     CommitPositions();
 }
@@ -304,7 +304,8 @@ void TWaypointsTool::Paste() {
     {
         CommandGroup group;
         TScriptValue* result = nullptr;
-        if (!TEditCommand::PasteObjects(ePoints, object, secondFieldId).Run(&result) || result == nullptr)
+        if (!TEditCommand::PasteObjects(ePoints, GetObject(), SecondFieldId()).Run(&result) ||
+            result == nullptr)
             return;
         pasted = result->GetObjectList();
         for (const TTesObjRef& point : pasted) {

@@ -150,7 +150,7 @@ void InstallCanvasTools(const std::shared_ptr<ParticlePage>& page) {
     tool->onChanged = &page->save;
     tool->onRefresh = &page->refreshPage;
     tool->system = &page->system;
-    tool->persistent = true;
+    tool->SetPersistent(true);
     canvas.AddTool(tool, true, false);
     page->tool = tool;
 }

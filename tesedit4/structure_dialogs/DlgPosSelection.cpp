@@ -110,8 +110,8 @@ void DlgPosSelection::Setup(int32_t modeValue, const TTesObjRef& scene, const TT
 void DlgPosSelection::InstallObjectsTool() {
     TTool* tool = CreateTool(L"ObjectsTool", canvas);
     if (tool == nullptr) return;
-    tool->name = L"ObjectsTool";
-    tool->persistent = true;
+    tool->SetName(L"ObjectsTool");
+    tool->SetPersistent(true);
     const std::vector<TUtf8String> parameters = SceneObjectsToolParameters();
     tool->Configure(xn::SceneObjects, 0, L"GraphicsTool", parameters);
     TTesObjFilter scenes;
@@ -124,7 +124,7 @@ void DlgPosSelection::InstallPositionTool(const TTesObjRef& object, int32_t x, i
     positionToolName = L"SelectPosTool";
     TTool* tool = CreateTool(positionToolName, canvas);
     if (tool == nullptr) return;
-    tool->name = positionToolName;
+    tool->SetName(positionToolName);
     tool->SetParameter(L"x", wxString::Format(L"%d", x));
     tool->SetParameter(L"y", wxString::Format(L"%d", y));
     if (mode == kPoint) tool->SetParameter(L"select", L"point");
@@ -137,7 +137,7 @@ void DlgPosSelection::InstallWaySystemTool() {
     waySystemToolName = L"PolygonTool";
     TTool* tool = CreateTool(waySystemToolName, canvas);
     if (tool == nullptr) return;
-    tool->name = waySystemToolName;
+    tool->SetName(waySystemToolName);
     tool->Configure(-1, xn::WaySystemBorder, wxString(), {});
     tool->SetParameter(L"DrawDeselected", L"false");
     canvas->AddTool(tool, false, false);

@@ -196,42 +196,42 @@ void InstallDialogAreaTool(CharactersPage& p) {
     p.canvas->SetCanvasSize(GameWindowSize());
     TTool* tool = CreateTool(L"GraphicsTool", p.canvas);
     if (tool == nullptr) return;
-    tool->name = L"GraphicsTool";
-    tool->persistent = true;
+    tool->SetName(L"GraphicsTool");
+    tool->SetPersistent(true);
     std::vector<TUtf8String> parameters;
     for (const char* text : kDialogAreaParameters) parameters.push_back(TUtf8String::FromCStr(text));
     tool->Configure(0, 0, L"GraphicsTool", parameters);
     FilterTool(*tool, "\\eCharacters");
     if (auto* graphics = dynamic_cast<TGraphicsTool*>(tool)) graphics->SetToolEditor(p.graphicsPanel);
     p.canvas->AddTool(tool, false, true);
-    tool->activatable = false;
+    tool->SetActivatable(false);
     p.graphicsTool = tool;
 }
 
 void OnRectangleToolClicked(const CharactersPage& p) {
     if (p.graphicsTool != nullptr) {
-        p.graphicsTool->active = false;
-        p.graphicsTool->activatable = false;
+        p.graphicsTool->SetActive(false);
+        p.graphicsTool->SetActivatable(false);
     }
     p.canvas->RemoveTools(false);
     if (!p.toolbar->IsToolChecked(kDialogAreaTool)) return;
     p.toolbar->CheckTool(kDialogAreaSpritesTool, false);
     TTool* tool = CreateTool(L"RectangleTool", p.canvas);
     if (tool == nullptr) return;
-    tool->name = L"RectangleTool";
+    tool->SetName(L"RectangleTool");
     tool->Configure(0, xn::CharacterDialogArea, L"PolygonTool", {});
     FilterTool(*tool, "\\eCharacters");
     p.canvas->AddTool(tool, true, true);
 }
 
 void OnSpritesToolClicked(const CharactersPage& p) {
-    if (p.graphicsTool != nullptr) p.graphicsTool->activatable = false;
+    if (p.graphicsTool != nullptr) p.graphicsTool->SetActivatable(false);
     p.canvas->RemoveTools(false);
     if (!p.toolbar->IsToolChecked(kDialogAreaSpritesTool)) return;
     p.toolbar->CheckTool(kDialogAreaTool, false);
     if (p.graphicsTool == nullptr) return;
-    p.graphicsTool->activatable = true;
-    p.graphicsTool->active = true;
+    p.graphicsTool->SetActivatable(true);
+    p.graphicsTool->SetActive(true);
 }
 
 void OnResolutionToggled(const CharactersPage& p) {

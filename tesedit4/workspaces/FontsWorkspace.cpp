@@ -25,8 +25,8 @@ constexpr int32_t kFontsWorkspace = 3;
 void InstallFontTool(TToolBox& canvas) {
     TTool* tool = CreateTool(L"FontTool", &canvas);
     if (tool == nullptr) return;
-    tool->name = L"FontsTool";
-    tool->persistent = true;
+    tool->SetName(L"FontsTool");
+    tool->SetPersistent(true);
     TTessarline* data = GetTessarline();
     TTesObjFilter filter;
     if (data != nullptr && filter.Parse(data, "\\eFonts")) tool->SetFilter(filter);

@@ -95,15 +95,15 @@ struct InterfacesPage {
 
 void RestObjectsTool(const InterfacesPage& p) {
     if (p.objectsTool == nullptr) return;
-    p.objectsTool->active = false;
-    p.objectsTool->activatable = false;
+    p.objectsTool->SetActive(false);
+    p.objectsTool->SetActivatable(false);
 }
 
 void InstallObjectsTool(InterfacesPage& p) {
     TTool* tool = CreateTool(L"ObjectsTool", p.canvas);
     if (tool == nullptr) return;
-    tool->name = L"ObjectsTool";
-    tool->persistent = true;
+    tool->SetName(L"ObjectsTool");
+    tool->SetPersistent(true);
     std::vector<TUtf8String> parameters;
     for (const char* text : kButtonGraphicsParameters) parameters.push_back(TUtf8String::FromCStr(text));
     tool->Configure(xn::InterfaceButtons, 0, L"GraphicsTool", parameters);
@@ -120,7 +120,7 @@ TTool* EditingTool(const InterfacesPage& p, int32_t id) {
     if (id == kInterfaceObjectPolygonTool) {
         TTool* tool = CreateTool(L"ObjectsTool", p.canvas);
         if (tool == nullptr) return nullptr;
-        tool->name = L"PolygonTool";
+        tool->SetName(L"PolygonTool");
         tool->Configure(xn::InterfaceButtons, xn::ButtonPolygon, L"PolygonTool", {});
         FilterTool(*tool, "\\eInterfaces");
         return tool;
@@ -128,14 +128,14 @@ TTool* EditingTool(const InterfacesPage& p, int32_t id) {
     if (id == kInterfacePolygonTool) {
         TTool* tool = CreateTool(L"PolygonTool", p.canvas);
         if (tool == nullptr) return nullptr;
-        tool->name = L"PolygonTool";
-        tool->acceptedTable = eInterfaces;
+        tool->SetName(L"PolygonTool");
+        tool->SetAcceptedTable(eInterfaces);
         tool->Configure(-1, xn::InterfaceBorder, L"PolygonTool", {});
         return tool;
     }
     TTool* tool = CreateTool(L"RectangleTool", p.canvas);
     if (tool == nullptr) return nullptr;
-    tool->name = L"RectangleTool";
+    tool->SetName(L"RectangleTool");
     tool->Configure(0, xn::InterfaceActionTextRect, L"", {});
     FilterTool(*tool, "\\eInterfaces");
     return tool;
@@ -151,8 +151,8 @@ void OnEditingToolClicked(const InterfacesPage& p, int32_t id) {
     if (!p.toolbar->IsToolChecked(id)) return;
     if (id == kInterfaceGraphicsTool) {
         if (p.objectsTool == nullptr) return;
-        p.objectsTool->activatable = true;
-        p.objectsTool->active = true;
+        p.objectsTool->SetActivatable(true);
+        p.objectsTool->SetActive(true);
         return;
     }
     if (TTool* tool = EditingTool(p, id)) {

@@ -45,7 +45,7 @@ TTool* MakeTool(TToolBox& canvas, const wchar_t* kind, const wchar_t* name, int3
                 const wchar_t* subTool, const std::vector<TUtf8String>& parameters) {
     TTool* tool = CreateTool(kind, &canvas);
     if (tool == nullptr) return nullptr;
-    tool->name = name;
+    tool->SetName(name);
     tool->Configure(listField, field, subTool, parameters);
     return tool;
 }
@@ -53,12 +53,12 @@ TTool* MakeTool(TToolBox& canvas, const wchar_t* kind, const wchar_t* name, int3
 void Install(TToolBox& canvas, TTool* tool, bool active, bool replace, const TTesObjRef& object) {
     if (tool == nullptr) return;
     canvas.AddTool(tool, active, replace);
-    if (!object.IsEmpty() || tool->acceptedTable != 0) tool->SetObject(object, -1);
+    if (!object.IsEmpty() || tool->AcceptedTable() != 0) tool->SetObject(object, -1);
 }
 
 TTool* WayBorderTool(TToolBox& canvas, const wchar_t* name) {
     TTool* tool = MakeTool(canvas, L"PolygonTool", name, -1, xn::WaySystemBorder, L"", {});
-    if (tool != nullptr) tool->acceptedTable = eWaySystems;
+    if (tool != nullptr) tool->SetAcceptedTable(eWaySystems);
     return tool;
 }
 
@@ -121,7 +121,7 @@ TObjectsTool* InstallSceneObjectsTool(TToolBox& canvas, EditorGraphicsTool* pane
     auto* tool = dynamic_cast<TObjectsTool*>(
         MakeTool(canvas, L"ObjectsTool", L"ObjectsTool", xn::SceneObjects, 0, L"GraphicsTool", parameters));
     if (tool == nullptr) return nullptr;
-    tool->persistent = true;
+    tool->SetPersistent(true);
     Filter(*tool, kScenesFilter);
     tool->SetToolEditor(panel);
     canvas.SetSpriteField(xn::SceneSprite);
@@ -131,14 +131,14 @@ TObjectsTool* InstallSceneObjectsTool(TToolBox& canvas, EditorGraphicsTool* pane
 
 void RestObjectsTool(const SceneCanvas& scene) {
     if (scene.objectsTool == nullptr) return;
-    scene.objectsTool->active = false;
-    scene.objectsTool->activatable = false;
+    scene.objectsTool->SetActive(false);
+    scene.objectsTool->SetActivatable(false);
 }
 
 void ActivateObjectsTool(const SceneCanvas& scene) {
     if (scene.objectsTool == nullptr) return;
-    scene.objectsTool->active = true;
-    scene.objectsTool->activatable = true;
+    scene.objectsTool->SetActive(true);
+    scene.objectsTool->SetActivatable(true);
 }
 
 void OnSceneToolClicked(const SceneCanvas& scene, int32_t id) {
@@ -161,7 +161,7 @@ void InstallPlacementTools(const SceneCanvas& scene) {
     InstallWayTools(scene, FirstWaySystem(selected));
     TTool* positions = CreateTool(L"ObjectsTool", scene.canvas);
     if (positions == nullptr) return;
-    positions->name = L"PositionsTool";
+    positions->SetName(L"PositionsTool");
     Filter(*positions, kScenesFilter);
     positions->Configure(xn::SceneObjects, -1, L"PositionsTool",
                          Parameters({"PositionField=VObjectPosition", "DirectionField=VObjectDirection"}));
@@ -242,7 +242,7 @@ void OnWayTreeSelection(const SceneCanvas& scene) {
         areas->SetObject(selected, -1);
     }
     TTool* polygon = MakeTool(canvas, L"PolygonTool", L"", -1, xn::ActionAreaPolygon, L"", {});
-    if (polygon != nullptr) polygon->acceptedTable = eActionAreas;
+    if (polygon != nullptr) polygon->SetAcceptedTable(eActionAreas);
     Install(canvas, polygon, true, false, object);
     scene.page->FindWindow("action_area");
 }

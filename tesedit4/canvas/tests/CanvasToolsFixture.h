@@ -17,6 +17,17 @@
 #include <string>
 #include <vector>
 
+// A tool whose tests set what its tool box and its own presses keep: the
+// press that made it active (StateChanged), the indexes of the row it edits
+// and of the one selected.
+template <class Tool> class ToolUnderTest : public Tool {
+public:
+    using Tool::Tool;
+    using TTool::SetActiveIndex;
+    using TTool::SetSelectedIndex;
+    using TTool::SetStateChanged;
+};
+
 class CanvasToolsTest : public ObjectListTest {
 protected:
     FakePaintBox box;

@@ -24,7 +24,7 @@ protected:
         DispatchLinkEvents();
         tool.Configure(xn::CurvePoints, xn::CurveType, L"CurveTool", {});
         tool.SetObject(curve, -1);
-        tool.active = true;
+        tool.SetActive(true);
     }
     std::string Id() const { return ObjectIdText(curve).ToUtf8(); }
 };
@@ -115,7 +115,7 @@ TEST_F(CurveTool, ACutOffDragPutsThePointsBack) {
         EXPECT_EQ(tool.Points(), before) << c.how;
         EXPECT_FALSE(tool.Dragging()) << c.how;
         // A release afterwards is no longer part of a drag.
-        tool.active = true;
+        tool.SetActive(true);
         Send(tool, Pointer(kEventLeftUp, c.press.x + 30, c.press.y + 20));
         EXPECT_EQ(Queued(), queued) << c.how;
         EXPECT_EQ(tool.Points(), before) << c.how;

@@ -88,7 +88,8 @@ protected:
 
     // The listed object becomes the edited one.
     void Edit(const TTesObjRef& listed) {
-        if (objects->activeIndex >= 0) objects->OnObjectDeselected(objects->Objects()[objects->activeIndex]);
+        if (objects->ActiveIndex() >= 0)
+            objects->OnObjectDeselected(objects->Objects()[objects->ActiveIndex()]);
         objects->SetObject(listed, -1);
         ASSERT_GE(Graphics()->SelectedEntry(), 0);
     }

@@ -465,11 +465,11 @@ TEST_F(GraphicsToolEditing, ARightPressWhileDraggingDoesNotReset) {
     Edit(Tree());
     Send(*objects, Pointer(kEventLeftDown, 144, 150, true));
     Send(*objects, Pointer(kEventRightDown, 150, 150, true));
-    EXPECT_TRUE(Graphics()->active);
+    EXPECT_TRUE(Graphics()->IsActive());
     EXPECT_TRUE(Graphics()->Dragging());
     Send(*objects, Pointer(kEventLeftUp, 144, 150));
     Send(*objects, Pointer(kEventRightDown, 150, 150));
-    EXPECT_FALSE(Graphics()->active);
+    EXPECT_FALSE(Graphics()->IsActive());
 }
 
 // A move the command layer refuses opens no group: the centre runs alone

@@ -24,7 +24,7 @@ protected:
         return out;
     }
     TTesObjRef Active() const {
-        return tool.activeIndex < 0 ? TTesObjRef() : tool.Objects()[tool.activeIndex];
+        return tool.ActiveIndex() < 0 ? TTesObjRef() : tool.Objects()[tool.ActiveIndex()];
     }
     bool Run(const std::string& text) {
         const bool done = ExecuteCommandString(wxString::FromStdString(text), nullptr, 0, L"");
@@ -45,7 +45,7 @@ TEST_F(ObjectsTool, ListsTheSceneObjectsWithOneRecordEach) {
 TEST_F(ObjectsTool, MovesAroundTheActiveObjectKeepItActive) {
     const TTesObjRef tree = Object(eObjects, 2);
     tool.SetObject(tree, -1);
-    ASSERT_EQ(tool.activeIndex, 2);
+    ASSERT_EQ(tool.ActiveIndex(), 2);
     const struct {
         const char* command;
         const char* order;
@@ -60,7 +60,7 @@ TEST_F(ObjectsTool, MovesAroundTheActiveObjectKeepItActive) {
     for (const auto& c : cases) {
         Run(c.command);
         EXPECT_EQ(Listed(), c.order) << c.command;
-        EXPECT_EQ(tool.activeIndex, c.index) << c.command;
+        EXPECT_EQ(tool.ActiveIndex(), c.index) << c.command;
         EXPECT_TRUE(Active() == tree) << c.command;
     }
 }
@@ -74,7 +74,7 @@ TEST_F(ObjectsTool, AnObjectInsertedBeforeTheActiveOneKeepsTheSameActive) {
     const std::string id = wxString(ObjectIdText(stone)).ToUtf8();
     ASSERT_TRUE(Run("moveObject('" + id + "','(4,0)',VSceneObjects,'(6,2)')"));
     EXPECT_EQ(Listed(), "PBSTKNB");
-    EXPECT_EQ(tool.activeIndex, 3);
+    EXPECT_EQ(tool.ActiveIndex(), 3);
     EXPECT_TRUE(Active() == tree);
     auto* positions = dynamic_cast<TPositionsTool*>(tool.SubTool());
     EXPECT_EQ(positions->Entries().size(), 7u);
@@ -85,12 +85,12 @@ TEST_F(ObjectsTool, RemovingTheActiveObjectEndsTheEditAndKeepsTheSubTool) {
     TTool* sub = tool.SubTool();
     ASSERT_TRUE(Run("deleteObject('(6,1)')")); // before the active one
     EXPECT_EQ(Listed(), "PTKNB");
-    EXPECT_EQ(tool.activeIndex, 3);
+    EXPECT_EQ(tool.ActiveIndex(), 3);
     ASSERT_TRUE(Run("deleteObject('(6,4)')"));
     EXPECT_EQ(Listed(), "PTKB");
-    EXPECT_EQ(tool.activeIndex, -1);
+    EXPECT_EQ(tool.ActiveIndex(), -1);
     EXPECT_EQ(tool.SubTool(), sub);
-    EXPECT_FALSE(sub->active);
+    EXPECT_FALSE(sub->IsActive());
     EXPECT_EQ(dynamic_cast<TPositionsTool*>(sub)->Entries().size(), 4u);
 }
 
@@ -115,23 +115,23 @@ TEST_F(ObjectsTool, AChangeOfAnInactiveObjectRebuildsItsRecordTheActiveOneWaits)
     }
     // The press that ends in a hit on nothing and the tool staying active.
     Send(tool, Pointer(kEventRightDown, 0, 0));
-    EXPECT_EQ(tool.activeIndex, -1);
+    EXPECT_EQ(tool.ActiveIndex(), -1);
 }
 
 TEST_F(ObjectsTool, NestedHitsGoToTheInnerObjectAndAPressOnNothingReachesTheSubTool) {
     // The tree (96, 84) and the butterfly (200, 120) far apart; a press on
     // the tree activates it, a press on bare canvas activates nothing.
     Send(tool, Pointer(kEventLeftDown, 500, 400, true));
-    EXPECT_EQ(tool.activeIndex, -1);
+    EXPECT_EQ(tool.ActiveIndex(), -1);
     Send(tool, Pointer(kEventLeftDown, 100, 90, true));
-    EXPECT_EQ(tool.activeIndex, 2);
+    EXPECT_EQ(tool.ActiveIndex(), 2);
     Send(tool, Pointer(kEventLeftUp, 100, 90));
     // Two markers on one spot: the later one takes the press.
     ASSERT_TRUE(Run("setValue(VObjectPosition,{x=96,y=84},'(6,4)')"));
     tool.OnObjectDeselected(Object(eObjects, 2));
-    EXPECT_EQ(tool.activeIndex, -1);
+    EXPECT_EQ(tool.ActiveIndex(), -1);
     Send(tool, Pointer(kEventLeftDown, 96, 84, true));
-    EXPECT_EQ(tool.activeIndex, 4);
+    EXPECT_EQ(tool.ActiveIndex(), 4);
 }
 
 } // namespace

@@ -16,17 +16,17 @@ const char* const kBorder = "{x=20,y=205},{x=620,y=205},{x=620,y=350},{x=20,y=35
 
 class PolygonTool : public CanvasToolsTest {
 protected:
-    TPolygonTool tool{&box};
+    ToolUnderTest<TPolygonTool> tool{&box};
 
     TTesObjRef WaySystem() const { return Object(eWaySystems, 0); }
     TTesObjRef Net() const { return Object(eObjects, 4); }
 
     void Edit(const TTesObjRef& target, int32_t field) {
-        tool.acceptedTable = target.GetRef().tableIndex;
+        tool.SetAcceptedTable(target.GetRef().tableIndex);
         tool.Configure(0, field, wxString(), {});
         tool.SetObject(target, -1);
-        tool.active = true;
-        tool.stateChanged = false;
+        tool.SetActive(true);
+        tool.SetStateChanged(false);
     }
     void EditBorder() { Edit(WaySystem(), xn::WaySystemBorder); }
     // A field emptied behind the tool's back, as an undo would.
@@ -88,7 +88,7 @@ TEST_F(PolygonTool, ARightClickRemovesAPolygonOfTwoPointsBeingDrawn) {
 
 TEST_F(PolygonTool, ThePressThatActivatedTheToolStartsNoPolygon) {
     EditBorder();
-    tool.stateChanged = true;
+    tool.SetStateChanged(true);
     Click(tool, {700, 50});
     EXPECT_EQ(Queued(), 0u);
 }
@@ -104,7 +104,7 @@ TEST_F(PolygonTool, DeletingPointZeroSelectsTheNewLastPointWhichTheArrowsThenMov
     Click(tool, {20, 205});
     Send(tool, Key(kKeyDelete));
     EXPECT_EQ(tool.SelectedPoint(), 2);
-    EXPECT_EQ(tool.selectedIndex, 2);
+    EXPECT_EQ(tool.SelectedIndex(), 2);
     Send(tool, Key(kKeyRight));
     EXPECT_EQ(NewestCommand(), "setValue(VWaySystemBorder,{x=21,y=350},'(29,0)',{flags=1,index=2})");
 }
@@ -196,7 +196,7 @@ TEST_F(PolygonTool, ACutOffDragPutsThePointBackAndWritesNothing) {
         else
             tool.Refresh();
         EXPECT_FALSE(tool.Dragging()) << reset;
-        tool.active = true;
+        tool.SetActive(true);
         Send(tool, Pointer(kEventLeftUp, 630, 200));
         EXPECT_EQ(Queued(), queued) << reset;
         box.calls.clear();
@@ -231,7 +231,7 @@ protected:
             static_cast<PolygonObjectData*>(tool.CreateObjectData(listed, xn::ObjectPolygon)));
     }
     size_t Triangles(PolygonObjectData& record) {
-        tool.active = false;
+        tool.SetActive(false);
         tool.SetParameter(L"DrawOnlyArea", L"true");
         box.calls.clear();
         tool.DrawObject(&box, &record);

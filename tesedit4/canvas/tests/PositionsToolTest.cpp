@@ -24,9 +24,9 @@ protected:
     TTesObjRef Butterfly() const { return Object(eObjects, 1); }
     // The butterfly (200, 120) becomes the edited object.
     void EditButterfly() {
-        if (objects.activeIndex >= 0) objects.OnObjectDeselected(objects.Objects()[objects.activeIndex]);
+        if (objects.ActiveIndex() >= 0) objects.OnObjectDeselected(objects.Objects()[objects.ActiveIndex()]);
         objects.SetObject(Butterfly(), -1);
-        ASSERT_EQ(objects.activeIndex, 1);
+        ASSERT_EQ(objects.ActiveIndex(), 1);
         ASSERT_GE(Positions()->SelectedEntry(), 0);
         ASSERT_TRUE(Selected().object == Butterfly());
     }
@@ -57,8 +57,8 @@ TEST_F(PositionsTool, APressUpToTenUnitsOffTheMarkerStartsADrag) {
 
 TEST_F(PositionsTool, APressOnAMarkerActivatesItsObject) {
     Send(objects, Pointer(kEventLeftDown, 96, 84, true));
-    EXPECT_EQ(objects.activeIndex, 2);
-    EXPECT_TRUE(Positions()->active);
+    EXPECT_EQ(objects.ActiveIndex(), 2);
+    EXPECT_TRUE(Positions()->IsActive());
     EXPECT_TRUE(Positions()->Dragging());
 }
 
@@ -194,7 +194,7 @@ TEST_F(PositionsTool, AToolDeletedDuringADragPutsThePositionBack) {
     tool->SetParameter(L"DirectionField", L"VObjectDirection");
     TToolObjectData* record = tool->CreateObjectData(Butterfly(), xn::ObjectPosition);
     tool->SetObject(Butterfly(), -1);
-    tool->active = true;
+    tool->SetActive(true);
     Send(*tool, Pointer(kEventLeftDown, 200, 120, true));
     Send(*tool, Pointer(kEventMove, 260, 100, true));
     ASSERT_EQ(Butterfly().GetPoint(xn::ObjectPosition), wxPoint(260, 100));
@@ -208,11 +208,11 @@ TEST_F(PositionsTool, ARightPressEndsTheEditUnlessDragging) {
     EditButterfly();
     Send(objects, Pointer(kEventLeftDown, 200, 120, true));
     Send(objects, Pointer(kEventRightDown, 200, 120, true));
-    EXPECT_TRUE(Positions()->active);
+    EXPECT_TRUE(Positions()->IsActive());
     Send(objects, Pointer(kEventLeftUp, 200, 120));
     Send(objects, Pointer(kEventRightDown, 200, 120));
-    EXPECT_FALSE(Positions()->active);
-    EXPECT_EQ(objects.activeIndex, -1);
+    EXPECT_FALSE(Positions()->IsActive());
+    EXPECT_EQ(objects.ActiveIndex(), -1);
 }
 
 TEST_F(PositionsTool, FreeingRecordsKeepsTheSelectionOnItsRecord) {

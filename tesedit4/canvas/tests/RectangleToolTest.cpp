@@ -8,14 +8,14 @@ namespace {
 
 class RectangleTool : public CanvasToolsTest {
 protected:
-    TRectangleTool tool{&box};
+    ToolUnderTest<TRectangleTool> tool{&box};
 
     // Bound on its own, as a page binds it, and past its activating press.
     void Edit(const TTesObjRef& target, int32_t field) {
         tool.Configure(0, field, wxString(), {});
         tool.SetObject(target, -1);
-        tool.active = true;
-        tool.stateChanged = false;
+        tool.SetActive(true);
+        tool.SetStateChanged(false);
     }
     void EditSaves() { Edit(Saves(), xn::SceneSavegameAreas); }
     static std::string Areas(const char* rest) {
@@ -37,10 +37,10 @@ TEST_F(RectangleTool, AClickMakesTwelveByTwelveInAnEmptyListElseTheFirstOnesSize
 
 TEST_F(RectangleTool, ThePressThatActivatedTheToolDrawsNothingNew) {
     EditSaves();
-    tool.stateChanged = true;
+    tool.SetStateChanged(true);
     Drag(tool, {5, 300}, {30, 320});
     EXPECT_EQ(Queued(), 0u);
-    EXPECT_FALSE(tool.stateChanged);
+    EXPECT_FALSE(tool.StateChanged());
 }
 
 TEST_F(RectangleTool, NewAndDraggedRectanglesAreStoredWithPositiveSizes) {
@@ -111,13 +111,13 @@ TEST_F(RectangleTool, DeleteRemovesTheSelectedOneAndSelectsTheNewLast) {
     Send(tool, Key(kKeyDelete));
     EXPECT_EQ(NewestCommand(), "setValue(VSceneSavegameAreas,{{x=40,y=40,width=160,height=90},"
                                "{x=240,y=40,width=160,height=90},{x=40,y=180,width=160,height=90}},'(4,1)')");
-    EXPECT_EQ(tool.selectedIndex, 2);
+    EXPECT_EQ(tool.SelectedIndex(), 2);
     Send(tool, Key(kKeyDelete, true));
     EXPECT_EQ(Queued(), 1u);
     for (int i = 0; i < 3; ++i)
         Send(tool, Key(kKeyDelete));
     EXPECT_EQ(NewestCommand(), "clearValue(VSceneSavegameAreas,'(4,1)')");
-    EXPECT_EQ(tool.selectedIndex, -1);
+    EXPECT_EQ(tool.SelectedIndex(), -1);
 }
 
 TEST_F(RectangleTool, ARectangleFieldIsReplacedByANewOneAndClearedByDelete) {
@@ -155,7 +155,7 @@ TEST_F(RectangleTool, AResetDuringADragDropsItAndShowsTheStoredRectangles) {
             tool.Refresh();
         EXPECT_FALSE(tool.Dragging()) << c.how;
         EXPECT_EQ(tool.Rects(), stored) << c.how;
-        tool.active = true;
+        tool.SetActive(true);
         Send(tool, Pointer(kEventLeftUp, c.press.x + 180, c.press.y + 215));
         EXPECT_EQ(Queued(), 0u) << c.how;
     }
@@ -165,11 +165,11 @@ TEST_F(RectangleTool, ARightPressClearsTheSelectionFirst) {
     EditSaves();
     Click(tool, {120, 85});
     Send(tool, Pointer(kEventRightDown, 0, 0));
-    EXPECT_EQ(tool.selectedIndex, -1);
-    EXPECT_TRUE(tool.active); // no owner tool
+    EXPECT_EQ(tool.SelectedIndex(), -1);
+    EXPECT_TRUE(tool.IsActive()); // no owner tool
     Send(tool, Key(kKeyLeft));
     EXPECT_EQ(Queued(), 0u);
-    tool.active = false;
+    tool.SetActive(false);
     EXPECT_FALSE(Send(tool, Pointer(kEventLeftDown, 120, 85, true)));
 }
 
@@ -217,12 +217,12 @@ TEST_F(RectangleTool, ZonesNameTheGrabbedPart) {
 
 TEST_F(RectangleTool, TheActiveToolDrawsHandlesOnTheSelectedOne) {
     EditSaves();
-    tool.active = false;
+    tool.SetActive(false);
     tool.Draw(&box);
     ASSERT_EQ(box.calls.size(), 4u);
     EXPECT_EQ(box.calls[0], "rect 40,40,160,90 808080/000000 1.0");
     box.calls.clear();
-    tool.active = true;
+    tool.SetActive(true);
     Send(tool, Pointer(kEventLeftDown, 120, 85, true));
     tool.Draw(&box);
     ASSERT_EQ(box.calls.size(), 4u + 8u);
@@ -237,7 +237,7 @@ TEST_F(RectangleTool, AnOutsideChangeReloadsAndTheSelectionStaysWhileValid) {
                                      nullptr, 0, L""));
     DispatchLinkEvents();
     ASSERT_EQ(tool.Rects().size(), 1u);
-    EXPECT_EQ(tool.selectedIndex, -1);
+    EXPECT_EQ(tool.SelectedIndex(), -1);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(tool.Rects().size(), 4u);
 }

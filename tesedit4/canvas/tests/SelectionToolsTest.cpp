@@ -52,7 +52,7 @@ TEST_F(SelectPosTool, ASecondObjectReplacesTheFirstsAnimationAndPicture) {
 
 TEST_F(LoadGraphicTool, ARectangleAtTheEdgesDarkensOnlyTheRightAndBottom) {
     TLoadGraphicTool tool(&box);
-    tool.active = true;
+    tool.SetActive(true);
     for (const auto& [name, value] :
          {std::pair{L"x", L"0"}, {L"y", L"0"}, {L"width", L"100"}, {L"HEIGHT", L"50"}})
         tool.SetParameter(name, value);

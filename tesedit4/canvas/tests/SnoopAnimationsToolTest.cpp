@@ -70,7 +70,7 @@ TEST_F(SnoopAnimationsTool, ADragFollowsLiveAndTheReleaseRestoresBothBeforeOneCo
     const std::string original = Saved("before.ked");
     TTesObjRef butterfly = Object(eObjects, 1);
     tool->SetObject(butterfly, -1);
-    tool->active = true;
+    tool->SetActive(true);
     ASSERT_EQ(tool->Selected(), 0);
     ASSERT_FALSE(tool->MouseHit({213.0f, 93.0f}).IsEmpty()) << "the snoop animation's frame";
     const TTesObjRef animation = Object(eAnimations, 20);
@@ -114,7 +114,7 @@ TEST_F(SnoopAnimationsTool, ACutOffDragPutsItsLiveWritesBack) {
         if (records[0] == nullptr) records[0] = tool->CreateObjectData(butterfly, xn::ObjectSnoopAnimation);
         tool->SetObject(butterfly, -1);
         tool->Refresh();
-        tool->active = true;
+        tool->SetActive(true);
         ASSERT_GE(tool->Selected(), 0) << c.how;
         Send(*tool, Pointer(kEventLeftDown, 213, 93, true));
         Send(*tool, Pointer(kEventMove, 301, 201, true));

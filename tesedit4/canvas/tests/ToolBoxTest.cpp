@@ -17,7 +17,7 @@ class HitTool : public TTool {
 public:
     HitTool(IPaintBox* box, TRect hit, std::string* trace, char letter)
         : TTool(box), hit(hit), trace(trace), letter(letter) {
-        filter = TTesObjFilter();
+        SetFilter(TTesObjFilter());
     }
     TRect MouseHit(const TCanvasPoint&) override { return hit; }
     bool StartsInteraction(Event& event) override { return event.type == kEventLeftDown; }
@@ -121,14 +121,14 @@ TEST_F(ToolBox, AddToolBindsTheSelectedObjectOverTheBoundOne) {
     box->SetObject(Garden());
     box->Selection().Select(Saves());
     HitTool* tool = Add({}, 'a');
-    EXPECT_TRUE(tool->object == Saves());
-    EXPECT_FALSE(tool->active);
-    EXPECT_FALSE(tool->activatable);
-    EXPECT_TRUE(tool->stateChanged);
+    EXPECT_TRUE(tool->GetObject() == Saves());
+    EXPECT_FALSE(tool->IsActive());
+    EXPECT_FALSE(tool->IsActivatable());
+    EXPECT_TRUE(tool->StateChanged());
 }
 
 TEST_F(ToolBox, RemoveToolsKeepsPersistentOnesUnlessAll) {
-    Add({}, 'a')->persistent = true;
+    Add({}, 'a')->SetPersistent(true);
     Add({}, 'b');
     HitTool* c = Add({}, 'c');
     box->RemoveTools(false);
@@ -143,7 +143,7 @@ TEST_F(ToolBox, RemoveToolsKeepsPersistentOnesUnlessAll) {
 
 TEST_F(ToolBox, FindToolWalksThePathOfNames) {
     auto* objects = new TObjectsTool(box.get());
-    objects->name = L"ObjectsTool";
+    objects->SetName(L"ObjectsTool");
     objects->Configure(xn::SceneObjects, xn::ObjectPosition, L"PositionsTool", {});
     objects->SetFilter(*Filter("\\eScenes"));
     box->SetObject(Garden());
@@ -172,18 +172,18 @@ TEST_F(ToolBox, SelectingAnObjectWithTheSpriteFieldSwitchesThePictureAndActivate
     box->SetSpriteField(xn::SceneSprite);
     box->SetObject(Garden());
     HitTool* tool = Add({}, 'a', false);
-    tool->activatable = true;
+    tool->SetActivatable(true);
     SelectionContext list;
     SelectionContext::SetItem(&list, &box->Selection(), false, true);
     list.Select(Saves());
     DispatchLinkEvents();
     EXPECT_TRUE(box->BoundObject() == Saves());
-    EXPECT_FALSE(tool->active);
+    EXPECT_FALSE(tool->IsActive());
     // An object without the field binds the tools that take it instead.
     list.Select(Object(eObjects, 1));
     EXPECT_TRUE(box->BoundObject() == Saves());
-    EXPECT_TRUE(tool->active);
-    EXPECT_TRUE(tool->object == Object(eObjects, 1));
+    EXPECT_TRUE(tool->IsActive());
+    EXPECT_TRUE(tool->GetObject() == Object(eObjects, 1));
 }
 
 // The positions tool under an objects tool, in the box.
@@ -205,7 +205,7 @@ protected:
 TEST_F(ToolBoxPositions, KeysReachTheActiveToolAndADeselectionEndsItsEdit) {
     Send(*objects, Pointer(kEventLeftDown, 200, 120, true));
     Send(*objects, Pointer(kEventLeftUp, 200, 120));
-    ASSERT_EQ(objects->activeIndex, 1);
+    ASSERT_EQ(objects->ActiveIndex(), 1);
     Event left = Key(kKeyLeft);
     left.x = 200;
     left.y = 120;
@@ -215,15 +215,15 @@ TEST_F(ToolBoxPositions, KeysReachTheActiveToolAndADeselectionEndsItsEdit) {
     SelectionContext::SetItem(&list, &box->Selection(), false, true);
     list.Select(Object(eObjects, 1));
     list.Deselect(Object(eObjects, 1));
-    EXPECT_EQ(objects->activeIndex, -1);
-    EXPECT_FALSE(objects->SubTool()->active);
+    EXPECT_EQ(objects->ActiveIndex(), -1);
+    EXPECT_FALSE(objects->SubTool()->IsActive());
 }
 
 TEST_F(ToolBoxPositions, AReleaseOutsideTheCanvasEndsTheDragWithOneCommandAndFreesTheCapture) {
     const std::string original = Saved("before.ked");
     SendBox(Pointer(kEventLeftDown, 200, 120, true));
     EXPECT_TRUE(box->PaintBoxHasCapture());
-    EXPECT_EQ(objects->activeIndex, 1);
+    EXPECT_EQ(objects->ActiveIndex(), 1);
     TTesObjRef selected;
     EXPECT_TRUE(box->Selection().GetCurrent(selected) && selected == Object(eObjects, 1));
     SendBox(Pointer(kEventMove, 300, 200, true));

@@ -54,10 +54,10 @@ TEST_F(ToolFactory, EachNameMakesItsClassWithNothingSet) {
     EXPECT_NE(dynamic_cast<TRectangleTool*>(rectangles.get()), nullptr);
     EXPECT_NE(dynamic_cast<TPositionsTool*>(positions.get()), nullptr);
     for (TTool* tool : {objects.get(), rectangles.get(), positions.get()}) {
-        EXPECT_TRUE(tool->name.IsEmpty());
-        EXPECT_EQ(tool->fieldId, -1);
-        EXPECT_EQ(tool->secondFieldId, -1);
-        EXPECT_EQ(tool->paintBox, &box);
+        EXPECT_TRUE(tool->Name().IsEmpty());
+        EXPECT_EQ(tool->FieldId(), -1);
+        EXPECT_EQ(tool->SecondFieldId(), -1);
+        EXPECT_EQ(tool->PaintBox(), &box);
         // No filter yet: the tool box would bind it to nothing.
         EXPECT_FALSE(tool->AcceptsObject(Garden()));
         EXPECT_FALSE(tool->AcceptsObject(TTesObjRef()));
@@ -76,8 +76,8 @@ TEST_F(ToolFactory, BadParameterTextsWarnAndTheRestStillApply) {
     tool.SetObject(Garden(), -1);
     auto* positions = dynamic_cast<TPositionsTool*>(tool.SubTool());
     ASSERT_NE(positions, nullptr);
-    EXPECT_EQ(positions->name, wxString(L"PositionsTool"));
-    EXPECT_EQ(positions->ownerTool, &tool);
+    EXPECT_EQ(positions->Name(), wxString(L"PositionsTool"));
+    EXPECT_EQ(positions->OwnerTool(), &tool);
     EXPECT_EQ(positions->PositionField(), xn::ObjectPosition);
     EXPECT_EQ(positions->DirectionField(), xn::ObjectDirection);
     EXPECT_TRUE(Logged("Invalid parameter for tool 'PositionsTool': 'PositionField'"));
@@ -88,25 +88,25 @@ TEST_F(ToolFactory, BadParameterTextsWarnAndTheRestStillApply) {
 }
 
 TEST_F(ToolFactory, ConfigureTwiceReplacesTheParametersAndClearsTheIndexes) {
-    TTool tool(&box);
-    tool.activeIndex = 3;
-    tool.selectedIndex = 2;
+    ToolUnderTest<TTool> tool(&box);
+    tool.SetActiveIndex(3);
+    tool.SetSelectedIndex(2);
     tool.Configure(1, 2, L"A", {TUtf8String::FromCStr("x=1"), TUtf8String::FromCStr("y=2")});
-    tool.activeIndex = 3;
-    tool.selectedIndex = 2;
+    tool.SetActiveIndex(3);
+    tool.SetSelectedIndex(2);
     tool.Configure(3, 4, L"B", {TUtf8String::FromCStr("z=3")});
-    EXPECT_EQ(tool.fieldId, 3);
-    EXPECT_EQ(tool.secondFieldId, 4);
-    EXPECT_EQ(tool.toolNameText, wxString(L"B"));
-    ASSERT_EQ(tool.parameterTexts.size(), 1u);
-    EXPECT_EQ(tool.activeIndex, -1);
-    EXPECT_EQ(tool.selectedIndex, -1);
+    EXPECT_EQ(tool.FieldId(), 3);
+    EXPECT_EQ(tool.SecondFieldId(), 4);
+    EXPECT_EQ(tool.SubToolName(), wxString(L"B"));
+    ASSERT_EQ(tool.SubToolParameters().size(), 1u);
+    EXPECT_EQ(tool.ActiveIndex(), -1);
+    EXPECT_EQ(tool.SelectedIndex(), -1);
 }
 
 TEST_F(ToolFactory, TheDefaultDrawRemembersTheCanvasAndHitsNothing) {
     TTool tool(nullptr);
     tool.Draw(&box);
-    EXPECT_EQ(tool.paintBox, &box);
+    EXPECT_EQ(tool.PaintBox(), &box);
     EXPECT_TRUE(box.calls.empty());
     EXPECT_TRUE(tool.MouseHit({5, 5}).IsEmpty());
     EXPECT_TRUE(tool.MouseHitObject(nullptr, {5, 5}).IsEmpty());

@@ -20,7 +20,8 @@ namespace {
 // (530,222), linked to each other.
 class WaypointsTool : public CanvasToolsTest {
 protected:
-    std::unique_ptr<TWaypointsTool> tool = std::make_unique<TWaypointsTool>(&box);
+    std::unique_ptr<ToolUnderTest<TWaypointsTool>> tool =
+        std::make_unique<ToolUnderTest<TWaypointsTool>>(&box);
 
     TTesObjRef WaySystem() const { return Object(eWaySystems, 0); }
 
@@ -28,8 +29,8 @@ protected:
         CanvasToolsTest::SetUp();
         tool->Configure(-1, xn::WaySystemPoints, wxString(), {});
         tool->SetObject(WaySystem(), -1);
-        tool->active = true;
-        tool->stateChanged = false;
+        tool->SetActive(true);
+        tool->SetStateChanged(false);
     }
     void TearDown() override {
         tool.reset();
@@ -89,8 +90,8 @@ TEST_F(WaypointsTool, ACutOffDragPutsThePointsBackAndWritesNothing) {
                  {"group, reset", true, true},
                  {"group, rebuilt", true, false}};
     for (const auto& c : cases) {
-        tool->active = true;
-        tool->stateChanged = false;
+        tool->SetActive(true);
+        tool->SetStateChanged(false);
         if (c.group) {
             // A band round both points makes them the group.
             Send(*tool, Pointer(kEventMove, 380, 200));
@@ -175,7 +176,7 @@ TEST_F(WaypointsTool, ASmallDragOnEmptyCanvasAddsAtTheRelease) {
 // The tool box marks the press that makes a tool active.
 TEST_F(WaypointsTool, ThePressThatActivatedTheToolAddsNothing) {
     Send(*tool, Pointer(kEventMove, 100, 300));
-    tool->stateChanged = true;
+    tool->SetStateChanged(true);
     Click(*tool, {100, 300});
     EXPECT_EQ(Queued(), 0u);
 }
@@ -317,7 +318,7 @@ TEST_F(WaypointsPanel, EitherSideMayGoFirst) {
     tool.reset();
     EXPECT_EQ(panel->Tool(), nullptr) << "the tool box deletes tools without Close";
     panel->Scaling()->Select(1);
-    tool = std::make_unique<TWaypointsTool>(&box);
+    tool = std::make_unique<ToolUnderTest<TWaypointsTool>>(&box);
     tool->SetToolEditor(panel.get());
     panel.reset();
     EXPECT_EQ(tool->Panel(), nullptr);

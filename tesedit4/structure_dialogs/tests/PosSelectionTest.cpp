@@ -74,9 +74,9 @@ TEST_F(PosSelectionTest, HeightModeShowsOnlyCanvasZoomRowAndButtons) {
     auto* tool = dynamic_cast<TSelectPosTool*>(dialog->GetTool());
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->Mode(), 1);
-    EXPECT_TRUE(tool->active);
+    EXPECT_TRUE(tool->IsActive());
     ASSERT_NE(dialog->GetCanvas()->FindTool(L"ObjectsTool"), nullptr) << "the scene's objects are drawn";
-    EXPECT_FALSE(dialog->GetCanvas()->FindTool(L"ObjectsTool")->active);
+    EXPECT_FALSE(dialog->GetCanvas()->FindTool(L"ObjectsTool")->IsActive());
     Drag(tool, 70, 80);
     int32_t y = 0;
     ASSERT_TRUE(dialog->GetPosition(nullptr, &y));
@@ -92,14 +92,14 @@ TEST_F(PosSelectionTest, TheScenesWaySystemsAreListedAndTheFirstGoesToThePolygon
     EXPECT_TRUE(ComboBoxGetSelectedObject(*dialog->GetWaySystemBox()) == path);
     TTool* polygon = dialog->GetCanvas()->FindTool(L"PolygonTool");
     ASSERT_NE(polygon, nullptr);
-    EXPECT_TRUE(polygon->object == path);
+    EXPECT_TRUE(polygon->GetObject() == path);
 
     Drag(dialog->GetTool(), 30, 40);
     dialog->GetSceneBox()->SetSelection(FindObjectItem(*dialog->GetSceneBox(), saves));
     for (auto& handler : dialog->GetSceneBox()->selectionHandlers) handler(dialog->GetSceneBox()->GetSelection());
     EXPECT_TRUE(dialog->GetCanvas()->BoundObject() == saves);
     EXPECT_EQ(dialog->GetWaySystemBox()->GetCount(), 0);
-    EXPECT_TRUE(polygon->object.IsEmpty());
+    EXPECT_TRUE(polygon->GetObject().IsEmpty());
     int32_t x = 0, y = 0;
     ASSERT_TRUE(dialog->GetPosition(&x, &y));
     EXPECT_EQ(x * 100 + y, 3040) << "another scene keeps the point";
@@ -116,12 +116,12 @@ TEST_F(PosSelectionTest, WithoutASceneTheCanvasShowsTheSceneTheBoxNames) {
     EXPECT_TRUE(dialog->GetCanvas()->BoundObject() == named);
     auto* objects = dynamic_cast<TObjectsTool*>(dialog->GetCanvas()->FindTool(L"ObjectsTool"));
     ASSERT_NE(objects, nullptr);
-    EXPECT_TRUE(objects->object == named) << "the scene's objects are drawn";
+    EXPECT_TRUE(objects->GetObject() == named) << "the scene's objects are drawn";
     if (named == garden) {
         EXPECT_EQ(dialog->GetWaySystemBox()->GetCount(), 2);
         TTool* polygon = dialog->GetCanvas()->FindTool(L"PolygonTool");
         ASSERT_NE(polygon, nullptr);
-        EXPECT_TRUE(polygon->object == path);
+        EXPECT_TRUE(polygon->GetObject() == path);
     }
 }
 

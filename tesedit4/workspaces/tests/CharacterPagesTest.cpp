@@ -104,7 +104,7 @@ TEST_F(CharacterPagesTest, AChosenCharacterFillsThePageAndItsOutfitsSwitchThePan
     // The canvas shows no picture of its own: its dialog-area tool takes it.
     auto* canvas = FirstWidget<TToolBox>(page->GetRegisteredWindow("dialog_area"));
     ASSERT_FALSE(canvas->Tools().empty());
-    EXPECT_EQ(canvas->Tools()[0]->object, Robin());
+    EXPECT_EQ(canvas->Tools()[0]->GetObject(), Robin());
     EXPECT_GT(List("dialogs")->RowCount(), 0);
     TTesObjRef dialog;
     ASSERT_TRUE(List("dialogs")->GetSelectedObject(dialog)) << "the first dialog is chosen";
@@ -388,7 +388,8 @@ TEST_F(CharacterPagesTest, TheDialogAreaToolsSwitchEachOtherOff) {
     ASSERT_NE(canvas, nullptr);
     const auto names = [canvas] {
         std::vector<std::wstring> out;
-        for (TTool* tool : canvas->Tools()) out.push_back(tool->name.wc_str());
+        for (TTool* tool : canvas->Tools())
+            out.push_back(tool->Name().wc_str());
         return out;
     };
     EXPECT_EQ(names(), std::vector<std::wstring>{L"GraphicsTool"});
@@ -396,12 +397,12 @@ TEST_F(CharacterPagesTest, TheDialogAreaToolsSwitchEachOtherOff) {
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"GraphicsTool", L"RectangleTool"}));
     Click(*bar, kDialogAreaTool);
     EXPECT_EQ(names(), std::vector<std::wstring>{L"GraphicsTool"});
-    EXPECT_FALSE(canvas->Tools()[0]->active);
+    EXPECT_FALSE(canvas->Tools()[0]->IsActive());
     Click(*bar, kDialogAreaTool);
     Click(*bar, kDialogAreaSpritesTool);
     EXPECT_FALSE(bar->IsToolChecked(kDialogAreaTool));
     EXPECT_EQ(names(), std::vector<std::wstring>{L"GraphicsTool"});
-    EXPECT_TRUE(canvas->Tools()[0]->activatable);
+    EXPECT_TRUE(canvas->Tools()[0]->IsActivatable());
 }
 
 // At scale 1 every tool picture is a PNG; at any other an SVG, except the
@@ -538,9 +539,9 @@ TEST_F(CharacterPagesTest, TheGraphicsToolLeavesTheResolutionToggleAndTheSetting
     EXPECT_FALSE(bar->IsToolChecked(kInterfaceObjectPolygonTool));
     EXPECT_TRUE(bar->IsToolChecked(kInterfaceResolution));
     ASSERT_EQ(canvas->Tools().size(), 1u);
-    EXPECT_TRUE(canvas->Tools()[0]->active);
+    EXPECT_TRUE(canvas->Tools()[0]->IsActive());
     Click(*bar, kInterfaceGraphicsTool);
-    EXPECT_FALSE(canvas->Tools()[0]->active);
+    EXPECT_FALSE(canvas->Tools()[0]->IsActive());
     // A stored layout without the buttons leaf: no settings picture.
     std::string description = kInterfacesWorkspaceLayout;
     description.erase(description.find("buttons,"), 8);

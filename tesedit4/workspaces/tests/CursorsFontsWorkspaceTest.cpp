@@ -87,10 +87,10 @@ TEST_F(CursorsFontsWorkspaceTest, AFontShowsInThePanelAndOnTheCanvasWithItsTool)
     ASSERT_EQ(parts.canvas->Tools().size(), 1u);
     auto* tool = dynamic_cast<TFontTool*>(parts.canvas->Tools()[0]);
     ASSERT_NE(tool, nullptr);
-    EXPECT_EQ(tool->name, wxString(L"FontsTool"));
-    EXPECT_TRUE(tool->persistent);
-    EXPECT_TRUE(tool->active);
-    EXPECT_EQ(tool->secondFieldId, xn::FontLetters);
+    EXPECT_EQ(tool->Name(), wxString(L"FontsTool"));
+    EXPECT_TRUE(tool->IsPersistent());
+    EXPECT_TRUE(tool->IsActive());
+    EXPECT_EQ(tool->SecondFieldId(), xn::FontLetters);
     TesObjListCtrl* list = parts.list->GetListCtrl();
     ASSERT_GE(list->RowCount(), 2);
     const TTesObjRef font = list->GetObjectAt(1);
@@ -98,7 +98,7 @@ TEST_F(CursorsFontsWorkspaceTest, AFontShowsInThePanelAndOnTheCanvasWithItsTool)
     DispatchLinkEvents();
     EXPECT_EQ(parts.properties->GetObject(), font);
     EXPECT_EQ(parts.canvas->BoundObject(), font);
-    EXPECT_EQ(tool->object, font);
+    EXPECT_EQ(tool->GetObject(), font);
     // The demo's fonts are TrueType fonts: the tool loaded the sample's font.
     EXPECT_EQ(tool->TrueTypeFont() != nullptr, font.GetBool(xn::FontTrueTypeFont));
     LayoutKeptUnder(*page, 3);

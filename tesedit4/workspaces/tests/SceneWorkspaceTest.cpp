@@ -106,7 +106,8 @@ protected:
     }
     std::vector<std::wstring> ToolNames() const {
         std::vector<std::wstring> names;
-        for (TTool* tool : Canvas().Tools()) names.push_back(tool->name.wc_str());
+        for (TTool* tool : Canvas().Tools())
+            names.push_back(tool->Name().wc_str());
         return names;
     }
     static std::vector<std::string> Rows(DataProvider& provider) {
@@ -146,7 +147,7 @@ TEST_F(SceneWorkspaceTest, TheToolButtonsAreOneGroup) {
     Build();
     SelectScene(Saves());
     ASSERT_EQ(ToolNames(), std::vector<std::wstring>{L"ObjectsTool"});
-    EXPECT_FALSE(Canvas().Tools()[0]->active);
+    EXPECT_FALSE(Canvas().Tools()[0]->IsActive());
     const struct {
         int32_t id;
         std::vector<std::wstring> tools;
@@ -158,8 +159,8 @@ TEST_F(SceneWorkspaceTest, TheToolButtonsAreOneGroup) {
     for (const auto& c : cases) {
         Click(c.id);
         EXPECT_EQ(ToolNames(), c.tools) << c.id;
-        EXPECT_TRUE(Canvas().Tools().back()->active) << c.id;
-        EXPECT_FALSE(Canvas().Tools()[0]->active) << c.id;
+        EXPECT_TRUE(Canvas().Tools().back()->IsActive()) << c.id;
+        EXPECT_FALSE(Canvas().Tools()[0]->IsActive()) << c.id;
         for (int32_t other = 0; other <= kScenePlacementTool; ++other)
             EXPECT_EQ(Bar().IsToolChecked(other), other == c.id) << c.id << " " << other;
     }
@@ -179,12 +180,12 @@ TEST_F(SceneWorkspaceTest, TheToolButtonsAreOneGroup) {
     EXPECT_EQ(CommandQueue()->Count(), queued + 1);
     Click(kSceneSavegameAreaTool);
     EXPECT_EQ(ToolNames(), std::vector<std::wstring>{L"ObjectsTool"});
-    EXPECT_FALSE(Canvas().Tools()[0]->active);
+    EXPECT_FALSE(Canvas().Tools()[0]->IsActive());
     Click(kSceneGraphicsTool);
-    EXPECT_TRUE(Canvas().Tools()[0]->active);
+    EXPECT_TRUE(Canvas().Tools()[0]->IsActive());
     EXPECT_TRUE(Bar().GetTools().size() > 0);
     Click(kSceneGraphicsTool);
-    EXPECT_FALSE(Canvas().Tools()[0]->active);
+    EXPECT_FALSE(Canvas().Tools()[0]->IsActive());
 }
 
 // The garden's way systems: the first in sorted order is shown for
@@ -198,9 +199,9 @@ TEST_F(SceneWorkspaceTest, ThePlacementToolShowsTheFirstWaySystemAndFollowsTheSc
     TObjectVector systems;
     ASSERT_TRUE(Garden().GetLinkObjects(xn::SceneWaySystems, 1, systems));
     ASSERT_FALSE(systems.empty());
-    EXPECT_TRUE(Canvas().Tools()[1]->object == systems.front());
-    EXPECT_FALSE(Canvas().Tools()[1]->active);
-    EXPECT_TRUE(Canvas().Tools()[3]->active);
+    EXPECT_TRUE(Canvas().Tools()[1]->GetObject() == systems.front());
+    EXPECT_FALSE(Canvas().Tools()[1]->IsActive());
+    EXPECT_TRUE(Canvas().Tools()[3]->IsActive());
     // A menu without way systems: the positions tool alone.
     SelectScene(Saves());
     EXPECT_EQ(ToolNames(), (std::vector<std::wstring>{L"ObjectsTool", L"PositionsTool"}));
@@ -208,7 +209,7 @@ TEST_F(SceneWorkspaceTest, ThePlacementToolShowsTheFirstWaySystemAndFollowsTheSc
     Click(kScenePlacementTool);
     SelectScene(Garden());
     EXPECT_EQ(ToolNames(), std::vector<std::wstring>{L"ObjectsTool"});
-    EXPECT_FALSE(Canvas().Tools()[0]->active);
+    EXPECT_FALSE(Canvas().Tools()[0]->IsActive());
 }
 
 TEST_F(SceneWorkspaceTest, AMenuShowsTheSavegameAreaToolAndAPlayableSceneHidesIt) {
