@@ -594,6 +594,8 @@ void TFreetypeFont::RenderString_i(float x, float y, const char* begin, const ch
                                    const std::vector<region>* regions, int32_t startIndex,
                                    GLCharBuffer* charBuffer, bool singleLine, const float* transform,
                                    const std::vector<int32_t>* advances) {
+    if (m_loaded && begin != nullptr && end > begin && TextHooks().textDrawn)
+        TextHooks().textDrawn(*this, x, y, begin, end);
     TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
     if (graphics == nullptr || !m_loaded) return;
     if (m_atlas.GetTexture() == nullptr || !m_atlas.GetTexture()->IsValid()) {
@@ -653,6 +655,7 @@ bool TFreetypeFont::RenderStringOnBacking(float x, float y, const std::string& t
                               float(m_atlas.GetHeight()));
     }
     graphics->SetBlendMode(kBlendOne, kBlendOneMinusSrcAlpha, 0, 0);
+    if (TextHooks().textDrawn) TextHooks().textDrawn(*this, x, y, begin, end);
     const TRgba colour = Premultiplied(backing.colour, 1.0f);
     layout.backingColour = &colour;
     layout.Draw(*this, x, y, begin, end, 1.0f, nullptr, 0, charBuffer, nullptr);

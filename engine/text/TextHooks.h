@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class TFreetypeFont;
 class TShader;
 
 struct TTextSwitches {
@@ -38,6 +39,10 @@ struct TTextHooks {
     // with that shader rebuilds it, one entry per drawn glyph (the index of
     // its character in the text). Null: none is kept.
     std::vector<int32_t>* fontShaderIndices = nullptr;
+    // Told of every text a TrueType font is asked to draw, where its layout
+    // starts (left, top) and whatever the device then does with it: the
+    // layout checks of the editor's pages read what each page shows there.
+    std::function<void(TFreetypeFont& font, float x, float y, const char* begin, const char* end)> textDrawn;
 };
 
 TTextHooks& TextHooks();

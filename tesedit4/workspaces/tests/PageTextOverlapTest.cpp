@@ -1,73 +1,319 @@
-// Every page on the demo as an author first meets it, in the shipped skin,
-// in the window of a 1366 x 768 screen and of a 1024 x 600 one below the
-// top bar, in English: no two widgets with a text cover each other anywhere
-// in the page's tree (a heading over a row's button, a field squeezed under
-// its caption), and no caption is cut by its box.
+// Every page the top bar opens, on the demo as an author first meets it, in
+// the shipped skin and in English, in the content area the main frame
+// leaves on a 1366 x 768 screen and on a 1920 x 1080 one: as it opens, with
+// rows of its lists and parts of its actions chosen, and with each tab of
+// each dock leaf in front. Every string the page draws (a caption, a list's
+// or a tree's rows, a canvas's blocks, a chart's numbers) is read where its
+// glyphs land: none is cut by the pane that holds it or reaches out of its
+// widget, none runs out of the window, none meets a button or another
+// string; and no two widgets with a text cover each other.
 
-#include "../../../engine/ui/toolkit/tests/ComponentOverlaps.h"
+#include "../../../engine/ui/toolkit/tests/DrawnTexts.h"
 #include "../../../engine/ui/toolkit/tests/SkinTestSupport.h"
 #include "DemoProjectTest.h"
+#include "RecordingGraphics.h"
 
 #include "application/GuiLanguageTable.h"
+#include "audioeditor/AudioWorkspace.h"
+#include "blocks/BlockDeclarations.h"
+#include "blocks/BlocksWorkspace.h"
+#include "blocks/TesBlockCtrl.h"
+#include "componenteditors/ParticleWorkspace.h"
+#include "componenteditors/TesComponentControl.h"
+#include "datalayer/ActionDefinitions.h"
+#include "datalayer/DefinitionFiles.h"
 #include "datalayer/EditorTranslation.h"
+#include "datalayer/TDefinitionNode.h"
+#include "debugger/DebugSession.h"
+#include "debugger/DebugSessionState.h"
+#include "debugger/DebugWorkspace.h"
+#include "debugger/ProfilerWorkspace.h"
+#include "data/schema/GameXmlIds.h"
+#include "objectlists/TesObjListCtrl.h"
+#include "panels/EditorActionProperties.h"
+#include "panels/EditorActionPartProperties.h"
+#include "plugins/PluginsPage.h"
+#include "render/renderer/TRenderer.h"
 #include "ui/toolkit/Skin.h"
-#include "window/TesEditor.h"
+#include "window/DockContainers.h"
+#include "window/DockManager.h"
 #include "workspaces/WorkspacePageTable.h"
+#include "workspaces/shaders/ShadersWorkspace.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
+
+// The page area of the main frame: the top bar's 41 rows above it and the
+// status row's 24 below.
+constexpr float kTopBarHeight = 41;
+constexpr float kStatusRowHeight = 24;
+
+constexpr int32_t kShadersWorkspace = 36;
+constexpr int32_t kAudioWorkspace = 37;
+constexpr int32_t kDebugWorkspace = -4;
+constexpr int32_t kProfilerWorkspace = -3;
+
+// The pages of the libraries above the workspaces' own table, as the
+// program builds them.
+Component* BuildPage(int32_t workspace, ShowObjectsFunction& search) {
+    if (workspace == kShadersWorkspace) return CreateShadersWorkspace(search);
+    if (workspace == kParticlesWorkspace) return CreateParticlesWorkspace(search);
+    if (workspace == kBlocksWorkspace) return CreateBlocksWorkspace(search);
+    if (workspace == kAudioWorkspace) return CreateAudioWorkspace(search);
+    if (workspace == kDebugWorkspace) return CreateDebugWorkspace();
+    if (workspace == kProfilerWorkspace) return CreateProfilerWorkspace();
+    if (workspace == kPluginsWorkspace) return CreatePluginsPage();
+    return BuildWorkspacePage(workspace, search);
+}
+
+template <class T> void CollectOf(Component& c, std::vector<T*>& out) {
+    if (auto* found = dynamic_cast<T*>(&c)) out.push_back(found);
+    if (auto* container = dynamic_cast<Container*>(&c))
+        for (Component* child : container->GetChildren())
+            CollectOf(*child, out);
+}
 
 class PageTextOverlapTest : public DemoProjectTest {
 protected:
     Skin skin;
+    // Every widget, canvas and chart draws as in the editor, on a back end
+    // that keeps nothing but the calls; the buttons measure their pictures.
+    TGraphicsSubSystemRecording* graphics = nullptr; // the renderer deletes it
+    std::unique_ptr<TRenderer> renderer;
+    std::unique_ptr<DrawnTextRecorder> drawn;
 
     void SetUp() override {
         DemoProjectTest::SetUp();
-        SetComponentControlFactory([](int32_t, const std::string&, TToolBox*, SelectOwnerFunction, bool) {
-            return new TesEditor();
-        });
+        graphics = new TGraphicsSubSystemRecording;
+        SetGraphicsSubSystem(graphics);
+        renderer = std::make_unique<TRenderer>(false, 0, false, false, false, wxSize(1920, 1080));
+        TRect viewport;
+        ASSERT_TRUE(renderer->InitSurface(wxSize(1920, 1080), wxSize(1920, 1080), viewport));
+        RegisterComponentEditors();
+        SetActionPartBlocksMaker([]() -> TesControl* { return new TesBlockCtrl; });
+        LoadBlockDeclarations(nullptr, nullptr);
         skin.directory = std::string(TES_SOURCE_DIR) + "/data/skins/2/";
         LoadSkin(skin);
         const std::string english = std::string(TES_SOURCE_DIR) + "/data/editor/xml/language.2.english.xml";
         ASSERT_TRUE(LoadLanguageFile(english.c_str()));
         InstallLanguageLookup();
+        // The definition tables the editor reads at its start: what the
+        // action lists and the part panels show.
+        const std::string xml = std::string(TES_SOURCE_DIR) + "/data/editor/xml/";
+        ASSERT_TRUE(LoadDefinitionFile(StructureNodes(), StructureTemplates(), (xml + "structures.xml").c_str()));
+        ASSERT_TRUE(LoadDefinitionFile(ActionNodes(), ActionTemplates(), (xml + "actions.xml").c_str()));
+        ASSERT_TRUE(LoadDefinitionFile(ActionPartNodes(), ActionPartTemplates(), (xml + "actionParts.xml").c_str()));
+        SortActionPartsByGroup(ActionPartNodes());
+        drawn = std::make_unique<DrawnTextRecorder>(*root);
     }
     void TearDown() override {
+        drawn.reset();
+        for (TDefinitionList* list : {&StructureNodes(), &StructureTemplates(), &ActionNodes(), &ActionTemplates(),
+                                      &ActionPartNodes(), &ActionPartTemplates()})
+            list->clear();
+        SetActionPartBlocksMaker(nullptr);
         SetTextLookup(nullptr);
         GuiTexts().Clear();
         LoadEmptySkin(skin);
         DemoProjectTest::TearDown();
+        renderer.reset();
+        SetGraphicsSubSystem(nullptr);
     }
-};
 
-TEST_F(PageTextOverlapTest, NoTwoTextsOfAPageCoverEachOtherOnSmallScreens) {
-    ASSERT_TRUE(UIFont() != nullptr && UIFont()->IsLoaded()) << "the shipped skin's font";
-    const UiSize windows[] = {{1366, 728}, {1024, 560}};
-    for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 14}) {
-        for (const UiSize& window : windows) {
-            SCOPED_TRACE(std::to_string(workspace) + " at " + std::to_string(int(window.width)));
+    // As the editor's frame does, twice so that what the first drawing
+    // measured is laid out; the strings of the second drawing.
+    std::string Frame(Component& page) {
+        for (int pass = 0; pass < 2; ++pass) {
+            DispatchLinkEvents();
+            page.Layout();
+            page.UpdateSize();
+            drawn->Clear();
+            renderer->BeginFrame(true, 0);
+            root->Draw();
+            graphics->ClearLog();
+        }
+        auto* container = dynamic_cast<Container*>(&page);
+        return drawn->Faults() + (container != nullptr ? TextWidgetFaults(*container) : std::string());
+    }
+
+    // The faults of the page in each state an author meets it in, each
+    // under its state's name: as it opens; with each of the first rows of
+    // its first list chosen; with the rows named chosen wherever they show;
+    // with the first row of every list that follows the choices; with each
+    // part of every action shown chosen; and with each tab of each dock
+    // leaf in front, its lists' first rows and its actions' parts chosen.
+    std::string Walk(Component& page, const std::vector<std::string>& named) {
+        std::string found;
+        const auto read = [&](const std::string& state) {
+            const std::string faults = Frame(page);
+            if (!faults.empty()) found += "-- " + state + ":\n" + faults;
+        };
+        read("as opened");
+        if (TesObjListCtrl* first = FirstList(page)) {
+            for (int64_t row = 0; row < std::min<int64_t>(first->RowCount(), kRowsTried); ++row) {
+                first->SelectObject(first->GetObjectAt(row));
+                read("the row \"" + NameOf(first->GetObjectAt(row)) + "\" of the first list chosen");
+            }
+            first->SelectObject(first->GetObjectAt(0));
+        }
+        for (const std::string& name : named) {
+            Frame(page);
+            EXPECT_TRUE(ChooseNamed(page, name)) << name;
+            read("the row \"" + name + "\" chosen");
+        }
+        ChooseFollowingRows(page);
+        read("the first row of every list chosen");
+        ChooseEachPart(page, read);
+        std::vector<DockableContainer*> leaves;
+        CollectOf(page, leaves);
+        for (DockableContainer* leaf : leaves) {
+            if (leaf->tabBar == nullptr || leaf->windows.size() < 2) continue;
+            for (size_t tab = 0; tab < leaf->windows.size(); ++tab) {
+                leaf->SelectTab(int32_t(tab));
+                ChooseFollowingRows(page);
+                read("the tab \"" + leaf->titles[tab] + "\" in front");
+                ChooseEachPart(page, read);
+            }
+        }
+        return found;
+    }
+
+    // Rows of a list tried one by one.
+    static constexpr int64_t kRowsTried = 3;
+    // A profiling run long enough that the chart ends on three-digit frames.
+    static constexpr int kProfiledFrames = 150;
+    // Parts of an action tried one by one.
+    static constexpr size_t kPartsTried = 10;
+
+    static std::string NameOf(const TTesObjRef& object) { return object.GetName().c_str(); }
+
+    static bool Shown(Component& c) {
+        for (Component* at = &c; at != nullptr; at = at->GetParent())
+            if (!at->IsVisible()) return false;
+        return true;
+    }
+
+    static std::vector<TesObjListCtrl*> ShownLists(Component& page) {
+        std::vector<TesObjListCtrl*> lists;
+        CollectOf(page, lists);
+        std::erase_if(lists, [](TesObjListCtrl* list) { return !Shown(*list) || list->RowCount() == 0; });
+        return lists;
+    }
+
+    static TesObjListCtrl* FirstList(Component& page) {
+        const std::vector<TesObjListCtrl*> lists = ShownLists(page);
+        return lists.empty() ? nullptr : lists.front();
+    }
+
+    static bool ChooseNamed(Component& page, const std::string& name) {
+        for (TesObjListCtrl* list : ShownLists(page))
+            for (int64_t row = 0; row < list->RowCount(); ++row)
+                if (NameOf(list->GetObjectAt(row)) == name) return list->SelectObject(list->GetObjectAt(row));
+        return false;
+    }
+
+    // What an author clicks down the page: the first row of each shown list
+    // that has none chosen, until the lists that follow the choices have
+    // all filled.
+    void ChooseFollowingRows(Component& page) {
+        for (int round = 0; round < 5; ++round) {
+            Frame(page);
+            bool chose = false;
+            for (TesObjListCtrl* list : ShownLists(page))
+                if (list->GetSelection() < 0) chose = list->SelectObject(list->GetObjectAt(0)) || chose;
+            if (!chose) return;
+        }
+    }
+
+    void ChooseEachPart(Component& page, const std::function<void(const std::string&)>& read) {
+        std::vector<EditorActionProperties*> editors;
+        CollectOf(page, editors);
+        for (EditorActionProperties* editor : editors) {
+            if (!Shown(*editor) || editor->GetObject().IsEmpty()) continue;
+            TObjectVector parts;
+            editor->GetObject().GetLinkObjects(xn::ActionActionParts, 1, parts);
+            for (size_t i = 0; i < std::min(parts.size(), kPartsTried); ++i) {
+                editor->SelectPart(parts[i], false);
+                read("the part " + std::to_string(i + 1) + " of the action \"" + NameOf(editor->GetObject()) +
+                     "\" chosen");
+            }
+        }
+    }
+
+    void WalkEveryPage(UiSize screen) {
+        ASSERT_TRUE(UIFont() != nullptr && UIFont()->IsLoaded()) << "the shipped skin's font";
+        root->SetSize(screen.width, screen.height);
+        for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 23, 14, 36, 37, 40, -4, -3, 39}) {
+            SCOPED_TRACE("workspace " + std::to_string(workspace) + " at " + std::to_string(int(screen.width)));
             WorkspaceLayouts().Clear();
+            // The Scenes page on the Butterfly, whose click action has parts.
+            const std::vector<std::string> named =
+                workspace == 4 ? std::vector<std::string>{"Butterfly"} : std::vector<std::string>{};
             ShowObjectsFunction slot;
-            Component* page = BuildWorkspacePage(workspace, slot);
+            Component* page = workspace == kPluginsWorkspace ? CreatePluginsPage(DemoPath()) : BuildPage(workspace, slot);
             ASSERT_NE(page, nullptr);
             root->AddChild(page);
-            page->SetRect({0, 0, window.width, window.height});
-            page->Layout();
-            page->UpdateSize();
-            root->Draw();
-            page->Layout();
-            page->UpdateSize();
-            auto* container = dynamic_cast<Container*>(page);
-            ASSERT_NE(container, nullptr);
-            EXPECT_EQ(TextWidgetFaults(*container), "");
+            page->SetRect({0, kTopBarHeight, screen.width, screen.height - kTopBarHeight - kStatusRowHeight});
+            // A profiling run's frames come in while the chart shows, which
+            // follows the newest.
+            if (workspace == kProfilerWorkspace)
+                for (int frame = 0; frame < kProfiledFrames; ++frame) {
+                    AddProfileFrame(std::to_string(4 + frame % 9 * 3.5));
+                    if (frame % 5 == 0) Frame(*page);
+                }
+            EXPECT_EQ(Walk(*page, named), "");
             root->RemoveChild(page);
             delete page;
             DispatchLinkEvents();
+            DebugSessionState& debug = DebugState();
+            debug.ProfileFrames.clear();
+            debug.FrameLabels.clear();
+            debug.FrameTimes.clear();
+            debug.FramesBySlowest.clear();
         }
     }
+
+    static wxString DemoPath() { return wxString::FromStdString(std::string(TES_SOURCE_DIR) + "/data/demo/game.ked"); }
+};
+
+// The workspaces' own pages on a 1024 x 600 screen below the top bar: no two
+// widgets with a text cover each other anywhere in the page's tree, and no
+// caption is cut by its box.
+TEST_F(PageTextOverlapTest, NoTwoTextsOfAPageCoverEachOtherOnASmallScreen) {
+    for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 14}) {
+        SCOPED_TRACE(std::to_string(workspace));
+        WorkspaceLayouts().Clear();
+        ShowObjectsFunction slot;
+        Component* page = BuildWorkspacePage(workspace, slot);
+        ASSERT_NE(page, nullptr);
+        root->AddChild(page);
+        page->SetRect({0, 0, 1024, 560});
+        page->Layout();
+        page->UpdateSize();
+        root->Draw();
+        page->Layout();
+        page->UpdateSize();
+        auto* container = dynamic_cast<Container*>(page);
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(TextWidgetFaults(*container), "");
+        root->RemoveChild(page);
+        delete page;
+        DispatchLinkEvents();
+    }
+}
+
+TEST_F(PageTextOverlapTest, EveryPageReadsWellOnALaptopScreen) {
+    WalkEveryPage({1366, 768});
+}
+
+TEST_F(PageTextOverlapTest, EveryPageReadsWellOnAFullHdScreen) {
+    WalkEveryPage({1920, 1080});
 }
 
 } // namespace
