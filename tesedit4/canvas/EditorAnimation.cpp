@@ -129,16 +129,29 @@ void EditorAnimation::CreateControls() {
     SetSizer(column);
     toolbar = new Toolbar(false, "toolbar");
     column->Add(toolbar, 0, 0);
+    // The view's pointer position and zoom under the frame tools: beside
+    // them a narrow editor squeezed their numbers to a sliver.
+    viewBar = new Toolbar(false, "toolbar");
+    column->Add(viewBar, 1, 0);
     AddTools();
     timeline = new TimelineCtrl(this);
-    column->Add(timeline, 1, 0);
+    column->Add(timeline, 2, 0);
     timeline->SetMinSize(kUnsetSize, 32);
-    column->Add(paintBox, 2, 1);
+    column->Add(paintBox, 3, 1);
     properties = new EditorAnimationProperties();
     properties->SetVisible(false);
-    column->Add(properties, 2, 1);
+    column->Add(properties, 3, 1);
     toolbar->EnableLayout();
+    viewBar->EnableLayout();
     BindHandlers();
+}
+
+bool EditorAnimation::IsZoomTool(int32_t tool) {
+    return tool == kZoomIn || tool == kZoomOriginal || tool == kZoomOut;
+}
+
+Toolbar& EditorAnimation::BarOf(int32_t tool) const {
+    return IsZoomTool(tool) ? *viewBar : *toolbar;
 }
 
 void EditorAnimation::AddTools() {
@@ -149,9 +162,10 @@ void EditorAnimation::AddTools() {
                              AnimationToolImage(row.image, "_disabled"), tr(row.tooltip), 0, false);
     }
     toolbar->AddControl(new EmptySpace(10000, 20), 0, 9999);
+    viewBar->AddControl(new EmptySpace(10000, 20), 0, 9999);
     paintBox = new TPaintBox();
     cursorLabel = new EventLabelCtrl(*paintBox, "CursorPositionChanged");
-    toolbar->AddControl(cursorLabel, 1, -1);
+    viewBar->AddControl(cursorLabel, 1, -1);
     const struct {
         Tool tool;
         const char* image;
@@ -161,9 +175,9 @@ void EditorAnimation::AddTools() {
                  {kZoomOut, "toolbar/zoomout", "ZoomOutButton"}};
     for (const auto& zoom : zooms)
         toolIds[zoom.tool] =
-            toolbar->AddTool(kToolButton, AnimationToolImage(zoom.image, ""), "", tr(zoom.tooltip), 1, false);
+            viewBar->AddTool(kToolButton, AnimationToolImage(zoom.image, ""), "", tr(zoom.tooltip), 1, false);
     zoomLabel = new EventLabelCtrl(*paintBox, "ZoomChanged");
-    toolbar->AddControl(zoomLabel, 1, -1);
+    viewBar->AddControl(zoomLabel, 1, -1);
 }
 
 void EditorAnimation::BindHandlers() {
@@ -172,18 +186,20 @@ void EditorAnimation::BindHandlers() {
     paintBox->AddHandler(kEventMove, [this](Event* e) { return OnMouseMove(*e); });
     paintBox->AddHandler(kEventKeyDown, [this](Event* e) { return OnKeyDown(*e); });
     const auto on = [this](Tool tool, std::function<void()> action) {
-        toolbar->Handlers(toolIds[tool]).push_back(std::move(action));
-        if (tool != kEditor && tool != kZoomIn && tool != kZoomOriginal && tool != kZoomOut)
+        BarOf(tool).Handlers(toolIds[tool]).push_back(std::move(action));
+        if (tool != kEditor && !IsZoomTool(tool))
             toolbar->EnableCheck(toolIds[tool]) = [this, tool] { return IsToolEnabled(tool); };
     };
     on(kEditor, [this] {
         paintBox->SetVisible(true);
+        viewBar->SetVisible(true);
         timeline->SetVisible(true);
         properties->SetVisible(false);
         SetNeedsLayout();
     });
     on(kProperties, [this] {
         paintBox->SetVisible(false);
+        viewBar->SetVisible(false);
         timeline->SetVisible(false);
         properties->SetVisible(true);
         SetNeedsLayout();

@@ -136,6 +136,10 @@ public:
     };
 
     Toolbar* GetToolbar() const { return toolbar; }
+    // The zoom tools stand on the view's bar, every other tool on the
+    // frames' bar.
+    Toolbar& BarOf(int32_t tool) const;
+    static bool IsZoomTool(int32_t tool);
     TimelineCtrl* GetTimeline() const { return timeline; }
     TPaintBox* GetPaintBox() const { return paintBox; }
     EditorAnimationProperties* GetProperties() const { return properties; }
@@ -172,6 +176,7 @@ private:
     int32_t pressX = 0;
     int32_t pressY = 0;
     Toolbar* toolbar = nullptr;
+    Toolbar* viewBar = nullptr;
     EventLabelCtrl* cursorLabel = nullptr;
     EventLabelCtrl* zoomLabel = nullptr;
     TimelineCtrl* timeline = nullptr;

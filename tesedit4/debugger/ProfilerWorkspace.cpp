@@ -26,6 +26,8 @@
 namespace {
 
 constexpr int32_t kColumnWidth = 20;
+// Between the bars and the numbers' strip, and between two numbers.
+constexpr int32_t kNumberGap = 4;
 
 // The current page's parts; null while no page exists.
 struct ProfilerPage {
@@ -222,6 +224,18 @@ void OnFrameBarsClick() {
     ZoneView().TimelineZoom = 1;
 }
 
+namespace {
+
+// Every how many columns a frame's number is written, so that the widest
+// number shown keeps clear of the next one written.
+int32_t NumberEvery(TFreetypeFont* font, int32_t lastFrame) {
+    if (font == nullptr) return 1;
+    const int32_t widest = font->TextWidth(std::to_string(std::max(0, lastFrame - 1))) + 2 + kNumberGap;
+    return std::max(1, (widest + kColumnWidth - 1) / kColumnWidth);
+}
+
+} // namespace
+
 void DrawFrameBars(Viewport* view) {
     const DebugSessionState& state = DebugState();
     FrameViewState& frames = FrameView();
@@ -245,11 +259,15 @@ void DrawFrameBars(Viewport* view) {
     const int32_t px = frames.pointerX + ox;
     const int32_t py = frames.pointerY + oy;
     const int32_t columns = int32_t(std::ceil((view->width - 10) / kColumnWidth));
-    const int32_t height = int32_t(view->height);
+    // The frames' numbers stand in a strip under the bars, where no bar
+    // hides them.
+    const int32_t strip = view->font != nullptr ? view->font->GetLineHeight() + kNumberGap : 0;
+    const int32_t height = std::max(0, int32_t(view->height) - strip);
     const double scale = height / 100.0;
     // Only the visible columns are looked at, however many frames came.
     const int32_t first = std::max(0, frames.FirstVisibleFrame);
     const int32_t end = std::min(first + columns, count);
+    const int32_t numberEvery = NumberEvery(view->font, end);
     for (int32_t i = first; i < end; ++i) {
         const double t = state.FrameTimes[size_t(i)];
         uint32_t fill = 0;
@@ -267,9 +285,9 @@ void DrawFrameBars(Viewport* view) {
         }
         renderer->FillRectVertexColor(rect, fill, outline, 1.0f, 1.0f);
         renderer->DrawRectOutline(rect, i == frames.SelectedProfileFrame ? 0xFFFFFF : outline, 1.0f);
-        if (view->font != nullptr)
-            view->font->RenderString(float(rect.x + 2), float(oy + height - 20), std::to_string(i), 1.0f, nullptr,
-                                     true, nullptr, nullptr, 0, nullptr);
+        if (view->font != nullptr && i % numberEvery == 0)
+            view->font->RenderString(float(rect.x + 2), float(oy + height + kNumberGap), std::to_string(i), 1.0f,
+                                     nullptr, true, nullptr, nullptr, 0, nullptr);
     }
 }
 

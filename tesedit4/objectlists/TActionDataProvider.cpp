@@ -9,6 +9,7 @@
 #include "ui/toolkit/ItemStyle.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/Skin.h"
+#include "ui/toolkit/TextFitting.h"
 #include "ui/toolkit/UiScale.h"
 
 #include <algorithm>
@@ -187,18 +188,28 @@ void TActionDataProvider::DrawItem(int64_t index, const UiRect& row, ItemStyle& 
     else if (part.GetInt(xn::ActionPartCommand) == kAlarmCommand)
         textColour = kAlarmText;
     font->colour = textColour;
-    const std::string text = GetItemText(index);
+    const std::string whole = GetItemText(index);
     float x = float(textX) + float(depth * kPartIndent) * s + (opens ? 10 * s : 0);
     const float y = float(textY);
+    // A part wider than the list ends in an ellipsis; its colours and
+    // matches keep to what shows.
+    const size_t kept = ElidedLength(*font, whole, row.x + row.width - x);
+    const bool elided = kept < whole.size();
+    const std::string text = elided ? whole.substr(0, kept) + kEllipsis : whole;
+    const auto keptChars = int32_t(std::count_if(whole.begin(), whole.begin() + std::ptrdiff_t(kept),
+                                                 [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
     std::vector<region> colours;
     if (!disabled && size_t(index) < labelRegions.size())
         for (const TLabelRegion& label : labelRegions[size_t(index)])
-            colours.push_back({label.start, label.end, int32_t(label.colour & 0xFFFFFF), -1, nullptr});
-    DrawPartText(*font, x, y, text, 0, text.size(), colours.empty() ? nullptr : &colours, &textCache);
+            if (label.start < keptChars)
+                colours.push_back({label.start, std::min(label.end, keptChars), int32_t(label.colour & 0xFFFFFF), -1,
+                                   nullptr});
+    DrawPartText(*font, x, y, text, 0, text.size(), colours.empty() ? nullptr : &colours,
+                 elided ? nullptr : &textCache);
     const uint32_t background = font->lcdBackground;
     size_t at = 0;
     for (const auto& [start, end] : rows.Matches(int32_t(index))) {
-        if (size_t(start) < at || size_t(end) > text.size() || end <= start) continue;
+        if (size_t(start) < at || size_t(end) > kept || end <= start) continue;
         x += float(font->MeasureWidth(text.data() + at, text.data() + start));
         const auto width = float(font->MeasureWidth(text.data() + start, text.data() + end));
         if (renderer != nullptr) renderer->FillRectF(kSearchHighlight, x, y, width, float(font->GetLineHeight()), kSearchHighlightOpacity);

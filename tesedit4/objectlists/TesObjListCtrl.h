@@ -219,6 +219,7 @@ private:
     bool TextOf(int64_t row, const TTesObjRef& language, std::string& out) const;
     std::string CurrentLanguageText(int64_t row) const;
     std::string CompareLanguageText(int64_t row) const;
-    void DrawRowText(int64_t index, const std::string& text, size_t from, float x, float y, ItemStyle& style,
+    float OverlayWidth(int64_t index) const;
+    void DrawRowText(int64_t index, const std::string& text, size_t from, float x, float y, float room, ItemStyle& style,
                      GLCharBuffer& textCache);
 };

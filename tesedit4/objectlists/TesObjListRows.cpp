@@ -16,6 +16,7 @@
 #include "ui/toolkit/ItemStyle.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/Skin.h"
+#include "ui/toolkit/TextFitting.h"
 #include "ui/toolkit/TextLines.h"
 #include "ui/toolkit/UiScale.h"
 
@@ -25,6 +26,8 @@
 namespace {
 
 constexpr size_t kDrawnRowBytes = 100;
+// The width of a value's number at the right of its row.
+constexpr float kValueColumn = 50;
 constexpr uint32_t kTextComplete = 0x5DFF00;    // red 0, green 255, blue 93
 constexpr uint32_t kTextMissing = 0x006FFF;     // red 255, green 111, blue 0
 
@@ -263,7 +266,7 @@ void TesObjListCtrl::ApplySearch() {
     if (onSearchCounts) onSearchCounts(matchCount, lacking);
 }
 
-void TesObjListCtrl::DrawRowText(int64_t index, const std::string& text, size_t from, float x, float y,
+void TesObjListCtrl::DrawRowText(int64_t index, const std::string& text, size_t from, float x, float y, float room,
                                  ItemStyle& style, GLCharBuffer& textCache) {
     TFreetypeFont* font = style.font;
     if (font == nullptr) return;
@@ -274,7 +277,14 @@ void TesObjListCtrl::DrawRowText(int64_t index, const std::string& text, size_t 
         // Long texts are cut on a whole character.
         const auto drawn = size_t(CutToWholeCharacters(text, int64_t(from), int64_t(text.size() - from),
                                                        int64_t(kDrawnRowBytes)));
-        DrawPlainText(*font, x, y, text, from, from + drawn, &textCache);
+        const std::string shown = text.substr(from, drawn);
+        const std::string fitted = ElidedText(*font, shown, room);
+        // A row wider than the list ends in an ellipsis; its own layout is
+        // kept for the whole text.
+        if (fitted != shown)
+            DrawPlainText(*font, x, y, fitted, 0, fitted.size(), nullptr);
+        else
+            DrawPlainText(*font, x, y, text, from, from + drawn, &textCache);
         return;
     }
     TRenderer* renderer = GetRenderer();
@@ -299,16 +309,39 @@ void TesObjListCtrl::DrawItem(int64_t index, const UiRect& row, ItemStyle& style
     if (index < 0 || size_t(index) >= items.size()) return;
     const std::string text = GetItemText(index);
     const float scale = UiScale();
+    const float right = row.x + row.width - OverlayWidth(index);
     if (!IsFolderRow(index)) {
         style.DrawBackground(true, hovered, selected, false, int32_t(index), row);
-        DrawRowText(index, text, 0, float(textX) + TextRowIndent(index, style), float(textY), style, textCache);
+        const float x = float(textX) + TextRowIndent(index, style);
+        DrawRowText(index, text, 0, x, float(textY), right - x, style, textCache);
         return;
     }
     style.DrawBackground(true, false, true, false, int32_t(index), row);
     DrawSkinIcon(row.width + float(textX) - 25 * scale, float(textY) - 1, IconName("folder.svg", "folder.png"));
     DrawSkinIcon(float(textX) - 1 + float(folderLevel) * 5, float(textY) + 2 * scale,
                  IsRowCollapsed(index) ? "treeclosed.png" : "treeopen.png");
-    DrawRowText(index, text, 1, float(textX) + 15 * scale, float(textY), style, textCache);
+    DrawRowText(index, text, 1, float(textX) + 15 * scale, float(textY), right - 25 * scale - float(textX) - 15 * scale,
+                style, textCache);
+}
+
+// What the overlay draws at the row's right end, which its text stays
+// clear of: an object's picture and component marks, an action's disabled
+// mark, a value's number.
+float TesObjListCtrl::OverlayWidth(int64_t index) const {
+    const TTesObjRef& object = items[size_t(index)];
+    if (object.IsEmpty()) return 0;
+    const float scale = UiScale();
+    switch (object.GetRef().tableIndex) {
+    case eObjects:
+        return 20 * scale * float(int(!object.GetLink(xn::ObjectSprite).IsEmpty()) +
+                                  int(object.GetListCount(xn::ObjectComponents) > 0));
+    case eActions:
+        return object.GetBool(xn::ActionDisabled) ? 20 * scale : 0;
+    case eValues:
+        return kValueColumn;
+    default:
+        return 0;
+    }
 }
 
 // A text row's words start right of its status square and id, which the
@@ -372,7 +405,7 @@ void TesObjListCtrl::DrawItemOverlay(int64_t index, const UiRect& row, ItemStyle
         if (style.font == nullptr) break;
         const std::string value = object.GetBool(xn::ValueRandom) ? "R" : std::to_string(object.GetInt(xn::ValueInt));
         style.font->colour = style.GetTextColor() & 0xFFFFFF;
-        DrawPlainText(*style.font, right - 50, y, value, 0, value.size(), nullptr);
+        DrawPlainText(*style.font, right - kValueColumn, y, value, 0, value.size(), nullptr);
         break;
     }
     default:

@@ -46,7 +46,28 @@ namespace {
 constexpr int32_t kActionPartsTable = 8;
 constexpr int32_t kDefaultListWidth = 400;
 constexpr int32_t kListMinWidth = 200;
+// What the part panel needs to show a part's fields whole.
+constexpr int32_t kPartPanelLeastWidth = 360;
 constexpr int32_t kAlwaysValue = 999999999;
+
+// A scroll pane's child as wide as the pane, but never narrower than the
+// least width: what lies past the pane's edge its bar brings into view.
+class LeastWidthContainer : public Container {
+public:
+    explicit LeastWidthContainer(float least) : Container(""), m_least(least) {}
+
+    void Layout() override {
+        Container::Layout();
+        minSize.width = std::max(minSize.width == kUnsetSize ? 0.0f : minSize.width, m_least);
+    }
+    void UpdateSize() override {
+        width = std::max(width, m_least);
+        Container::UpdateSize();
+    }
+
+private:
+    float m_least;
+};
 
 std::string ToolPicture(const char* name) {
     return SkinImagePath() + name + (UiScale() == 1.0f ? ".png" : ".svg");
@@ -162,7 +183,14 @@ void EditorActionProperties::CreateLayout() {
     });
     outer->Add(resizer, 1, 0);
     partEditor = new EditorActionPartProperties;
-    outer->Add(partEditor, 2, 1);
+    // Never narrower than a part's fields need, nor running on below the
+    // host: in a narrow host the panel scrolls, where it cut its fields to
+    // slivers and broke its flag's words.
+    auto* partHolder = new LeastWidthContainer(float(kPartPanelLeastWidth) * UiScale());
+    auto* partColumn = new AlignSizer(1);
+    partHolder->SetSizer(partColumn);
+    partColumn->Add(partEditor, 0, 1);
+    outer->Add(new ScrollPane(partHolder), 2, 1);
     partEditor->GetZoomButton()->clickHandlers.push_back([this] { OpenActionDialog(); });
     // Selecting exactly one line shows that part in the part editor.
     SelectionContext::SetItem(&provider->GetSelectionContext(), partEditor->GetSelectionContext(0), false, true);

@@ -23,26 +23,30 @@ EditorAreaAction::EditorAreaAction() {
     character->SetShowAny(true);
     character->SetTooltip(tr("AreaActionCharacterTip"));
     trigger->Add(character);
+    // The choice on a row of its own: beside the character's box it was
+    // squeezed under its other half.
+    auto* choice = new AlignSizer(0);
+    top->AddSizer(choice, 1, 0);
     onScene = new TesRadioButton(tr("AreaActionExecOnCurrentScene"));
     onScene->SetTooltip(tr("AreaActionExecOnCurrentSceneTip"));
     onScene->choiceValue = 0;
     onScene->boolMode = true;
-    trigger->Add(onScene);
+    choice->Add(onScene);
     always = new TesRadioButton(tr("AreaActionExecAlways"));
     always->SetTooltip(tr("AreaActionExecAlwaysTip"));
     always->choiceValue = 1;
     always->boolMode = true;
-    trigger->Add(always);
+    choice->Add(always);
     auto* conditionRow = new AlignSizer(0);
-    top->AddSizer(conditionRow, 1, 0);
+    top->AddSizer(conditionRow, 2, 0);
     conditionRow->Add(new Label(tr("Condition")));
     condition = new TesLinkCtrl;
     conditionRow->Add(condition);
     negate = new TesCheckBox(tr("ConditionNegate"));
     conditionRow->Add(negate);
-    top->Add(new StaticLine, 2, 0);
+    top->Add(new StaticLine, 3, 0);
     actionEditor = new EditorActionProperties("Area");
-    top->Add(actionEditor, 3, 1);
+    top->Add(actionEditor, 4, 1);
     RegisterControl(character, xn::AreaActionCharacter);
     RegisterControl(onScene, xn::AreaActionExecuteAlways);
     RegisterControl(always, xn::AreaActionExecuteAlways);

@@ -87,7 +87,10 @@ EditorCharacterProperties::EditorCharacterProperties() {
     int32_t row = 0;
     for (const LinkBoxRow& entry : kCharacterLinkBoxes) boxes.push_back(AddPanelRow(*right, row++, entry.key, new TesLinkComboBox));
     auto* bus = AddPanelRow(*right, row++, "VCharacterAudioBus", new TesLinkCtrl);
-    auto* harmonize = AddPanelRow(*right, row, nullptr, new TesCheckBox(tr("HarmonizeWalkAnimations")));
+    // Under the captions, whose column is wide enough for its words: the
+    // boxes' column beside them cut it.
+    auto* harmonize = new TesCheckBox(tr("HarmonizeWalkAnimations"));
+    right->AddAt(harmonize, row, 0, kPanelGridCell);
     startPick->clickHandlers.push_back([this] { OnSelectCharacterStartPosClick(); });
     destPick->clickHandlers.push_back([this] { OnSelectActionDestPosClick(); });
     SetControlTip(destPos, "CharacterActionDestPos");

@@ -171,7 +171,7 @@ void PluginInfo::Build() {
     row->AddSizer(column, -1, 1);
     auto* header = new AlignSizer(0);
     column->AddSizer(header);
-    header->Add(MakeLabel(titleLabel, "title"));
+    header->Add(MakeLabel(titleLabel, "plugintitle"));
     const std::pair<PanelButton*, const char*> buttons[] = {{&removeButton, "Remove"},
                                                             {&updateButton, "Update"},
                                                             {&installButton, "Install"},

@@ -7,6 +7,7 @@
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/StringVecDataProvider.h"
+#include "ui/toolkit/TextFitting.h"
 #include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
 #include "ui/toolkit/UiScale.h"
@@ -242,16 +243,20 @@ void ComboBox::Draw() {
     Tick();
     const UiPoint origin = DrawOrigin();
     DrawBackground(IsEnabledInTree(), IsHovered(), pressed, HasFocus(), -1, {origin.x, origin.y, width, height});
-    const std::string& text = ShownText();
-    if (!text.empty() && font != nullptr && font->IsLoaded()) {
+    if (!ShownText().empty() && font != nullptr && font->IsLoaded()) {
         ClipScope clip(*this);
         PushClip();
         const uint32_t previous = font->colour;
         font->colour = GetTextColor() & 0xFFFFFF;
-        if (font->colour != layoutColour) {
+        // A value wider than the box ends in an ellipsis, never in a sliced
+        // letter.
+        const float room = width - paddingLeft - paddingRight;
+        if (font->colour != layoutColour || room != layoutRoom) {
             ResetText();
             layoutColour = font->colour;
+            layoutRoom = room;
         }
+        const std::string text = ElidedText(*font, ShownText(), room);
         font->RenderString_i(origin.x + paddingLeft, origin.y + paddingTop, text.data(), text.data() + text.size(),
                              1.0f, nullptr, 0, textLayout.get(), true, nullptr, nullptr);
         font->colour = previous;

@@ -93,6 +93,7 @@ private:
     StringVecDataProvider* itemProvider = nullptr; // the list's
     std::unique_ptr<GLCharBuffer> textLayout;
     uint32_t layoutColour = 0xFFFFFFFF; // the colour textLayout was laid out in
+    float layoutRoom = -1;              // and the room it was fitted to
 
     void ResetText();
     void ChangeSelection(int32_t index);

@@ -36,6 +36,7 @@
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/StaticBox.h"
+#include "ui/toolkit/UiScale.h"
 #include "window/DockManager.h"
 #include "window/TesControl.h"
 #include "window/Toolbar.h"
@@ -45,6 +46,7 @@
 #include "workspaces/OverlayHandler.h"
 #include "workspaces/WorkspacePageParts.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +59,7 @@ const char* const kCharactersWorkspaceLayout =
 namespace {
 
 constexpr float kCharacterListWidth = 240.0f;
+constexpr float kDialogAreaWidth = 240.0f;
 
 const char* const kDialogAreaParameters[] = {
     "Active=false",
@@ -279,7 +282,10 @@ Container* MakeDialogAreaBox(CharactersPage& p, Container* strip) {
     box->SetSizer(column);
     auto* row = new AlignSizer(0);
     column->AddSizer(row);
-    p.dialogArea->SetMinSize(240, kUnsetSize);
+    // At least its own rows' width: a fixed 240 squeezed the spacing row's
+    // caption under its field.
+    p.dialogArea->Layout();
+    p.dialogArea->SetMinSize(std::max(kDialogAreaWidth, p.dialogArea->GetMinSize().width / UiScale()), kUnsetSize);
     row->Add(p.dialogArea);
     auto* right = new AlignSizer(1);
     row->AddSizer(right, -1, 1);

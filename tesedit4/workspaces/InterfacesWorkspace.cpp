@@ -168,14 +168,13 @@ void OnResolutionToggled(const InterfacesPage& p) {
         p.canvas->SetFrameRect(wxSize(0, 0), -1);
 }
 
-void FillToolbar(const std::shared_ptr<InterfacesPage>& page, Container* strip) {
+void FillToolbar(const std::shared_ptr<InterfacesPage>& page) {
     Toolbar& bar = *page->toolbar;
     bar.AddControl(new EmptySpace(10000, 10), 0, 999);
     AddPageTool(bar, kToolToggle, ToolIcon("toolbar/tool_objectpolygon"), "#ObjectPolygonTool", 0);
     AddPageTool(bar, kToolToggle, SkinImagePath() + "toolbar/tool_interfacepolygon.png", "#InterfacePolygonTool", 0);
     AddPageTool(bar, kToolToggle, ToolIcon("toolbar/tool_actiontext"), "#ActionTextAreaTool", 0);
     AddPageTool(bar, kToolToggle, ToolIcon("toolbar/tool_graphics"), "#GraphicsTool", 0);
-    bar.AddControl(strip, 1, -1);
     AddPageTool(bar, kToolToggle, ToolIcon("toolbar/tool_objectpolygon"), "ShowResolution", 1);
     bar.ShowPressedLook(
         AddPageTool(bar, kToolToggle, ToolIcon("toolbar/play16"), "GraphToolPlayAnimations", 1));
@@ -322,7 +321,7 @@ DockManager* CreateInterfacesWorkspace(ShowObjectsFunction& search) {
     FloatBeside(p.value, p.values, {0, 0, 350, 250}, p.animationsSizer);
     p.condition = new EditorCondition(false);
     FloatBeside(p.condition, p.conditions, {0, 0, 350, 440}, p.animationsSizer);
-    auto* strip = new Container("");
+    auto* strip = new Container("toolbar");
     auto* stripSizer = new AlignSizer(0);
     strip->SetSizer(stripSizer);
     p.graphicsPanel = new EditorGraphicsTool(stripSizer);
@@ -343,9 +342,12 @@ DockManager* CreateInterfacesWorkspace(ShowObjectsFunction& search) {
     centre->SetSizer(p.centreSizer);
     p.toolbar = new Toolbar(false, "toolbar");
     p.centreSizer->Add(p.toolbar, 0, 0);
-    p.centreSizer->Add(p.canvas, 1, 0);
+    // The graphics tool's row under the page's tools: in their bar a
+    // narrow window squeezed its caption under its fields.
+    p.centreSizer->Add(strip, 1, 0);
+    p.centreSizer->Add(p.canvas, 2, 0);
     p.page->SetContent(centre);
-    FillToolbar(page, strip);
+    FillToolbar(page);
     MakeLinks(p);
     InstallObjectsTool(p);
     AttachToolHandlers(page);

@@ -149,8 +149,7 @@ void AddToolButtons(Toolbar& bar) {
     AddTool(bar, kToolButton, "toolbar/tool_union", "#UnionTool", 0);
 }
 
-void AddViewButtons(Toolbar& bar, TToolBox& canvas, Container* strip) {
-    bar.AddControl(strip, 1, -1);
+void AddViewButtons(Toolbar& bar, TToolBox& canvas) {
     bar.AddControl(new EventLabelCtrl(canvas, "PositionChanged"), 1, -1);
     for (const auto& [icon, tip] : {std::pair{"toolbar/play16", "GraphToolPlayAnimations"},
                                     {"toolbar/play16", "GraphToolPlayParticles"},
@@ -290,16 +289,19 @@ Container* MakeCentre(ScenePage& scene, EditorGraphicsTool*& graphicsPanel) {
     scene.canvas.toolbar = bar;
     AddToolButtons(*bar);
     scene.centreSizer->Add(bar, 0, 0);
-    auto* strip = new Container("");
+    // The graphics tool's row under the page's tools: in their bar it was
+    // squeezed to a sliver of its caption and fields.
+    auto* strip = new Container("toolbar");
     auto* stripSizer = new AlignSizer(0);
     strip->SetSizer(stripSizer);
     scene.canvas.graphicsStrip = strip;
     graphicsPanel = new EditorGraphicsTool(stripSizer);
     strip->SetVisible(false);
+    scene.centreSizer->Add(strip, 1, 0);
     auto* canvas = new TToolBox();
     scene.canvas.canvas = canvas;
-    scene.centreSizer->Add(canvas, 1, 0);
-    AddViewButtons(*bar, *canvas, strip);
+    scene.centreSizer->Add(canvas, 2, 0);
+    AddViewButtons(*bar, *canvas);
     bar->EnableLayout();
     return centre;
 }

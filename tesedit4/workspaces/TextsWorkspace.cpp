@@ -39,6 +39,9 @@ namespace {
 using PartsPtr = std::shared_ptr<TextsPageParts>;
 
 constexpr int32_t kLanguageSelectorWidth = 150;
+// The side column's check box stays within the column's 180 pixels
+// (unscaled), its margin after it.
+constexpr float kSideTextWidth = 170;
 constexpr int32_t kListSortMode = 2;
 constexpr const wchar_t* kListTools = L"ARCDM";
 constexpr const char* kAllTexts = "\\eTexts";
@@ -241,6 +244,8 @@ void MakeTextsList(const PartsPtr& parts) {
     list->editable = false;
     if (parts->texts->GetToolbar() != nullptr) parts->texts->GetToolbar()->SetVisible(false);
     parts->untranslated = new CheckBox(tr("#OnlyUntranslated"));
+    // Its counts make it longer than the side column is wide.
+    parts->untranslated->SetWrapWidth(kSideTextWidth * UiScale());
     parts->count = new Label(tr("#Texts"), "", "lbl");
     list->onSearchCounts = [p = parts](int32_t found, int32_t untranslated) {
         ShowCounts(*p, found, untranslated);

@@ -1,5 +1,7 @@
 #include "ui/toolkit/ListBox.h"
 
+#include "ui/toolkit/TextFitting.h"
+
 #include "platform/Clock.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
@@ -10,6 +12,7 @@
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/TextFitting.h"
 #include "ui/toolkit/TextLines.h"
 #include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
@@ -462,11 +465,18 @@ void ListBox::DrawRow(int64_t index, const UiRect& row, float textX, float textY
         const uint32_t colour = itemStyle.GetTextColor();
         itemStyle.font->colour = colour & 0xFFFFFF;
         const std::string text = provider->GetItemText(index);
-        // Long texts are cut on a whole character.
+        // Long texts are cut on a whole character, and a row wider than the
+        // list ends in an ellipsis (laid out afresh: its cache keeps the
+        // whole row).
         const int64_t drawn =
             CutToWholeCharacters(text, 0, int64_t(text.size()), int64_t(kMaxDrawnItemBytes));
-        itemStyle.font->RenderString_i(textX, textY, text.data(), text.data() + drawn, 1.0f, nullptr, 0,
-                                       &cache, true, nullptr, nullptr);
+        const std::string shown = text.substr(0, size_t(drawn));
+        const std::string fitted = ElidedText(*itemStyle.font, shown, row.x + row.width - textX);
+        if (fitted != shown)
+            itemStyle.font->RenderString(textX, textY, fitted, 1.0f, nullptr, true, nullptr, nullptr, 0, nullptr);
+        else
+            itemStyle.font->RenderString_i(textX, textY, text.data(), text.data() + drawn, 1.0f, nullptr, 0,
+                                           &cache, true, nullptr, nullptr);
     }
     provider->DrawItemOverlay(index, row, itemStyle, selected, hovered);
 }

@@ -16,6 +16,7 @@
 #include "application/GuiLanguageTable.h"
 #include "audioeditor/AudioWorkspace.h"
 #include "blocks/BlockDeclarations.h"
+#include "blocks/BlockFonts.h"
 #include "blocks/BlocksWorkspace.h"
 #include "blocks/TesBlockCtrl.h"
 #include "componenteditors/ParticleWorkspace.h"
@@ -32,11 +33,13 @@
 #include "objectlists/TesObjListCtrl.h"
 #include "panels/EditorActionProperties.h"
 #include "panels/EditorActionPartProperties.h"
+#include "platform/TConfigFile.h"
 #include "plugins/PluginsPage.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/Skin.h"
 #include "window/DockContainers.h"
 #include "window/DockManager.h"
+#include "window/Toolbar.h"
 #include "workspaces/WorkspacePageTable.h"
 #include "workspaces/shaders/ShadersWorkspace.h"
 
@@ -72,6 +75,13 @@ Component* BuildPage(int32_t workspace, ShowObjectsFunction& search) {
     return BuildWorkspacePage(workspace, search);
 }
 
+// What an author does on a page before reading it: rows chosen by name
+// wherever they show, then tool bar toggles pressed by their pictures.
+struct PageSteps {
+    std::vector<std::string> rows;
+    std::vector<std::string> tools;
+};
+
 template <class T> void CollectOf(Component& c, std::vector<T*>& out) {
     if (auto* found = dynamic_cast<T*>(&c)) out.push_back(found);
     if (auto* container = dynamic_cast<Container*>(&c))
@@ -87,6 +97,12 @@ protected:
     TGraphicsSubSystemRecording* graphics = nullptr; // the renderer deletes it
     std::unique_ptr<TRenderer> renderer;
     std::unique_ptr<DrawnTextRecorder> drawn;
+    // An author's editor has opened a few projects, three of them of one
+    // name.
+    TConfigFile settings = TConfigFile::ParseText("[LastOpened]\nFile0=/projects/garden/adv.ked\n"
+                                                  "File1=/projects/forest/adv.ked\nFile2=/projects/cave/adv.ked\n"
+                                                  "File3=/projects/tower.ked\n",
+                                                  0, false);
 
     void SetUp() override {
         DemoProjectTest::SetUp();
@@ -111,8 +127,10 @@ protected:
         ASSERT_TRUE(LoadDefinitionFile(ActionPartNodes(), ActionPartTemplates(), (xml + "actionParts.xml").c_str()));
         SortActionPartsByGroup(ActionPartNodes());
         drawn = std::make_unique<DrawnTextRecorder>(*root);
+        SetEditorSettings(&settings);
     }
     void TearDown() override {
+        SetEditorSettings(nullptr);
         drawn.reset();
         for (TDefinitionList* list : {&StructureNodes(), &StructureTemplates(), &ActionNodes(), &ActionTemplates(),
                                       &ActionPartNodes(), &ActionPartTemplates()})
@@ -122,6 +140,10 @@ protected:
         GuiTexts().Clear();
         LoadEmptySkin(skin);
         DemoProjectTest::TearDown();
+        // The blocks canvas's fonts live on: their atlases must not outlast
+        // the back end that made them.
+        BlockFont().Unload();
+        OperatorFont().Unload();
         renderer.reset();
         SetGraphicsSubSystem(nullptr);
     }
@@ -139,16 +161,18 @@ protected:
             graphics->ClearLog();
         }
         auto* container = dynamic_cast<Container*>(&page);
-        return drawn->Faults() + (container != nullptr ? TextWidgetFaults(*container) : std::string());
+        // The page's own area: below it stands the status row.
+        return drawn->Faults(page.GetRect()) + (container != nullptr ? TextWidgetFaults(*container) : std::string());
     }
 
     // The faults of the page in each state an author meets it in, each
     // under its state's name: as it opens; with each of the first rows of
-    // its first list chosen; with the rows named chosen wherever they show;
+    // its first list chosen; with the rows named chosen wherever they show
+    // and the tools named pressed;
     // with the first row of every list that follows the choices; with each
     // part of every action shown chosen; and with each tab of each dock
     // leaf in front, its lists' first rows and its actions' parts chosen.
-    std::string Walk(Component& page, const std::vector<std::string>& named) {
+    std::string Walk(Component& page, const PageSteps& steps) {
         std::string found;
         const auto read = [&](const std::string& state) {
             const std::string faults = Frame(page);
@@ -162,10 +186,15 @@ protected:
             }
             first->SelectObject(first->GetObjectAt(0));
         }
-        for (const std::string& name : named) {
+        for (const std::string& name : steps.rows) {
             Frame(page);
             EXPECT_TRUE(ChooseNamed(page, name)) << name;
             read("the row \"" + name + "\" chosen");
+        }
+        for (const std::string& picture : steps.tools) {
+            Frame(page);
+            EXPECT_TRUE(PressTool(page, picture)) << picture;
+            read("the tool " + picture + " on");
         }
         ChooseFollowingRows(page);
         read("the first row of every list chosen");
@@ -211,6 +240,20 @@ protected:
         return lists.empty() ? nullptr : lists.front();
     }
 
+    // A toggle of a page's tool bar pressed, as a click does.
+    static bool PressTool(Component& page, const std::string& picture) {
+        std::vector<Toolbar*> bars;
+        CollectOf(page, bars);
+        for (Toolbar* bar : bars)
+            for (const ToolEntry& tool : bar->GetTools()) {
+                if (tool.image.find(picture) == std::string::npos) continue;
+                bar->CheckTool(tool.id, true);
+                for (const auto& handler : std::vector<std::function<void()>>(tool.handlers)) handler();
+                return true;
+            }
+        return false;
+    }
+
     static bool ChooseNamed(Component& page, const std::string& name) {
         for (TesObjListCtrl* list : ShownLists(page))
             for (int64_t row = 0; row < list->RowCount(); ++row)
@@ -248,13 +291,14 @@ protected:
 
     void WalkEveryPage(UiSize screen) {
         ASSERT_TRUE(UIFont() != nullptr && UIFont()->IsLoaded()) << "the shipped skin's font";
+
         root->SetSize(screen.width, screen.height);
         for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 23, 14, 36, 37, 40, -4, -3, 39}) {
             SCOPED_TRACE("workspace " + std::to_string(workspace) + " at " + std::to_string(int(screen.width)));
             WorkspaceLayouts().Clear();
-            // The Scenes page on the Butterfly, whose click action has parts.
-            const std::vector<std::string> named =
-                workspace == 4 ? std::vector<std::string>{"Butterfly"} : std::vector<std::string>{};
+            // The Scenes page on the Butterfly, whose click action has parts,
+            // with the graphics tool on it.
+            const PageSteps steps = workspace == 4 ? PageSteps{{"Butterfly"}, {"tool_graphics"}} : PageSteps{};
             ShowObjectsFunction slot;
             Component* page = workspace == kPluginsWorkspace ? CreatePluginsPage(DemoPath()) : BuildPage(workspace, slot);
             ASSERT_NE(page, nullptr);
@@ -267,7 +311,7 @@ protected:
                     AddProfileFrame(std::to_string(4 + frame % 9 * 3.5));
                     if (frame % 5 == 0) Frame(*page);
                 }
-            EXPECT_EQ(Walk(*page, named), "");
+            EXPECT_EQ(Walk(*page, steps), "");
             root->RemoveChild(page);
             delete page;
             DispatchLinkEvents();
@@ -282,10 +326,14 @@ protected:
     static wxString DemoPath() { return wxString::FromStdString(std::string(TES_SOURCE_DIR) + "/data/demo/game.ked"); }
 };
 
-// The workspaces' own pages on a 1024 x 600 screen below the top bar: no two
-// widgets with a text cover each other anywhere in the page's tree, and no
-// caption is cut by its box.
+// The workspaces' own pages on a 1024 x 600 screen below the top bar, their
+// widgets' own sizes without their pictures: no two widgets with a text
+// cover each other anywhere in the page's tree, and no caption is cut by
+// its box.
 TEST_F(PageTextOverlapTest, NoTwoTextsOfAPageCoverEachOtherOnASmallScreen) {
+    drawn.reset();
+    renderer.reset();
+    SetGraphicsSubSystem(nullptr);
     for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 14}) {
         SCOPED_TRACE(std::to_string(workspace));
         WorkspaceLayouts().Clear();

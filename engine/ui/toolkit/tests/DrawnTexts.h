@@ -14,6 +14,7 @@
 #include "text/TextHooks.h"
 #include "text/TextRun.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/ScrollPane.h"
 
 #include <cxxabi.h>
 
@@ -69,13 +70,14 @@ public:
     //   text box and a code editor scroll a long line in their frame);
     // - one whose glyphs reach out of the widget the hit test finds where
     //   they start, over whatever lies beside it;
-    // - one that leaves the window where no clip holds it (a pane scrolls
-    //   what it cuts at its top and bottom);
+    // - one that leaves the window, or the area given, where no clip holds
+    //   it (a pane scrolls what it cuts at its top and bottom);
     // - two shown strings whose glyphs meet by more than a pixel each way,
     //   or that stand on one line with less than a letter's gap between
     //   them, so that they read as one;
     // - a string that meets the face of a button other than its own.
-    std::string Faults() const {
+    std::string Faults() const { return Faults({0, 0, m_root.width, m_root.height}); }
+    std::string Faults(const UiRect& area) const {
         std::string found;
         std::vector<DrawnString> shown;
         for (const DrawnString& t : m_texts) {
@@ -84,16 +86,16 @@ public:
             if (std::any_of(shown.begin(), shown.end(), [&](const DrawnString& s) { return Same(s, t); })) continue;
             shown.push_back(t);
             Component* drawer = DrawerOf(t);
-            const bool scrolls = dynamic_cast<TextBox*>(drawer) != nullptr;
+            const bool scrolls = dynamic_cast<TextBox*>(drawer) != nullptr || ScrolledSideways(drawer);
             if (!scrolls && (t.box.x < t.clip.x - kSlack || Right(t.box) > Right(t.clip) + kSlack))
                 found += Quote(t) + " is cut at its side by its clip " + DescribeRect(t.clip) + Named(drawer) + "\n";
             const UiRect own = drawer != nullptr ? ScreenRect(*drawer) : UiRect{};
             if (drawer != nullptr && !scrolls &&
                 (t.box.x < own.x - kOverhang || Right(t.box) > Right(own) + kOverhang))
                 found += Quote(t) + " reaches out of its widget " + DescribeRect(own) + Named(drawer) + "\n";
-            if (t.box.x < -kSlack || Right(t.box) > m_root.width + kSlack || t.box.y < -kSlack ||
-                Bottom(t.box) > m_root.height + kSlack)
-                found += Quote(t) + " runs out of the window" + Named(drawer) + "\n";
+            if (seen.x < area.x - kSlack || Right(seen) > Right(area) + kSlack || seen.y < area.y - kSlack ||
+                Bottom(seen) > Bottom(area) + kSlack)
+                found += Quote(t) + " runs out of its area " + DescribeRect(area) + Named(drawer) + "\n";
         }
         // A button that drew its caption lays its face over whatever text
         // meets it.
@@ -159,6 +161,15 @@ private:
         if (shared <= std::min(a.height, b.height) / 2) return false;
         const float gap = a.x < b.x ? b.x - Right(a) : a.x - Right(b);
         return gap < kLeastGap - kSlack * 2;
+    }
+
+    // Inside a pane whose horizontal bar shows: what it cuts at its sides
+    // the bar brings into view.
+    static bool ScrolledSideways(const Component* c) {
+        for (const Component* at = c; at != nullptr; at = at->GetParent())
+            if (auto* pane = dynamic_cast<const ScrollPane*>(at); pane != nullptr && pane->IsHorizontalShown())
+                return true;
+        return false;
     }
 
     // The widget where the glyphs start, which drew them.
