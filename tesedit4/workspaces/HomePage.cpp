@@ -141,15 +141,53 @@ HomePage::HomePage() : Container("home"), CssSkinnedObject(this) {
     auto* last = new Label(tr("StartupLoadLastGame"));
     last->SetSkinName("link");
     right->Add(last, -1, 0);
+    rightRows = {open, last};
     AddRecentEntries(*right, GetEditorSettings());
+}
+
+std::vector<std::string> HomePage::RecentLabels(const std::vector<std::string>& paths) {
+    std::vector<std::string> names;
+    for (const std::string& path : paths) names.push_back(RecentName(path));
+    std::vector<std::string> labels = names;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (std::count(names.begin(), names.end(), names[i]) < 2) continue;
+        // The fewest folders above the file that no other of its name
+        // shares.
+        for (size_t depth = 1; depth <= kMostFolders; ++depth) {
+            const std::string folders = TrailingFolders(paths[i], depth);
+            bool shared = false;
+            for (size_t j = 0; j < paths.size() && !shared; ++j)
+                shared = j != i && names[j] == names[i] && TrailingFolders(paths[j], depth) == folders;
+            if (!shared || depth == kMostFolders) {
+                if (!folders.empty()) labels[i] = names[i] + " (" + folders + ")";
+                break;
+            }
+        }
+    }
+    return labels;
+}
+
+std::string HomePage::TrailingFolders(const std::string& path, size_t depth) {
+    const std::string normalised = NormalizePathCopy(wxString::FromUtf8(path.data(), path.size())).ToUtf8();
+    size_t end = normalised.rfind('/');
+    if (end == std::string::npos) return std::string();
+    size_t start = end;
+    for (size_t found = 0; found < depth && start != std::string::npos && start > 0; ++found)
+        start = normalised.rfind('/', start - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    return normalised.substr(start, end - start);
 }
 
 void HomePage::AddRecentEntries(AlignSizer& column, const TConfigFile* settings) {
     if (settings == nullptr) return;
-    for (const wxString& stored : LastOpenedFiles(*settings)) {
-        const std::string raw = stored.ToUtf8();
-        const wxString path = NormalizePathCopy(stored);
-        auto* name = new Label(RecentName(raw));
+    const std::vector<wxString> files = LastOpenedFiles(*settings);
+    std::vector<std::string> raws;
+    for (const wxString& stored : files) raws.push_back(stored.ToUtf8());
+    // Projects of one file name are told apart by their folders.
+    const std::vector<std::string> labels = RecentLabels(raws);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const wxString path = NormalizePathCopy(files[i]);
+        auto* name = new Label(labels[i]);
         name->SetSkinName("lru");
         name->SetCursor(kCursorHand);
         name->SetTooltip(path.ToUtf8());
@@ -160,6 +198,7 @@ void HomePage::AddRecentEntries(AlignSizer& column, const TConfigFile* settings)
         time->SetSkinName("lru-time");
         time->clickHandlers.push_back([path] { LoadAndShowGame(path); });
         column.Add(time, -1, 0);
+        rightRows.insert(rightRows.end(), {name, time});
     }
 }
 
@@ -187,7 +226,11 @@ void HomePage::FitSpaces() {
     const float middle = kMiddleSpace * UiScale();
     const float logoHeight = MinHeight(*logo);
     const float lines = MinHeight(*version) + MinHeight(*fileType) + PaddingHeight();
-    const float room = height - lines - 2 * logoHeight - 2;
+    // A long recent list needs more than the logo's height: squeezed, its
+    // lines ran into each other and on under the status row.
+    float listed = 0;
+    for (Label* row : rightRows) listed += MinHeight(*row);
+    const float room = height - lines - logoHeight - std::max(logoHeight, listed) - 2;
     const float kept = std::clamp(room / (top + middle), 0.0f, 1.0f);
     SetSpaceHeight(*topSpace, std::floor(top * kept));
     SetSpaceHeight(*middleSpace, std::floor(middle * kept));

@@ -32,6 +32,10 @@ public:
     static std::string FileTypeLine(int32_t fileType, int32_t revision);
     // The part after the last '\' or, failing that, the last '/'.
     static std::string RecentName(const std::string& path);
+    // The recent entries' names, in order: a name that more than one entry
+    // has is followed by as many of its folders, in brackets, as tell it
+    // from the others ("adv.ked (garden)").
+    static std::vector<std::string> RecentLabels(const std::vector<std::string>& paths);
     // "dd.mm.yyyy, hh:mm" of the file's modification, "file is missing".
     static std::string RecentTime(const wxString& path);
 
@@ -48,6 +52,9 @@ private:
     Label* version = nullptr;
     Label* fileType = nullptr;
     std::vector<Label*> recentNames;
+    // The right column's one-line rows: the open action, the recent list's
+    // heading and its entries.
+    std::vector<Label*> rightRows;
 
     void FitSpaces();
     static void SetSpaceHeight(EmptySpace& space, float spaceHeight);
@@ -55,6 +62,9 @@ private:
     static float MinHeight(Component& row);
     float PaddingHeight() const;
     void AddRecentEntries(AlignSizer& column, const TConfigFile* settings);
+    // The last depth folders above the file, "/" between them.
+    static std::string TrailingFolders(const std::string& path, size_t depth);
+    static constexpr size_t kMostFolders = 8;
 };
 
 // The tab's content for the home workspace: a plain container that the page

@@ -202,8 +202,13 @@ void DrawEdges(TRenderer& renderer, const CssFace& face, const RectD& r) {
                                float(r.y + r.h - (1 + face.borderBottomWidth)), float(r.w),
                                face.borderBottomWidth, face.opacity);
     }
+    // A line down a whole-pixel x lands in the column left of it, outside
+    // the box: a box flush with a pane's clip lost its left edge. The edge
+    // is filled into the box's first column instead, as the top edge lies
+    // in its first row.
     if (face.borderLeftColor != CssNoColor)
-        DrawLine(renderer, r.x, r.y, r.x, r.y + r.h, face.borderLeftColor, face.opacity);
+        renderer.FillRectF(face.borderLeftColor & 0xffffff, float(CssNumberToInt(r.x)), float(CssNumberToInt(r.y)),
+                           1.0f, float(CssNumberToInt(r.h)), face.opacity);
     if (face.borderRightColor != CssNoColor)
         DrawLine(renderer, r.x + r.w, r.y, r.x + r.w, r.y + r.h, face.borderRightColor, face.opacity);
 }

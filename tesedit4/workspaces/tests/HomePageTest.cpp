@@ -48,6 +48,29 @@ TEST_F(HomePageTest, RecentEntriesEndAtTheFirstMissingKey) {
     EXPECT_EQ(page.GetRecentNames()[2]->GetText(), "tower.ked");
 }
 
+// Three projects called adv.ked read as three rows of one name unless each
+// says where it lies: as few folders as tell it from the others of its name.
+TEST_F(HomePageTest, RecentProjectsOfOneNameShowTheFoldersThatTellThemApart) {
+    const struct {
+        std::vector<std::string> paths;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {{"/p/garden/adv.ked", "/p/forest/adv.ked", "/p/tower.ked"},
+         {"adv.ked (garden)", "adv.ked (forest)", "tower.ked"}},
+        {{"/a/game/adv.ked", "/b/game/adv.ked", "/b/cave/adv.ked"},
+         {"adv.ked (a/game)", "adv.ked (b/game)", "adv.ked (cave)"}},
+        {{"C:\\work\\one\\adv.ked", "C:\\work\\two\\adv.ked"}, {"adv.ked (one)", "adv.ked (two)"}},
+        {{"adv.ked", "adv.ked"}, {"adv.ked", "adv.ked"}},
+        {{"/only/game.ked"}, {"game.ked"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HomePage::RecentLabels(c.paths), c.labels) << c.paths.front();
+    settings.SetString(L"LastOpened/File0", L"/p/garden/adv.ked");
+    settings.SetString(L"LastOpened/File1", L"/p/forest/adv.ked");
+    HomePage page;
+    ASSERT_EQ(page.GetRecentNames().size(), 2u);
+    EXPECT_EQ(page.GetRecentNames()[1]->GetText(), "adv.ked (forest)");
+}
+
 TEST_F(HomePageTest, WithoutRecentProjectsThereAreNoEntries) {
     HomePage page;
     EXPECT_TRUE(page.GetRecentNames().empty());

@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -97,12 +98,14 @@ protected:
     TGraphicsSubSystemRecording* graphics = nullptr; // the renderer deletes it
     std::unique_ptr<TRenderer> renderer;
     std::unique_ptr<DrawnTextRecorder> drawn;
-    // An author's editor has opened a few projects, three of them of one
-    // name.
-    TConfigFile settings = TConfigFile::ParseText("[LastOpened]\nFile0=/projects/garden/adv.ked\n"
-                                                  "File1=/projects/forest/adv.ked\nFile2=/projects/cave/adv.ked\n"
-                                                  "File3=/projects/tower.ked\n",
-                                                  0, false);
+    // An author's editor has opened as many projects as it keeps, three of
+    // them of one name.
+    static constexpr std::string_view kRecent =
+        "[LastOpened]\nFile0=/projects/garden/adv.ked\nFile1=/projects/forest/adv.ked\n"
+        "File2=/projects/cave/adv.ked\nFile3=/projects/tower.ked\nFile4=/projects/moor.ked\n"
+        "File5=/projects/lake.ked\nFile6=/projects/mill.ked\nFile7=/projects/inn.ked\n"
+        "File8=/projects/port.ked\nFile9=/projects/keep.ked\n";
+    TConfigFile settings = TConfigFile::ParseText(kRecent.data(), kRecent.size(), false);
 
     void SetUp() override {
         DemoProjectTest::SetUp();

@@ -43,6 +43,23 @@ TEST_F(WidgetPixelTest, ARedPickersSquareRunsFromWhiteToRedAndDownToBlack) {
     Expect(5, 5, {0, 255, 0}, "outside the popup", 1);
 }
 
+// A check box's square flush with the clip of the pane that holds it: its
+// left edge once landed in the column left of the box, which the clip cut,
+// and the square showed three sides.
+TEST_F(WidgetPixelTest, AFacesEdgesLieInItsBoxSoThatAClipFlushWithItKeepsThemAll) {
+    CssFace face;
+    face.borderLeftColor = face.borderTopColor = face.borderRightColor = face.borderBottomColor = 0xFFFFFFFF;
+    face.borderLeftWidth = face.borderTopWidth = face.borderRightWidth = face.borderBottomWidth = 1;
+    renderer->BeginFrame(true, 0);
+    root->PushClipRect({40, 0, 100, 100});
+    face.Draw({40, 20, 14, 14});
+    root->PopClipRect();
+    renderer->EndBatch();
+    Expect(40, 27, {255, 255, 255}, "the left edge in the box's first column", 8);
+    Expect(47, 20, {255, 255, 255}, "the top edge in its first row", 8);
+    Expect(39, 27, {0, 255, 0}, "nothing left of the box", 8);
+}
+
 TEST_F(WidgetPixelTest, AMessageDialogsButtonTakesItsHoverColourAfter13Frames) {
     SetDialogButtonTexts("OK", "Yes", "No");
     auto* dialog = new MessageDialog("Saved.", "Note", false);
