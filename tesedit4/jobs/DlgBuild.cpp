@@ -72,6 +72,10 @@ bool SplitRule(const std::string& rule, std::string& path, std::string& pattern)
     return cut != std::string::npos;
 }
 
+// The game file's box in the dialog's 800 pixels (unscaled), beside its
+// caption and its two buttons.
+constexpr float kOutputWidth = 600;
+
 AlignSizer* BuildDialogRow(AlignSizer* column, int32_t priority = 0) {
     auto* row = new AlignSizer(0);
     column->AddSizer(row, -1, priority);
@@ -150,6 +154,9 @@ void DlgBuild::CreateControls() {
     outputLabel->SetTooltip(tr("OutputBuildFileTip"));
     output->Add(outputLabel, -1, 0);
     outputBox->Disable();
+    // Most of the row for the game file, its buttons after it: a short box
+    // cut the path under the first of them.
+    outputBox->SetPreferredWidth(int32_t(kOutputWidth * scale));
     output->Add(outputBox);
     auto* browse = new Bitmap(SkinImagePath() + "toolbar/open.png", "");
     browse->SetTooltip(tr("BrowsePath"));

@@ -1,11 +1,13 @@
 // The job dialogs as an author meets them on the demo, in the shipped skin
-// and in English, over the window of a 1366 x 768 screen and of a
-// 1024 x 600 one: the build dialog, the build's progress, the integrity
+// and in English, over the window of a 1024 x 600, a 1366 x 768 and a
+// 1920 x 1080 screen: the build dialog, the build's progress, the integrity
 // check after a run and the team-file merge on its lists and on a conflict
 // each keep inside the window, and no two widgets with a text cover each
-// other anywhere in them, nor is a caption cut by its box.
+// other anywhere in them, nor is a caption cut by its box; on the two
+// larger, every string a dialog draws, its rows too, reads whole and apart.
 
-#include "../../../engine/ui/toolkit/tests/ComponentOverlaps.h"
+#include "../../../engine/ui/toolkit/tests/DrawnTexts.h"
+#include "../../../engine/ui/toolkit/tests/RecordedScreen.h"
 #include "../../../engine/ui/toolkit/tests/SkinTestSupport.h"
 #include "../../objectlists/tests/ObjectListFixture.h"
 
@@ -32,9 +34,14 @@
 
 namespace {
 
+// More frames than a dialog's opening or closing takes.
+constexpr int kAnimationFrames = int(Dialog::kAnimationSeconds / Dialog::kFrameStep) + 5;
+
 class JobDialogTextOverlapTest : public ObjectListTest {
 protected:
     Skin skin;
+    RecordedScreen screen;
+    std::unique_ptr<DrawnTextRecorder> drawn;
     fs::path cwd = fs::current_path();
 
     void SetUp() override {
@@ -46,8 +53,10 @@ protected:
         ASSERT_TRUE(LoadLanguageFile(english.c_str()));
         InstallLanguageLookup();
         WriteTeamCopy();
+        drawn = std::make_unique<DrawnTextRecorder>(*root);
     }
     void TearDown() override {
+        drawn.reset();
         DispatchPostedEvents();
         SetTextLookup(nullptr);
         GuiTexts().Clear();
@@ -97,11 +106,20 @@ protected:
             root->Layout();
             root->UpdateSize();
         }
-        root->Draw();
+        screen.Draw(*root);
+    }
+
+    // Past every dialog's opening and closing animation: each moves a step
+    // with every frame.
+    void Settle() {
+        for (int frame = 0; frame < kAnimationFrames; ++frame) Frame();
     }
 
     void ExpectReadable(Dialog& dialog, UiSize window) {
+        Settle();
+        drawn->Clear();
         Frame();
+        if (window.width > 1024) EXPECT_EQ(drawn->Faults(), "");
         const UiRect r = dialog.GetRect();
         EXPECT_GE(r.x, 0.0f);
         EXPECT_GE(r.y, 0.0f);
@@ -115,7 +133,8 @@ protected:
 };
 
 TEST_F(JobDialogTextOverlapTest, EveryJobDialogFitsTheWindowAndNoTwoTextsCoverEachOther) {
-    for (const UiSize window : {UiSize{1366, 768}, UiSize{1024, 600}}) {
+    ASSERT_TRUE(screen.IsReady());
+    for (const UiSize window : {UiSize{1024, 600}, UiSize{1366, 768}, UiSize{1920, 1080}}) {
         root->SetRect({0, 0, window.width, window.height});
         const std::string at = " at " + std::to_string(int(window.width));
         {
@@ -123,7 +142,11 @@ TEST_F(JobDialogTextOverlapTest, EveryJobDialogFitsTheWindowAndNoTwoTextsCoverEa
             auto* dialog = new DlgBuild;
             dialog->ShowModal(root.get(), nullptr);
             ExpectReadable(*dialog, window);
+            // A game file chosen deep in the author's folders.
+            dialog->SetOutputPath("/home/author/games/The Garden Adventure/builds/Tessarline Demo.tes");
+            ExpectReadable(*dialog, window);
             dialog->Close(0);
+            Settle();
         }
         {
             SCOPED_TRACE("Build progress" + at);
@@ -155,6 +178,7 @@ TEST_F(JobDialogTextOverlapTest, EveryJobDialogFitsTheWindowAndNoTwoTextsCoverEa
             dialog->HandleEvent(&finished);
             ExpectReadable(*dialog, window);
             dialog->Close(0);
+            Settle();
         }
         {
             SCOPED_TRACE("Integrity check" + at);
@@ -166,6 +190,7 @@ TEST_F(JobDialogTextOverlapTest, EveryJobDialogFitsTheWindowAndNoTwoTextsCoverEa
             EXPECT_FALSE(dialog->GetLogLines().empty());
             ExpectReadable(*dialog, window);
             dialog->Close(0);
+            Settle();
         }
         {
             SCOPED_TRACE("Team file" + at);
@@ -191,7 +216,7 @@ TEST_F(JobDialogTextOverlapTest, EveryJobDialogFitsTheWindowAndNoTwoTextsCoverEa
             ask->Close(1);
             ASSERT_TRUE(Until([&] { return closed; }));
         }
-        root->Draw();
+        Settle();
     }
 }
 

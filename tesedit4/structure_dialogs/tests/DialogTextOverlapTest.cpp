@@ -1,9 +1,11 @@
 // The structure dialogs as an author meets them on the demo, in the shipped
-// skin and in English, over the window of a 1366 x 768 screen and of a
-// 1024 x 600 one: each keeps inside the window, and no two widgets with a
-// text cover each other anywhere in it.
+// skin and in English, over the window of a 1024 x 600, a 1366 x 768 and a
+// 1920 x 1080 screen: each keeps inside the window, and no two widgets with
+// a text cover each other anywhere in it; on the two larger, every string
+// the dialog draws, its lists' rows too, reads whole and apart.
 
-#include "../../../engine/ui/toolkit/tests/ComponentOverlaps.h"
+#include "../../../engine/ui/toolkit/tests/DrawnTexts.h"
+#include "../../../engine/ui/toolkit/tests/RecordedScreen.h"
 #include "../../../engine/ui/toolkit/tests/SkinTestSupport.h"
 #include "../../fieldcontrols/tests/FieldsFixture.h"
 
@@ -24,9 +26,13 @@
 
 namespace {
 
+// More frames than a dialog's opening or closing takes.
+constexpr int kAnimationFrames = int(Dialog::kAnimationSeconds / Dialog::kFrameStep) + 5;
+
 class DialogTextOverlapTest : public FieldsTest {
 protected:
     Skin skin;
+    RecordedScreen screen;
 
     void SetUp() override {
         FieldsTest::SetUp();
@@ -79,12 +85,20 @@ TEST_F(DialogTextOverlapTest, EveryDialogFitsTheWindowAndNoTwoTextsCoverEachOthe
              return dialog;
          }},
     };
-    for (const UiSize window : {UiSize{1366, 768}, UiSize{1024, 600}}) {
+    ASSERT_TRUE(screen.IsReady());
+    DrawnTextRecorder drawn(*root);
+    for (const UiSize window : {UiSize{1024, 600}, UiSize{1366, 768}, UiSize{1920, 1080}}) {
         root->SetRect({0, 0, window.width, window.height});
         for (const auto& d : dialogs) {
             SCOPED_TRACE(std::string(d.name) + " at " + std::to_string(int(window.width)));
             Dialog* dialog = d.open(*root);
-            root->Draw();
+            // Its opening played out, the one before it closed away: an
+            // animation moves a step with every frame.
+            for (int frame = 0; frame < kAnimationFrames && dialog->GetAnimState() != Dialog::kIdle; ++frame)
+                screen.Draw(*root);
+            drawn.Clear();
+            screen.Draw(*root);
+            if (window.width > 1024) EXPECT_EQ(drawn.Faults(), "");
             const UiRect r = dialog->GetRect();
             EXPECT_GE(r.x, 0.0f);
             EXPECT_GE(r.y, 0.0f);
@@ -95,7 +109,7 @@ TEST_F(DialogTextOverlapTest, EveryDialogFitsTheWindowAndNoTwoTextsCoverEachOthe
             EXPECT_FALSE(shown.empty()) << "the dialog's captions and buttons are seen";
             EXPECT_EQ(TextWidgetFaults(*dialog), "");
             dialog->Close(0);
-            root->Draw();
+            for (int frame = 0; frame < kAnimationFrames; ++frame) screen.Draw(*root);
         }
     }
 }

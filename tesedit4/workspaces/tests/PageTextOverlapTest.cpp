@@ -10,8 +10,8 @@
 
 #include "../../../engine/ui/toolkit/tests/DrawnTexts.h"
 #include "../../../engine/ui/toolkit/tests/SkinTestSupport.h"
+#include "../../../engine/ui/toolkit/tests/RecordedScreen.h"
 #include "DemoProjectTest.h"
-#include "RecordingGraphics.h"
 
 #include "application/GuiLanguageTable.h"
 #include "audioeditor/AudioWorkspace.h"
@@ -35,7 +35,6 @@
 #include "panels/EditorActionPartProperties.h"
 #include "platform/TConfigFile.h"
 #include "plugins/PluginsPage.h"
-#include "render/renderer/TRenderer.h"
 #include "ui/toolkit/Skin.h"
 #include "window/DockContainers.h"
 #include "window/DockManager.h"
@@ -93,10 +92,7 @@ template <class T> void CollectOf(Component& c, std::vector<T*>& out) {
 class PageTextOverlapTest : public DemoProjectTest {
 protected:
     Skin skin;
-    // Every widget, canvas and chart draws as in the editor, on a back end
-    // that keeps nothing but the calls; the buttons measure their pictures.
-    TGraphicsSubSystemRecording* graphics = nullptr; // the renderer deletes it
-    std::unique_ptr<TRenderer> renderer;
+    std::unique_ptr<RecordedScreen> screen = std::make_unique<RecordedScreen>();
     std::unique_ptr<DrawnTextRecorder> drawn;
     // An author's editor has opened as many projects as it keeps, three of
     // them of one name.
@@ -109,11 +105,7 @@ protected:
 
     void SetUp() override {
         DemoProjectTest::SetUp();
-        graphics = new TGraphicsSubSystemRecording;
-        SetGraphicsSubSystem(graphics);
-        renderer = std::make_unique<TRenderer>(false, 0, false, false, false, wxSize(1920, 1080));
-        TRect viewport;
-        ASSERT_TRUE(renderer->InitSurface(wxSize(1920, 1080), wxSize(1920, 1080), viewport));
+        ASSERT_TRUE(screen->IsReady());
         RegisterComponentEditors();
         SetActionPartBlocksMaker([]() -> TesControl* { return new TesBlockCtrl; });
         LoadBlockDeclarations(nullptr, nullptr);
@@ -147,8 +139,7 @@ protected:
         // the back end that made them.
         BlockFont().Unload();
         OperatorFont().Unload();
-        renderer.reset();
-        SetGraphicsSubSystem(nullptr);
+        screen.reset();
     }
 
     // As the editor's frame does, twice so that what the first drawing
@@ -159,9 +150,7 @@ protected:
             page.Layout();
             page.UpdateSize();
             drawn->Clear();
-            renderer->BeginFrame(true, 0);
-            root->Draw();
-            graphics->ClearLog();
+            screen->Draw(*root);
         }
         auto* container = dynamic_cast<Container*>(&page);
         // The page's own area: below it stands the status row.
@@ -335,8 +324,7 @@ protected:
 // its box.
 TEST_F(PageTextOverlapTest, NoTwoTextsOfAPageCoverEachOtherOnASmallScreen) {
     drawn.reset();
-    renderer.reset();
-    SetGraphicsSubSystem(nullptr);
+    screen.reset();
     for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 14}) {
         SCOPED_TRACE(std::to_string(workspace));
         WorkspaceLayouts().Clear();

@@ -14,6 +14,7 @@
 #include "text/TextHooks.h"
 #include "text/TextRun.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/ScrollPane.h"
 
 #include <cxxabi.h>
@@ -67,15 +68,17 @@ public:
 
     // One line per fault, "" when the strings read well:
     // - a string cut at its left or right by the clip that holds it (a
-    //   text box and a code editor scroll a long line in their frame);
-    // - one whose glyphs reach out of the widget the hit test finds where
-    //   they start, over whatever lies beside it;
+    //   text box the author types into and a code editor scroll a long
+    //   line in their frame);
+    // - one whose glyphs show out of the widget the hit test finds where
+    //   they start, over whatever lies beside it (a text box's too);
     // - one that leaves the window, or the area given, where no clip holds
     //   it (a pane scrolls what it cuts at its top and bottom);
     // - two shown strings whose glyphs meet by more than a pixel each way,
     //   or that stand on one line with less than a letter's gap between
     //   them, so that they read as one;
-    // - a string that meets the face of a button other than its own.
+    // - a string that meets the face of a button other than its own, or a
+    //   shown picture.
     std::string Faults() const { return Faults({0, 0, m_root.width, m_root.height}); }
     std::string Faults(const UiRect& area) const {
         std::string found;
@@ -86,28 +89,31 @@ public:
             if (std::any_of(shown.begin(), shown.end(), [&](const DrawnString& s) { return Same(s, t); })) continue;
             shown.push_back(t);
             Component* drawer = DrawerOf(t);
-            const bool scrolls = dynamic_cast<TextBox*>(drawer) != nullptr || ScrolledSideways(drawer);
+            // A box the author cannot type into shows its text as it stands.
+            const bool scrolls =
+                (dynamic_cast<TextBox*>(drawer) != nullptr && drawer->IsEnabledInTree()) || ScrolledSideways(drawer);
             if (!scrolls && (t.box.x < t.clip.x - kSlack || Right(t.box) > Right(t.clip) + kSlack))
                 found += Quote(t) + " is cut at its side by its clip " + DescribeRect(t.clip) + Named(drawer) + "\n";
             const UiRect own = drawer != nullptr ? ScreenRect(*drawer) : UiRect{};
-            if (drawer != nullptr && !scrolls &&
-                (t.box.x < own.x - kOverhang || Right(t.box) > Right(own) + kOverhang))
+            if (drawer != nullptr && !ScrolledSideways(drawer) &&
+                (seen.x < own.x - kOverhang || Right(seen) > Right(own) + kOverhang))
                 found += Quote(t) + " reaches out of its widget " + DescribeRect(own) + Named(drawer) + "\n";
             if (seen.x < area.x - kSlack || Right(seen) > Right(area) + kSlack || seen.y < area.y - kSlack ||
                 Bottom(seen) > Bottom(area) + kSlack)
                 found += Quote(t) + " runs out of its area " + DescribeRect(area) + Named(drawer) + "\n";
         }
         // A button that drew its caption lays its face over whatever text
-        // meets it.
+        // meets it, and a shown picture its pixels.
         std::vector<Component*> buttons;
         for (const DrawnString& t : shown)
             if (Component* drawer = DrawerOf(t); dynamic_cast<Button*>(drawer) != nullptr) buttons.push_back(drawer);
+        CollectShownPictures(m_root, buttons);
         for (const DrawnString& t : shown) {
             const Component* drawer = DrawerOf(t);
             for (Component* button : buttons) {
                 const UiRect meet = Intersection(Intersection(t.box, t.clip), ScreenRect(*button));
                 if (button != drawer && meet.width > kSlack && meet.height > kSlack) {
-                    found += Quote(t) + Named(drawer) + " meets the button " + DescribeRect(ScreenRect(*button)) +
+                    found += Quote(t) + Named(drawer) + " meets " + DescribeRect(ScreenRect(*button)) +
                              Named(button) + "\n";
                     break;
                 }
@@ -161,6 +167,14 @@ private:
         if (shared <= std::min(a.height, b.height) / 2) return false;
         const float gap = a.x < b.x ? b.x - Right(a) : a.x - Right(b);
         return gap < kLeastGap - kSlack * 2;
+    }
+
+    static void CollectShownPictures(Component& c, std::vector<Component*>& out) {
+        if (!DrawnComponent(&c)) return;
+        if (auto* picture = dynamic_cast<Bitmap*>(&c); picture != nullptr && picture->GetImageWidth() > 0)
+            out.push_back(picture);
+        if (auto* container = dynamic_cast<Container*>(&c))
+            for (Component* child : container->GetChildren()) CollectShownPictures(*child, out);
     }
 
     // Inside a pane whose horizontal bar shows: what it cuts at its sides
