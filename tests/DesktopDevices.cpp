@@ -42,6 +42,27 @@ bool ScreenRect(TScreenRect& screen) {
     });
 }
 
+bool CaptureScreen(const TScreenRect& area, playertest::TWindowShot& shot) {
+    return WithDisplay([&](Display* display) {
+        XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y, unsigned(area.width),
+                                  unsigned(area.height), AllPlanes, ZPixmap);
+        if (image == nullptr) return false;
+        shot.width = area.width;
+        shot.height = area.height;
+        shot.rgb.assign(size_t(area.width) * size_t(area.height) * 3, 0);
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                uint8_t* at = &shot.rgb[(size_t(y) * size_t(area.width) + size_t(x)) * 3];
+                at[0] = uint8_t(pixel >> 16);
+                at[1] = uint8_t(pixel >> 8);
+                at[2] = uint8_t(pixel);
+            }
+        XDestroyImage(image);
+        return true;
+    });
+}
+
 bool WindowRectTitled(const std::string& title, TScreenRect& rect) {
     return WithDisplay([&](Display* display) {
         const Window root = DefaultRootWindow(display);

@@ -7,6 +7,8 @@
 // lies on the screen, read before anything moves it. Xlib stays in the
 // source file.
 
+#include "game/control/tests/player/WindowTitles.h"
+
 #include <string>
 
 namespace desktoptest {
@@ -20,6 +22,9 @@ struct TScreenRect {
 
 // The root window's size on the display DISPLAY names.
 bool ScreenRect(TScreenRect& screen);
+// What the screen shows in the rectangle, as a person sees it: whichever
+// window lies on top, nothing raised or moved first.
+bool CaptureScreen(const TScreenRect& area, playertest::TWindowShot& shot);
 // The window with the title, in root coordinates; false when there is none.
 bool WindowRectTitled(const std::string& title, TScreenRect& rect);
 // Whether the window with the title has the input focus.

@@ -108,8 +108,8 @@ std::function<Dialog*()>& OwnAboutMaker() {
     return maker;
 }
 
-std::function<Dialog*()>& OwnNewGameNoteMaker() {
-    static std::function<Dialog*()> maker;
+NewGameNoteFactory& OwnNewGameNoteMaker() {
+    static NewGameNoteFactory maker;
     return maker;
 }
 
@@ -133,7 +133,7 @@ void SetAboutMaker(std::function<Dialog*()> maker) {
     OwnAboutMaker() = std::move(maker);
 }
 
-void SetNewGameNoteMaker(std::function<Dialog*()> maker) {
+void SetNewGameNoteMaker(NewGameNoteFactory maker) {
     OwnNewGameNoteMaker() = std::move(maker);
 }
 
@@ -145,7 +145,7 @@ const std::function<Dialog*()>& AboutMaker() {
     return OwnAboutMaker();
 }
 
-const std::function<Dialog*()>& NewGameNoteMaker() {
+const NewGameNoteFactory& NewGameNoteMaker() {
     return OwnNewGameNoteMaker();
 }
 

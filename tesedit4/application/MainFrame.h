@@ -385,9 +385,12 @@ void SetSplashMaker(std::function<Dialog*()> maker);
 // note a new project shows first; none until the program registers them.
 void SetOptionsMaker(std::function<Dialog*()> maker);
 void SetAboutMaker(std::function<Dialog*()> maker);
-void SetNewGameNoteMaker(std::function<Dialog*()> maker);
+// The new project's note says what the project starts with: a template's
+// content or nothing.
+using NewGameNoteFactory = std::function<Dialog*(bool fromTemplate)>;
+void SetNewGameNoteMaker(NewGameNoteFactory maker);
 // Shows a made dialog centred over the root; false without a maker.
 bool ShowMadeDialog(const std::function<Dialog*()>& maker, BaseContainer* root);
 const std::function<Dialog*()>& OptionsMaker();
 const std::function<Dialog*()>& AboutMaker();
-const std::function<Dialog*()>& NewGameNoteMaker();
+const NewGameNoteFactory& NewGameNoteMaker();

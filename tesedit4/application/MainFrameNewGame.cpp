@@ -42,7 +42,7 @@ void TMainFrame::NewGame(bool useTemplate, bool noteShown, std::function<void()>
 
 void TMainFrame::NewGameAsked(bool useTemplate, bool noteShown, std::function<void()> continuation) {
     if (!noteShown && !NewGameNoteHidden() && NewGameNoteMaker() && root != nullptr) {
-        if (Dialog* note = NewGameNoteMaker()()) {
+        if (Dialog* note = NewGameNoteMaker()(useTemplate)) {
             note->ShowModal(root, [this, useTemplate, continuation](char) {
                 NewGameAsked(useTemplate, true, continuation);
             });

@@ -27,12 +27,22 @@ SearchOverlayHandler::SearchOverlayHandler(Component* initial, float px, float p
         return false;
     };
     auto hide = [this](Event*) { return HideUnlessFocused(); };
+    // Escape in the box or the results puts them away, as the close icon does.
+    auto escape = [this](Event* event) { return HideOnEscape(*event); };
     AddHandler(kEventFocus, show);
     AddHandler(kEventFocusLost, hide);
+    AddHandler(kEventKeyDown, escape);
     if (anchor != nullptr) {
         anchor->AddHandler(kEventFocus, show);
         anchor->AddHandler(kEventFocusLost, hide);
+        anchor->AddHandler(kEventKeyDown, escape);
     }
+}
+
+bool SearchOverlayHandler::HideOnEscape(const Event& event) {
+    if (event.type != kEventKeyDown || event.key != kKeyEscape || !IsVisible()) return false;
+    Hide();
+    return true;
 }
 
 bool SearchOverlayHandler::HideUnlessFocused() {
@@ -76,6 +86,7 @@ bool SearchOverlayHandler::ProcessEvent(Event* event) {
         Hide();
         return true;
     }
+    if (HideOnEscape(*event)) return true;
     return Container::ProcessEvent(event);
 }
 

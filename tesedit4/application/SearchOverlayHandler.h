@@ -2,8 +2,8 @@
 
 // The panel that drops down under the search box with the result tree: it
 // shows while the box or the panel itself has the focus, right edges
-// aligned with the box, and hides when the focus goes elsewhere or its
-// close icon is clicked. UI thread only.
+// aligned with the box, and hides when the focus goes elsewhere, its close
+// icon is clicked or Escape is pressed in it or the box. UI thread only.
 
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/CssSkinnedObject.h"
@@ -31,4 +31,5 @@ private:
     bool closeHovered = false;
 
     bool HideUnlessFocused();
+    bool HideOnEscape(const Event& event);
 };

@@ -108,7 +108,7 @@ void DlgLoadGraphic::CreateFrameRows(AlignSizer& column) {
     balanceSpin->SetFieldId(xn::AnimationFrameSoundBalance);
     actionField = new TesActionLinkCtrl;
     actionField->SetFieldId(xn::AnimationFrameAction);
-    actionField->description = L"#AnimationFrameActionDesc";
+    actionField->description = wxString::FromStdString(tr("#AnimationFrameActionDesc")).wc_str();
     const char* keys[4] = {"AnimationFrameSound", "Volume", "Balance", "AnimationFrameAction"};
     Component* controls[4] = {soundField, volumeSpin, balanceSpin, actionField};
     for (int32_t row = 0; row < 4; ++row) {

@@ -17,13 +17,13 @@ constexpr float kNoteWidth = 600;
 
 } // namespace
 
-DlgNewGameInfo::DlgNewGameInfo() : Dialog(TranslateText("TitleNewGameNote")) {
+DlgNewGameInfo::DlgNewGameInfo(bool fromTemplate) : Dialog(TranslateText("TitleNewGameNote")) {
     auto* column = new AlignSizer(1);
     SetSizer(column);
     auto* row = new AlignSizer(0);
     column->AddSizer(row, -1, 0);
     row->Add(new Bitmap(SkinImagePath() + "tip50.png", ""), -1, 0);
-    auto* note = new Label(TranslateText("MsgNewGameNote"));
+    note = new Label(TranslateText(fromTemplate ? "MsgNewTemplateNote" : "MsgNewGameNote"));
     note->SetWordWrap();
     row->Add(note, -1, 1);
     hideNoteBox = new CheckBox(TranslateText("MsgNewGameNoteOff"));

@@ -6,17 +6,21 @@
 #include "ui/toolkit/Dialog.h"
 
 class CheckBox;
+class Label;
 
 class DlgNewGameInfo : public Dialog {
 public:
-    DlgNewGameInfo();
+    // The note of a project from the template tells what the template makes.
+    explicit DlgNewGameInfo(bool fromTemplate = false);
     ~DlgNewGameInfo() override;
 
     // Stores the box's choice when ticked, then closes with 1.
     void OnOkClick();
     CheckBox* GetHideNoteBox() const { return hideNoteBox; }
+    Label* GetNote() const { return note; }
 
 private:
+    Label* note = nullptr;
     CheckBox* hideNoteBox = nullptr;
 };
 

@@ -216,6 +216,9 @@ void TGraphicsTool::UpdatePositionFields() {
     panel->positionY->ShowValue(at.y);
     panel->positionX->SetEnabled(enabled);
     panel->positionY->SetEnabled(enabled);
+    // With nothing chosen there is no position: the fields stay empty.
+    if (!enabled)
+        for (Spinner* field : {panel->positionX, panel->positionY}) field->SetText("");
 }
 
 void TGraphicsTool::UpdateLayerListLabel() {

@@ -61,7 +61,7 @@ void TesActionLinkCtrl::ViewAction() {
     ActionDialog* dialog = NewActionDialog();
     BaseContainer* root = GetBaseContainer();
     if (dialog == nullptr) return;
-    dialog->SetTitle(tr(wxString(description.c_str()).ToUtf8()));
+    dialog->SetTitle(wxString(description.c_str()).ToUtf8());
     if (root != nullptr) dialog->SetRect({0, 0, kDialogShare * root->width, kDialogShare * root->height});
     dialog->ShowModal(root, nullptr);
     if (TesEditor* editor = dialog->GetEditor()) editor->SetObject(LinkedAction());

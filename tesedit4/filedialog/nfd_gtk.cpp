@@ -32,7 +32,10 @@ char errorText[kBufferSize];
                                         X(g_type_check_instance_is_a) X(XSetTransientForHint)                \
                                             X(gtk_window_get_size) X(gtk_window_resize) X(gtk_window_move)   \
                                                 X(gdk_display_get_monitor_at_window)                         \
-                                                    X(gdk_monitor_get_workarea) X(gdk_window_focus)
+                                                    X(gdk_monitor_get_workarea) X(gdk_window_focus)      \
+                                                        X(gtk_dialog_set_default_response)              \
+                                                            X(gtk_window_set_default_size)              \
+                                                                X(gtk_window_set_geometry_hints)
 
 struct TGtkFunctions {
     TES_GTK_FUNCTIONS(TES_FUNCTION_POINTER)
@@ -69,8 +72,12 @@ const TGtkFunctions* InitGtk() {
 GtkFileChooser* Chooser(GtkWidget* dialog) { return reinterpret_cast<GtkFileChooser*>(dialog); }
 
 GtkWidget* NewDialog(const TGtkFunctions& gtk, const char* title, GtkFileChooserAction action, const char* accept) {
-    return gtk.gtk_file_chooser_dialog_new(title, nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL, accept,
-                                           GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog = gtk.gtk_file_chooser_dialog_new(title, nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL,
+                                                        accept, GTK_RESPONSE_ACCEPT, nullptr);
+    // Return after a typed name accepts it, as the accept button does.
+    if (dialog != nullptr)
+        gtk.gtk_dialog_set_default_response(reinterpret_cast<GtkDialog*>(dialog), GTK_RESPONSE_ACCEPT);
+    return dialog;
 }
 
 void AddFilters(const TGtkFunctions& gtk, GtkWidget* dialog, const char* filterList) {
@@ -111,31 +118,38 @@ void DrainEvents(const TGtkFunctions& gtk) {
 
 // Without a window manager nothing keeps the chooser on the screen or gives
 // it the keys: its own default size was taller than a 768-pixel screen, and
-// typed keys went to the editor behind it. Shown, it is fitted inside the
-// screen with a margin, centred when it had to shrink, and given the focus.
-void FitAndFocus(const TGtkFunctions& gtk, GtkWidget* dialog) {
+// typed keys went to the editor behind it. Before it is shown it is fitted
+// inside the screen with a margin and centred there: shown first at the
+// screen's corner and moved after, it left its picture there on the
+// editor, which draws nothing while the chooser runs.
+void FitCentred(const TGtkFunctions& gtk, GtkWidget* dialog) {
     constexpr int kMargin = 40;
+    // GTK's own size for a chooser, which it takes only once it is shown.
+    constexpr int kWidth = 900, kHeight = 640;
     auto* window = reinterpret_cast<GtkWindow*>(dialog);
-    DrainEvents(gtk);
-    GdkWindow* shown = gtk.gtk_widget_get_window(dialog);
+    GdkWindow* native = gtk.gtk_widget_get_window(dialog);
     GdkDisplay* display = gtk.gdk_display_get_default();
-    GdkMonitor* monitor = shown != nullptr && display != nullptr
-                              ? gtk.gdk_display_get_monitor_at_window(display, shown)
+    GdkMonitor* monitor = native != nullptr && display != nullptr
+                              ? gtk.gdk_display_get_monitor_at_window(display, native)
                               : nullptr;
     if (monitor == nullptr) return;
     GdkRectangle area{};
     gtk.gdk_monitor_get_workarea(monitor, &area);
-    int width = 0, height = 0;
-    gtk.gtk_window_get_size(window, &width, &height);
-    const int fitWidth = std::min(width, area.width - kMargin),
-              fitHeight = std::min(height, area.height - kMargin);
-    if (fitWidth > 0 && fitHeight > 0 && (fitWidth < width || fitHeight < height)) {
-        gtk.gtk_window_resize(window, fitWidth, fitHeight);
-        gtk.gtk_window_move(window, area.x + (area.width - fitWidth) / 2,
-                            area.y + (area.height - fitHeight) / 2);
-    }
+    const int width = std::min(kWidth, area.width - kMargin), height = std::min(kHeight, area.height - kMargin);
+    if (width <= 0 || height <= 0) return;
+    // The size it is shown at, not one it grows to once shown.
+    GdkGeometry most{};
+    most.max_width = width;
+    most.max_height = height;
+    gtk.gtk_window_set_geometry_hints(window, nullptr, &most, GDK_HINT_MAX_SIZE);
+    gtk.gtk_window_set_default_size(window, width, height);
+    gtk.gtk_window_resize(window, width, height);
+    gtk.gtk_window_move(window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+}
+
+void Focus(const TGtkFunctions& gtk, GtkWidget* dialog) {
     DrainEvents(gtk);
-    gtk.gdk_window_focus(shown, GDK_CURRENT_TIME);
+    if (GdkWindow* shown = gtk.gtk_widget_get_window(dialog)) gtk.gdk_window_focus(shown, GDK_CURRENT_TIME);
 }
 
 void ShowOver(const TGtkFunctions& gtk, GtkWidget* dialog, SDL_Window* window) {
@@ -148,8 +162,9 @@ void ShowOver(const TGtkFunctions& gtk, GtkWidget* dialog, SDL_Window* window) {
         gtk.XSetTransientForHint(gtk.gdk_x11_display_get_xdisplay(display),
                                  gtk.gdk_x11_window_get_xid(gtk.gtk_widget_get_window(dialog)), parent);
     }
+    FitCentred(gtk, dialog);
     gtk.gtk_widget_show(dialog);
-    FitAndFocus(gtk, dialog);
+    Focus(gtk, dialog);
 }
 
 void Close(const TGtkFunctions& gtk, GtkWidget* dialog) {

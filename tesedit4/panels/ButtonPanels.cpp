@@ -78,6 +78,8 @@ EditorButtonProperties::EditorButtonProperties() {
     valueOperator->SetWidth(50);
     valueRow->Add(valueOperator, 1, 0);
     valueInt = new TesSpinCtrl(-10000, 10000, 0);
+    // A button no value was compared for holds -1: no number to show.
+    valueInt->SetMinusOneUnset();
     valueRow->Add(valueInt, 2, 0);
     animation = new TesLinkComboBox;
     animation->SetShowEmpty(true);

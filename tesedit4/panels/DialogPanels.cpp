@@ -103,7 +103,7 @@ EditorDialogPartProperties::EditorDialogPartProperties() {
     ++grid->currentRow;
     grid->Add(new Label(tr("StartAction")), 0, kDialogCellFlag);
     auto* action = new TesActionLinkCtrl;
-    action->description = L"#DialogActionDesc";
+    action->description = wxString::FromStdString(tr("#DialogActionDesc")).wc_str();
     grid->Add(action, 1, kDialogCellFlag);
     ++grid->currentRow;
     grid->Add(new Label(tr("StartLinkedAction")), 0, kDialogCellFlag);

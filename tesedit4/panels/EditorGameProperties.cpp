@@ -73,6 +73,11 @@ constexpr Resolution kResolutions[] = {
     {"3840 x 2160", 3840, 2160},
 };
 
+// A resolution as the list writes it.
+std::string ResolutionText(int32_t width, int32_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
 // Where a row's tip goes.
 enum class Tip { Both, LabelOnly, ControlOnly, None };
 
@@ -325,6 +330,8 @@ EditorGameProperties::EditorGameProperties() {
     graphicsGroup->AddSizer(graphics);
     resolution = second.Row(graphics, 2, "Resolution", "ResolutionTip", Tip::Both, new TesComboBoxPoint,
                             xn::GameWindowResolution);
+    // A resolution the list lacks (the demo's 640 x 360) shows its numbers.
+    resolution->otherText = [](const wxPoint& size) { return ResolutionText(size.x, size.y); };
     for (size_t i = 0; i < std::size(kResolutions); ++i) {
         resolution->Append(kResolutions[i].text);
         resolution->AddPoint({int32_t(i), kResolutions[i].width, kResolutions[i].height, i == 0});

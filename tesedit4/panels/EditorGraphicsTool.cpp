@@ -131,6 +131,11 @@ void EditorGraphicsTool::BuildToolbars(AlignSizer& sprites, AlignSizer& conditio
 void EditorGraphicsTool::BuildPositionRow(AlignSizer& row) {
     positionX = new EntrySpinner(-kPositionReach, kPositionReach, -1);
     positionY = new EntrySpinner(-kPositionReach, kPositionReach, -1);
+    // No layer is chosen yet: no position to show or to type.
+    for (Spinner* field : {positionX, positionY}) {
+        field->SetEnabled(false);
+        field->SetText("");
+    }
     row.Add(new Label(tr("GraphToolPosition")));
     row.Add(new Label("X"));
     row.Add(positionX);

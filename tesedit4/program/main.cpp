@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     // The File drop-down's options, about box and new-project note.
     SetOptionsMaker([] { return new DlgOptions; });
     SetAboutMaker([] { return new TDlgInfo; });
-    SetNewGameNoteMaker([] { return new DlgNewGameInfo; });
+    SetNewGameNoteMaker([](bool fromTemplate) { return new DlgNewGameInfo(fromTemplate); });
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
     // Extras > ImportSpeechFiles... assigns recorded files to the open project's texts.

@@ -211,17 +211,18 @@ void DlgRelocate::Collect() {
         }
     }
     objects = walk;
+    // Each file once, however many objects use it: the lists show what
+    // moves, and OK rewrites every field that names it all the same.
+    std::unordered_set<std::string> listed;
+    const auto add = [&](const std::string& path) {
+        if (!path.empty() && listed.insert(path).second) entries.push_back(path);
+    };
     for (const TTesObjRef& object : objects) {
         for (const TFieldDef* field : FieldsOf(object)) {
-            if (field->GetType() == kPathType) {
-                const std::string path = NormalizedPath(object.GetPathWx(field->GetFieldId()));
-                if (!path.empty()) entries.push_back(path);
-            }
+            if (field->GetType() == kPathType) add(NormalizedPath(object.GetPathWx(field->GetFieldId())));
             if (field->GetType() == kPathListType)
-                for (const std::string& path : PathList(object, field->GetFieldId()))
-                    if (!path.empty()) entries.push_back(path);
-            for (const std::string& path : PicturePaths(object, *field))
-                if (!path.empty()) entries.push_back(path);
+                for (const std::string& path : PathList(object, field->GetFieldId())) add(path);
+            for (const std::string& path : PicturePaths(object, *field)) add(path);
         }
     }
 }

@@ -32,13 +32,26 @@ bool TesComboBoxPoint::UpdateFromData() {
         const wxPoint& p = link->object.GetPoint(link->field);
         for (const PointChoice& choice : pointChoices) {
             if (choice.x != p.x || choice.y != p.y) continue;
+            ShowOther(nullptr);
             SetSelection(choice.index);
             return;
         }
         for (const PointChoice& choice : pointChoices) {
             if (!choice.isOther) continue;
+            ShowOther(&p);
             SetSelection(choice.index);
             return;
         }
     });
+}
+
+void TesComboBoxPoint::ShowOther(const wxPoint* point) {
+    for (const PointChoice& choice : pointChoices) {
+        if (!choice.isOther || !otherText) continue;
+        const ComboBoxItem* item = GetItem(choice.index);
+        if (item == nullptr) return;
+        if (otherLabel.empty()) otherLabel = item->text;
+        SetString(choice.index, point != nullptr ? otherText(*point) : otherLabel);
+        return;
+    }
 }

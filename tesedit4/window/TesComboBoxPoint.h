@@ -3,10 +3,13 @@
 // A combo box bound to a point field: each item stands for one point, and
 // an other-entry for any point not listed (choosing it writes nothing).
 
+#include "platform/Geometry.h"
 #include "window/ComboBox.h"
 #include "window/TesControl.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 struct PointChoice {
@@ -29,6 +32,14 @@ public:
 
     void AddPoint(const PointChoice& choice) { pointChoices.push_back(choice); }
 
+    // What the other-entry shows while it stands for a stored point that no
+    // item lists (its own text otherwise); unset, it keeps its own text.
+    std::function<std::string(const wxPoint&)> otherText;
+
 private:
     std::vector<PointChoice> pointChoices;
+    std::string otherLabel; // the other-entry's own text
+
+    // The other-entry's text for the point, or its own for null.
+    void ShowOther(const wxPoint* point);
 };

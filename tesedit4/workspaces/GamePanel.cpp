@@ -125,7 +125,7 @@ void GamePanel::AddLinkControl(const TFieldDef& def, const std::string& name, co
     const std::string suffix = "Action";
     if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
         auto* action = new TesActionLinkCtrl;
-        action->description = wxString::FromStdString(FieldLabelKey(name)).wc_str();
+        action->description = wxString::FromStdString(tr(FieldLabelKey(name))).wc_str();
         AddControl(action, action, caption, field);
         return;
     }

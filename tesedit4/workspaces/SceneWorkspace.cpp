@@ -441,6 +441,17 @@ void ListenToCanvasSources(const std::shared_ptr<ScenePage>& scene) {
     });
 }
 
+// The page opens on the game's first scene (else the list's first), not on
+// an empty black canvas; a remembered object the frame shows next takes
+// its place.
+void ShowFirstScene(ScenePage& scene) {
+    TesObjListCtrl* list = scene.scenes->GetListCtrl();
+    if (list->RowCount() == 0) return;
+    const TTessarline* data = GetTessarline();
+    const TTesObjRef first = data != nullptr ? data->GetGameObject().GetLink(xn::GameFirstScene) : TTesObjRef();
+    if (first.IsEmpty() || !list->SelectObject(first)) list->SelectObject(list->GetObjectAt(0));
+}
+
 } // namespace
 
 DockManager* CreateSceneWorkspace(ShowObjectsFunction& search) {
@@ -474,5 +485,6 @@ DockManager* CreateSceneWorkspace(ShowObjectsFunction& search) {
     };
     LayOut(*scene->page);
     AddScenePanel(*scene, panels.sceneProperties);
+    ShowFirstScene(*scene);
     return scene->page;
 }

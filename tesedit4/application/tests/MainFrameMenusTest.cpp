@@ -373,7 +373,11 @@ TEST_F(MainFrameMenusTest, NewAsksForTheFileAndItsFirstSaveGivesPathAndTitle) {
 
 TEST_F(MainFrameMenusTest, TheNoteComesFirstAndUnsavedChangesAreAskedFor) {
     answer = Path("noted.ked");
-    SetNewGameNoteMaker([] { return new MessageDialog("note", "note", false); });
+    std::vector<bool> notedTemplates;
+    SetNewGameNoteMaker([&notedTemplates](bool fromTemplate) {
+        notedTemplates.push_back(fromTemplate);
+        return new MessageDialog("note", "note", false);
+    });
     frame->NewGame(false, false, nullptr);
     Dialog* note = TopDialog();
     ASSERT_NE(note, nullptr);
@@ -388,6 +392,15 @@ TEST_F(MainFrameMenusTest, TheNoteComesFirstAndUnsavedChangesAreAskedFor) {
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->GetTitle(), "Unsaved changes");
     EXPECT_EQ(choices.size(), 1u);
+    question->Close(0);
+
+    // The template's note is told it is one, so that it says what it makes.
+    data.SetModified(false);
+    answer = wxString();
+    frame->NewGame(true, false, nullptr);
+    ASSERT_NE(TopDialog(), nullptr);
+    TopDialog()->Close(0);
+    EXPECT_EQ(notedTemplates, (std::vector<bool>{false, true}));
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 
 #include "../../workspaces/tests/DemoProjectTest.h"
 
+#include "application/GuiLanguageTable.h"
 #include "application_dialogs/DlgNewGameInfo.h"
+#include "datalayer/EditorTranslation.h"
+#include "ui/toolkit/Label.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "window/TesEditor.h"
 #include "workspaces/ComponentControls.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -48,6 +52,23 @@ TEST_F(NewProjectPicturesTest, TheNoteAndEveryPageFindTheirPictures) {
         DispatchLinkEvents();
     }
     EXPECT_EQ(log.Text().find("could not be opened"), std::string::npos) << log.Text();
+}
+
+// The note of a project from the template says what the template makes,
+// in English, not that the project starts empty.
+TEST_F(NewProjectPicturesTest, TheTemplatesNoteSaysWhatTheTemplateMakes) {
+    const std::string english = std::string(TES_SOURCE_DIR) + "/data/editor/xml/language.2.english.xml";
+    ASSERT_TRUE(LoadLanguageFile(english.c_str()));
+    InstallLanguageLookup();
+    const std::unique_ptr<DlgNewGameInfo> empty(new DlgNewGameInfo(false));
+    const std::unique_ptr<DlgNewGameInfo> fromTemplate(new DlgNewGameInfo(true));
+    const std::string emptyNote = empty->GetNote()->GetText(), templateNote = fromTemplate->GetNote()->GetText();
+    SetTextLookup(nullptr);
+    GuiTexts().Clear();
+    EXPECT_NE(emptyNote.find("starts empty"), std::string::npos) << emptyNote;
+    EXPECT_EQ(templateNote.find("starts empty"), std::string::npos) << templateNote;
+    for (const char* made : {"room", "walkable area", "hero", "font"})
+        EXPECT_NE(templateNote.find(made), std::string::npos) << made << " in: " << templateNote;
 }
 
 } // namespace

@@ -7,11 +7,15 @@
 #include "data/schema/TSDialog.h"
 #include "data/schema/TextLookup.h"
 #include "datalayer/EditorLanguages.h"
+#include "fieldcontrols/TesActionLinkCtrl.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "panels/DialogPanels.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/TextBox.h"
 #include "window/TesCheckBox.h"
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,24 @@ TEST_F(DialogPanelsTest, TheHeadingsNameTheTextObjectsIds) {
                          nullptr, 0, L"");
     DispatchLinkEvents();
     EXPECT_TRUE(panel->GetAltText()->IsVisible());
+}
+
+// The part's own action reads in English in its field, where it showed
+// the raw key "#DialogActionDesc".
+TEST_F(DialogPanelsTest, ThePartsActionReadsInEnglish) {
+    ASSERT_FALSE(Goodbye().GetLink(xn::DialogPartAction).IsEmpty()) << "the demo's part has an action";
+    panel->SetObject(Goodbye());
+    DispatchLinkEvents();
+    std::vector<TesActionLinkCtrl*> links;
+    std::function<void(Component&)> collect = [&](Component& c) {
+        if (auto* link = dynamic_cast<TesActionLinkCtrl*>(&c)) links.push_back(link);
+        if (auto* container = dynamic_cast<Container*>(&c))
+            for (Component* child : container->GetChildren()) collect(*child);
+    };
+    collect(*panel);
+    ASSERT_EQ(links.size(), 1u);
+    links[0]->RefreshText();
+    EXPECT_EQ(links[0]->GetTextBox()->GetText(), "Dialog part action");
 }
 
 TEST_F(DialogPanelsTest, ATextWriteRenamesThePartAndTwoWholeWritesFoldToOneStep) {

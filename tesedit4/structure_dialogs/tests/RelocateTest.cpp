@@ -147,6 +147,9 @@ TEST_F(RelocateTest, RelocateMovesEveryPictureOfTheScene) {
         EXPECT_NE(std::find(dialog->entries.begin(), dialog->entries.end(), picture), dialog->entries.end())
             << picture << " among\n"
             << listed;
+    // The snoop picture several objects show is one row of the lists.
+    EXPECT_EQ(std::count(dialog->entries.begin(), dialog->entries.end(), "pictures/snoop.png"), 1) << listed;
+    EXPECT_EQ(dialog->sourceItems->GetItems(), dialog->entries);
     Type(dialog->searchBox, "pictures/", *dialog);
     Type(dialog->replaceBox, "art/", *dialog);
     dialog->Apply();
@@ -157,6 +160,8 @@ TEST_F(RelocateTest, RelocateMovesEveryPictureOfTheScene) {
     again->SetObjects({garden});
     for (const std::string& entry : again->entries)
         EXPECT_NE(entry.rfind("pictures/", 0), 0u) << entry << " is left behind";
+    EXPECT_EQ(std::count(again->entries.begin(), again->entries.end(), "art/snoop.png"), 1)
+        << "every user of the snoop picture moved";
     again->Close(0);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Saved("after.ked"), before) << "one undo takes every move back";

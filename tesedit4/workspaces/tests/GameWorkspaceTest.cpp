@@ -127,11 +127,15 @@ TEST_F(GameWorkspaceTest, WithoutAComponentsMakerThePageHasNoComponentsWindow) {
     EXPECT_NE(page->GetRegisteredWindow("game_properties"), nullptr);
 }
 
-TEST_F(GameWorkspaceTest, TheResolutionFallbackWritesNothingAndAnItemWritesItsPoint) {
+// The demo's 640 x 360 is none of the items: the fallback shows it, where
+// it read "---", and takes its own text back once a listed one is stored.
+TEST_F(GameWorkspaceTest, TheResolutionFallbackShowsAnUnlistedSizeWritesNothingAndAnItemWritesItsPoint) {
     EditorGameProperties* panel = Properties();
     TesComboBoxPoint* resolution = panel->GetResolution();
     ASSERT_EQ(resolution->GetCount(), 18);
-    EXPECT_EQ(resolution->GetItem(0)->text, "---");
+    ASSERT_EQ(Game().GetPoint(xn::GameWindowResolution), wxPoint(640, 360));
+    EXPECT_EQ(resolution->GetSelection(), 0);
+    EXPECT_EQ(resolution->ShownText(), "640 x 360");
     EXPECT_EQ(resolution->GetItem(8)->text, "1366 x 768");
     const wxPoint before = Game().GetPoint(xn::GameWindowResolution);
     const size_t queued = CommandQueue()->Count();
@@ -142,9 +146,13 @@ TEST_F(GameWorkspaceTest, TheResolutionFallbackWritesNothingAndAnItemWritesItsPo
     resolution->ApplyToData();
     DispatchLinkEvents();
     EXPECT_EQ(Game().GetPoint(xn::GameWindowResolution), wxPoint(1366, 768));
+    resolution->UpdateFromData();
+    EXPECT_EQ(resolution->GetItem(0)->text, "---");
     ASSERT_TRUE(CommandQueue()->Undo());
     DispatchLinkEvents();
     EXPECT_EQ(Game().GetPoint(xn::GameWindowResolution), before);
+    resolution->UpdateFromData();
+    EXPECT_EQ(resolution->ShownText(), "640 x 360");
 }
 
 TEST_F(GameWorkspaceTest, SpinnersKeepTheirRanges) {
