@@ -202,15 +202,16 @@ void DrawEdges(TRenderer& renderer, const CssFace& face, const RectD& r) {
                                float(r.y + r.h - (1 + face.borderBottomWidth)), float(r.w),
                                face.borderBottomWidth, face.opacity);
     }
-    // A line down a whole-pixel x lands in the column left of it, outside
-    // the box: a box flush with a pane's clip lost its left edge. The edge
-    // is filled into the box's first column instead, as the top edge lies
-    // in its first row.
+    // A line down a whole-pixel x lands in the column left of it: a box
+    // flush with a pane's clip lost its left edge there. The side edges are
+    // filled into the columns of x and x + w instead, as the top and bottom
+    // edges lie in the rows of y and y + h.
+    const float left = float(CssNumberToInt(r.x)), top = float(CssNumberToInt(r.y));
+    const float right = float(CssNumberToInt(r.x + r.w)), bottom = float(CssNumberToInt(r.y + r.h));
     if (face.borderLeftColor != CssNoColor)
-        renderer.FillRectF(face.borderLeftColor & 0xffffff, float(CssNumberToInt(r.x)), float(CssNumberToInt(r.y)),
-                           1.0f, float(CssNumberToInt(r.h)), face.opacity);
+        renderer.FillRectF(face.borderLeftColor & 0xffffff, left, top, 1.0f, bottom - top, face.opacity);
     if (face.borderRightColor != CssNoColor)
-        DrawLine(renderer, r.x + r.w, r.y, r.x + r.w, r.y + r.h, face.borderRightColor, face.opacity);
+        renderer.FillRectF(face.borderRightColor & 0xffffff, right, top, 1.0f, bottom - top + 1, face.opacity);
 }
 
 // A state's fill that eases away stays on the face at alpha 0: drawn, its

@@ -69,6 +69,11 @@ TEST_F(GraphicsToolPanel, WithoutAToolTheSpinnersChangeOnlyTheirLabels) {
     EXPECT_FALSE(panel->objectVisibility->IsEnabled());
     EXPECT_FALSE(panel->valueSpinner->IsVisible());
     EXPECT_EQ(panel->positionX->GetValue(), -1);
+    // No layer chosen: no position to read or type, where they showed -1.
+    for (Spinner* field : {panel->positionX, panel->positionY}) {
+        EXPECT_EQ(field->GetText(), "");
+        EXPECT_FALSE(field->IsEnabled());
+    }
 }
 
 TEST_F(GraphicsToolPanel, EveryControlGoesToTheAttachedTool) {
@@ -82,7 +87,9 @@ TEST_F(GraphicsToolPanel, EveryControlGoesToTheAttachedTool) {
     panel->entries->SetSelection(1);
     panel->entries->selectionHandlers.front()(0);
     panel->allVisibility->valueHandlers.front()(30);
+    // A chosen layer's position fills both fields, as the tool does.
     panel->positionX->SetValue(12);
+    panel->positionY->SetValue(-1);
     panel->positionY->valueHandlers.front()(0);
     EXPECT_EQ(tool.calls, (std::vector<std::string>{"SetEntryShown 1 on", "SetConditionState 0 off", "SelectEntry 1",
                                                     "SetVisibilityAll 30", "SetEntryPosition 12,-1"}));
