@@ -42,7 +42,7 @@ constexpr int kGardenRowX = 30, kGardenRowY = 95;
 constexpr int kButterflyRowX = 200, kButterflyRowY = 133;
 constexpr int kAnimationsTabX = 700, kTabsY = 782;
 constexpr int kAnimationRowX = 455, kAnimationRowY = 832;
-constexpr int kSecondCellX = 618, kStripY = 835;
+constexpr int kSecondCellX = 618, kStripY = 859;
 constexpr int kPlayX = 685, kPlayY = 799;
 // The studio's button, right of the centre toggle.
 constexpr int kStudioX = 865;

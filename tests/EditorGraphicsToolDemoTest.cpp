@@ -29,11 +29,13 @@ using namespace editortest;
 constexpr unsigned kControlMask = 4;
 // The page's places at the editor's first layout: the Scenes workspace's
 // button, the garden's row in the scene list, the graphics tool of the
-// page's toolbar and the tab of its side panel below the canvas; the
-// canvas's sky is looked for right of the lists.
+// page's toolbar, its original-size zoom (the tool's row under the bar
+// takes its height from the canvas, whose zoom follows) and the tab of its
+// side panel below the canvas; the canvas's sky is looked for right of the
+// lists.
 constexpr int kScenesButtonX = 157, kTopButtonY = 15;
 constexpr int kRowX = 30, kGardenRowY = 95;
-constexpr int kGraphicsToolX = 423, kToolsY = 47;
+constexpr int kGraphicsToolX = 423, kZoomOriginalX = 1420, kToolsY = 47;
 constexpr int kGraphicsTabX = 1360, kTabsY = 782;
 constexpr int kSkyColumn = 600;
 // The tree's sprite (96, 84), 96 × 140, dragged 40 to the right.
@@ -125,6 +127,7 @@ TEST(EditorGraphicsToolDemo, ATreeDraggedOnTheCanvasStandsThereInThePlayer) {
         ClickAt(shot, kScenesButtonX, kTopButtonY);
         ClickAt(shot, kRowX, kGardenRowY);
         ClickAt(shot, kGraphicsToolX, kToolsY);
+        ClickAt(shot, kZoomOriginalX, kToolsY);
         ClickAt(shot, kGraphicsTabX, kTabsY);
         int left = 0, top = 0;
         EXPECT_TRUE(CaptureUntil(
