@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         face.Reset();
         for (const CssDeclaration& declaration : rule.declarations) {
-            face.Apply(sheet, declaration, true);
+            face.Apply(sheet, declaration);
             if (declaration.property == kCssColorFormula && declaration.values.count > 0) {
                 ColorFormula program;
                 ParseColorFormula(std::string(sheet.Values(declaration)[0].text), program);

@@ -73,10 +73,12 @@ UiRect Bitmap::ImageRect() const {
     UiRect dest{offset.x + paddingLeft, offset.y + paddingTop, imageWidth, imageHeight};
     const char* path = image ? image->PathRef().c_str() : "";
     const size_t length = std::strlen(path);
-    if (length >= 2 && path[length - 2] == 'v') {
-        dest.x = offset.x + float(face.width / 2) - imageWidth / 2;
-        dest.y = offset.y + float(face.height / 2) - imageHeight / 2;
-    }
+    if (length < 2 || path[length - 2] != 'v') return dest;
+    // A vector picture is centred in the box the skin gives its bitmaps;
+    // without one it stays where a picture of pixels is, inside the widget:
+    // centred on an unset size, it would reach over the widget before it.
+    if (face.width >= 0) dest.x = offset.x + float(face.width / 2) - imageWidth / 2;
+    if (face.height >= 0) dest.y = offset.y + float(face.height / 2) - imageHeight / 2;
     return dest;
 }
 

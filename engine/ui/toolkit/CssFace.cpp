@@ -1,7 +1,5 @@
 #include "ui/toolkit/CssFace.h"
 
-#include "ui/toolkit/UiScale.h"
-
 #include <cstdint>
 #include <span>
 
@@ -33,11 +31,6 @@ void ApplyNineRect(CssValues values, float (&nineRect)[4]) {
         for (size_t i = 0; i < 4; ++i)
             nineRect[i] = float(values[i].number);
     }
-}
-
-int32_t ScaledSize(double number, bool scaleSizes) {
-    const int32_t size = CssNumberToInt(number);
-    return scaleSizes ? CssNumberToInt(double(size) * UiScale()) : size;
 }
 
 uint32_t ByteChannel(uint32_t color, int shift) {
@@ -99,7 +92,7 @@ void CssFace::Reset() {
     uppercase = 0;
 }
 
-void CssFace::Apply(const CssStyleSheet& sheet, const CssDeclaration& declaration, bool scaleSizes) {
+void CssFace::Apply(const CssStyleSheet& sheet, const CssDeclaration& declaration) {
     if (CssDeclarationTooShort(sheet, declaration)) return;
     const CssValues values = sheet.Values(declaration);
     const CssValue* first = values.empty() ? nullptr : &values[0];
@@ -147,10 +140,10 @@ void CssFace::Apply(const CssStyleSheet& sheet, const CssDeclaration& declaratio
         bottom = CssNumberToInt(first->number);
         break;
     case kCssWidth:
-        width = ScaledSize(first->number, scaleSizes);
+        width = CssNumberToInt(first->number);
         break;
     case kCssHeight:
-        height = ScaledSize(first->number, scaleSizes);
+        height = CssNumberToInt(first->number);
         break;
     case kCssColor:
         if (first == nullptr)

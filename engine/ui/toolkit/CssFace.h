@@ -59,9 +59,10 @@ struct CssFace {
 
     // Back to the unset look; fontFamily and nineRect stay.
     void Reset();
-    // Applies a declaration of the sheet; scaleSizes multiplies width and
-    // height by the skin scale.
-    void Apply(const CssStyleSheet& sheet, const CssDeclaration& declaration, bool scaleSizes);
+    // Applies a declaration of the sheet. Sizes are taken as the sheet holds
+    // them, already scaled by the skin loader: scaled once more, a check
+    // box's glyph would reach past the padding its label starts after.
+    void Apply(const CssStyleSheet& sheet, const CssDeclaration& declaration);
     // Where a face with insets and a fixed size sits inside the parent.
     UiRect PlaceRect(const UiRect& parent) const;
     // The values that transitions compare, and nothing else.

@@ -7,7 +7,6 @@
 #include "ui/toolkit/Component.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/SkinPath.h"
-#include "ui/toolkit/UiScale.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -154,9 +153,9 @@ void SubstituteVariables(CssStyleSheet& sheet, DeclarationList& list) {
         }
 }
 
-void ApplyList(CssFace& face, const CssStyleSheet& sheet, const DeclarationList& list, bool scaleSizes) {
+void ApplyList(CssFace& face, const CssStyleSheet& sheet, const DeclarationList& list) {
     for (const CssDeclaration* declaration : list)
-        face.Apply(sheet, *declaration, scaleSizes);
+        face.Apply(sheet, *declaration);
 }
 
 // Kept for the whole process, past the static destructors: widgets share
@@ -189,11 +188,11 @@ TFreetypeFont* SkinFontOf(const CssFace& face) {
 // look and a widget that brings a face of its own are built by it.
 void ApplyLook(const CssStateDeclarations& d, CssFace& face, std::unique_ptr<CssGlyphFaces>& glyphFaces) {
     const CssStyleSheet& sheet = *d.sheet;
-    ApplyList(face, sheet, d.normal, false);
+    ApplyList(face, sheet, d.normal);
     const auto layer = [&](CssFace CssGlyphFaces::*glyph, const DeclarationList& list) {
         if (list.empty()) return;
         if (!glyphFaces) glyphFaces = std::make_unique<CssGlyphFaces>();
-        ApplyList((*glyphFaces).*glyph, sheet, list, true);
+        ApplyList((*glyphFaces).*glyph, sheet, list);
     };
     layer(&CssGlyphFaces::glyph, d.glyph);
     layer(&CssGlyphFaces::glyph2, d.glyph2);
@@ -223,11 +222,9 @@ struct PathAndClassHash {
 // What the sheet declares for one skin path and class. Widgets of the same
 // path share it: a page of many alike panels matches the rules once per
 // path, not once per widget. A new sheet, or a sheet parsed again, starts
-// the cache afresh, and so does a new interface scale, which sizes the
-// shared glyph faces.
+// the cache afresh.
 struct ResolvedPaths {
     uint64_t generation = 0;
-    float scale = 0;
     std::unordered_map<PathAndClass, std::shared_ptr<const CssStateDeclarations>, PathAndClassHash> byPath;
 };
 
@@ -257,10 +254,9 @@ std::shared_ptr<const CssStateDeclarations> DeclarationsFor(const SkinPathNode& 
                                                             const std::string& className) {
     std::shared_ptr<CssStyleSheet> sheet = CurrentStyleSheet();
     ResolvedPaths& cache = ResolvedPathCache();
-    if (cache.generation != sheet->Generation() || cache.scale != UiScale()) {
+    if (cache.generation != sheet->Generation()) {
         cache.byPath.clear();
         cache.generation = sheet->Generation();
-        cache.scale = UiScale();
     }
     PathAndClass key{&node, className};
     const auto known = cache.byPath.find(key);
@@ -392,13 +388,13 @@ void CssSkinnedObject::ApplySkinDefaults() {
 void CssSkinnedObject::RebuildFace(int32_t code) {
     const CssStyleSheet& sheet = *declarations->sheet;
     face.Reset();
-    ApplyList(face, sheet, declarations->normal, false);
+    ApplyList(face, sheet, declarations->normal);
     if (code & kStateDisabled)
-        ApplyList(face, sheet, declarations->disabled, false);
+        ApplyList(face, sheet, declarations->disabled);
     else if (code & kStateHovered)
-        ApplyList(face, sheet, declarations->hover, false);
-    if (code & kStateDown) ApplyList(face, sheet, declarations->down, false);
-    if (code & kStateActive) ApplyList(face, sheet, declarations->active, false);
+        ApplyList(face, sheet, declarations->hover);
+    if (code & kStateDown) ApplyList(face, sheet, declarations->down);
+    if (code & kStateActive) ApplyList(face, sheet, declarations->active);
     stateCode = code;
     ApplyColourOverride();
 }

@@ -38,7 +38,7 @@ CssFace FaceOf(const std::string& declarations) {
     CssFace face;
     face.Reset();
     for (const CssDeclaration& d : sheet.rules.at(0).declarations)
-        face.Apply(sheet, d, false);
+        face.Apply(sheet, d);
     return face;
 }
 

@@ -92,13 +92,27 @@ TEST_F(SkinStateTest, StateListsHoldOnlyWhatDiffersFromTheNormalLook) {
     EXPECT_EQ(both.GetDisabledTextColor(), 0x888888);
 }
 
-TEST_F(SkinStateTest, GlyphRulesStyleTheWidgetsGlyphAtTheSkinScale) {
-    SkinnedProbe& box = Resolved("checkbox glyph { width: 10px; } checkbox glyph:checked { height: 4px; } "
-                                 "checkbox glyph2 { height: 2px; }",
-                                 "checkbox", 1.5f);
-    EXPECT_EQ(box.GetGlyphFaces().glyph.width, 22) << "15 from the loader, scaled again by the glyph face";
-    EXPECT_EQ(box.GetGlyphFaces().glyphChecked.height, 9);
-    EXPECT_EQ(box.GetGlyphFaces().glyph2.height, 4);
+// The loader scales a glyph's sizes once, as it scales the padding that the
+// widget's text starts after: at any scale the box keeps its place beside
+// the text.
+TEST_F(SkinStateTest, GlyphRulesStyleTheWidgetsGlyphAtTheSkinsSizeTimesTheScale) {
+    struct Case {
+        float scale;
+        int32_t width, checkedHeight, glyph2Height;
+        float padding;
+    };
+    const Case cases[] = {{1.0f, 10, 4, 2, 20}, {1.5f, 15, 6, 3, 30}, {2.0f, 20, 8, 4, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale));
+        SkinnedProbe& box =
+            Resolved("checkbox { padding-left: 20px; } checkbox glyph { width: 10px; } "
+                     "checkbox glyph:checked { height: 4px; } checkbox glyph2 { height: 2px; }",
+                     "checkbox", c.scale);
+        EXPECT_EQ(box.GetGlyphFaces().glyph.width, c.width);
+        EXPECT_EQ(box.GetGlyphFaces().glyphChecked.height, c.checkedHeight);
+        EXPECT_EQ(box.GetGlyphFaces().glyph2.height, c.glyph2Height);
+        EXPECT_EQ(box.paddingLeft, c.padding);
+    }
 }
 
 TEST_F(SkinStateTest, VariablesOfTheRootRuleReachEveryWidget) {
@@ -224,21 +238,6 @@ TEST_F(SkinStateTest, AWidgetThatSetItsInsetsBeforeResolvingKeepsThemAndGetsTheP
     }
     EXPECT_EQ(inset->face.nineRect[0], 4.0f) << "what a reset keeps stays";
     EXPECT_EQ(plain->face.nineRect[0], 0.0f) << "and reaches no other widget";
-}
-
-// The interface scale sizes glyph faces as they are built, and it may change
-// without the sheet being read again.
-TEST_F(SkinStateTest, AScaleSetAfterTheSheetSizesTheGlyphsOfTheWidgetsResolvedAfterIt) {
-    LoadSkinText(skin, folder, "checkbox glyph { height: 10px; }", 1.0f);
-    auto* before = new SkinnedProbe("checkbox");
-    root->AddChild(before);
-    before->ResolveSkin();
-    skin.SetScale(2.0f);
-    auto* after = new SkinnedProbe("checkbox");
-    root->AddChild(after);
-    after->ResolveSkin();
-    EXPECT_EQ(before->GetGlyphFaces().glyph.height, 10);
-    EXPECT_EQ(after->GetGlyphFaces().glyph.height, 20);
 }
 
 TEST_F(SkinStateTest, AWidgetMovedBeforeItResolvesTakesItsNewPlacesLook) {

@@ -1,7 +1,7 @@
 // Widgets drawn with skin 0 through the renderer on OpenGL (Mesa under
 // Xvfb), driven by synthetic events: the colour picker's square, a message
-// dialog's button fading to its hover colour, and bitmaps at scale 2,
-// enabled and greyed.
+// dialog's button fading to its hover colour, a check box at scales 1 and
+// 2, and bitmaps at scale 2, enabled and greyed.
 
 #include "SkinZeroPixelTest.h"
 
@@ -83,6 +83,54 @@ TEST_F(WidgetPixelTest, AMessageDialogsButtonTakesItsHoverColourAfter13Frames) {
     SetDialogButtonTexts("", "", "");
 }
 
+// A check box at the editor's UI scales: the skin's 14-pixel box times the
+// scale, framed, and the label's text only right of it, where the padding
+// that the skin scales the same way puts it.
+TEST_F(WidgetPixelTest, ACheckBoxsBoxIsTheSkinsSizeTimesTheScaleAndItsLabelStandsRightOfIt) {
+    const std::array<int, 3> frame{0x6a, 0x6e, 0x77};
+    const std::array<int, 3> clear{0, 255, 0};
+    for (const int32_t k : {1, 2}) {
+        SCOPED_TRACE("UI scale " + std::to_string(k));
+        SetUiScale(float(k));
+        LoadSkinZero(float(k));
+        auto* box = new CheckBox("Scenes");
+        root->AddChild(box);
+        box->UpdateSize();
+        box->Layout();
+        box->SetRect({10, 10, box->GetMinSize().width, box->GetMinSize().height});
+        DrawFrame();
+        // The frame's first and last pixel down the box's middle column and
+        // along its middle row (its left line may fall on the pixel before
+        // the widget).
+        const auto span = [&](bool across) {
+            int32_t first = -3, last = -3;
+            for (int32_t i = -2; i < 60 * k; ++i) {
+                const int32_t x = across ? 10 + i : 10 + 7 * k, y = across ? 10 + 9 * k : 10 + i;
+                if (PixelAt(*renderer, x, y) != frame) continue;
+                if (first == -3) first = i;
+                last = i;
+            }
+            return std::pair{first, last};
+        };
+        const auto [top, bottom] = span(false);
+        const auto [left, right] = span(true);
+        ASSERT_GT(top, -3) << "the box's frame";
+        EXPECT_NEAR(bottom - top + 1, 14 * k, 1) << "the box's height";
+        EXPECT_NEAR(right - left + 1, 14 * k, 1) << "the box's width";
+        // The label's ink: what is neither the clear colour nor the box.
+        int32_t ink = -1;
+        for (int32_t x = 10; x < int32_t(10 + box->width) && ink < 0; ++x)
+            for (int32_t y = 10; y < int32_t(10 + box->height); ++y) {
+                const std::array<int, 3> pixel = PixelAt(*renderer, x, y);
+                if (x > 10 + right && pixel != clear) {
+                    ink = x - 10;
+                    break;
+                }
+            }
+        EXPECT_GT(ink, right + 1) << "the label starts right of the box, apart from it";
+    }
+}
+
 class BitmapPixelTest : public WidgetPixelTest {
 protected:
     std::string pattern;
@@ -117,6 +165,22 @@ TEST_F(BitmapPixelTest, APngAtScale2IsTwiceItsSizeAndASvgPngIsSizedAsSvg) {
 
     Bitmap missing((copies / "none.png").string(), "");
     EXPECT_EQ(missing.GetImageWidth(), 0);
+}
+
+// The editor's clear buttons are SVG pictures above scale 1, beside a
+// browse button in most rows: with no box of the skin's to centre in, the
+// picture stays inside its own widget.
+TEST_F(BitmapPixelTest, AnSvgWithoutASkinBoxIsDrawnInsideItsWidget) {
+    auto* clear = new Bitmap(source + "/data/skins/2/png/toolbar/clear.svg", "");
+    root->AddChild(clear);
+    clear->UpdateSize();
+    clear->Layout();
+    ASSERT_GT(clear->GetImageWidth(), 0);
+    const UiRect image = clear->ImageRect();
+    EXPECT_EQ(image.x, clear->paddingLeft);
+    EXPECT_EQ(image.y, clear->paddingTop);
+    EXPECT_LE(image.x + image.width, clear->GetMinSize().width);
+    EXPECT_LE(image.y + image.height, clear->GetMinSize().height);
 }
 
 TEST_F(BitmapPixelTest, ADisabledBitmapWithoutADisabledPictureDrawsGreyAtHalfOpacity) {
