@@ -19,11 +19,13 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/CssContainer.h"
 #include "ui/toolkit/EmptySpace.h"
 #include "ui/toolkit/GridSizer.h"
 #include "ui/toolkit/ItemStyle.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScrollBar.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/UiScale.h"
@@ -32,6 +34,9 @@
 #include "workspaces/FastLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -56,6 +61,10 @@ constexpr float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 constexpr float kIconSize = 40;
 // Between the widest platform name and the package states.
 constexpr float kNameGap = 20;
+// Between the buttons, above the dock and before the "separate file" boxes.
+constexpr float kButtonGap = 8;
+constexpr float kRowGap = 6;
+constexpr float kBoxIndent = 2;
 
 constexpr const char* kGamePath = "\\eGame";
 constexpr const char* kGamePattern = "<Main.tes>";
@@ -85,6 +94,23 @@ AlignSizer* BuildDialogRow(AlignSizer* column, int32_t priority = 0) {
 std::string ClearIcon() {
     return SkinImagePath() + (UiScale() == 1.0f ? "toolbar/clear.png" : "toolbar/clear.svg");
 }
+
+// A pane of the platforms row, as wide as the dialog decides each time the
+// row is laid out: the row shares its width out only among items without a
+// width of their own.
+class SizedPane : public ScrollPane {
+public:
+    SizedPane(Component* child, std::function<float()> widthNow)
+        : ScrollPane(child), widthNow(std::move(widthNow)) {}
+
+    void Layout() override {
+        ScrollPane::Layout();
+        minSize.width = widthNow();
+    }
+
+private:
+    std::function<float()> widthNow;
+};
 
 } // namespace
 
@@ -155,8 +181,8 @@ void DlgBuild::CreateControls() {
     output->Add(outputLabel, -1, 0);
     outputBox->Disable();
     // Most of the row for the game file, its buttons after it: a short box
-    // cut the path under the first of them.
-    outputBox->SetPreferredWidth(int32_t(kOutputWidth * scale));
+    // cut the path under the first of them. The box scales its width.
+    outputBox->SetPreferredWidth(int32_t(kOutputWidth));
     output->Add(outputBox);
     auto* browse = new Bitmap(SkinImagePath() + "toolbar/open.png", "");
     browse->SetTooltip(tr("BrowsePath"));
@@ -176,19 +202,25 @@ void DlgBuild::CreateControls() {
     // The dialog is the list's provider, not the list's to delete.
     platformList = new ListBox(nullptr);
     platformList->SetDataProvider(this);
-    platforms->Add(new ScrollPane(platformList));
-    // Label and value; the widths hold only for columns the grid has. The
-    // labels' column grows to the longest label, so that none runs into
-    // its value's cell.
+    platformPane = new SizedPane(platformList, [this] { return PlatformPaneWidth(); });
+    platforms->Add(platformPane);
+    // Label and value; the grid scales the widths, and they hold only for
+    // columns the grid has. The labels' column grows to the longest label,
+    // so that none runs into its value's cell.
     optionGrid->Resize(0, 2);
-    optionGrid->SetColumnWidth(0, int32_t(100 * scale));
-    optionGrid->SetColumnWidth(1, int32_t(200 * scale));
+    optionGrid->SetColumnWidth(0, 100);
+    optionGrid->SetColumnWidth(1, 200);
     optionGrid->FitColumnToTexts(0);
     // Rows taller than the list's height scroll, as the list does.
-    platforms->Add(new ScrollPane(optionGrid));
+    optionPane = new SizedPane(
+        optionGrid, [this] { return std::max(0.0f, ListAndOptionsWidth() - PlatformPaneWidth()); });
+    platforms->Add(optionPane);
 
     auto* boxes = new Container("");
     auto* boxSizer = new GridSizer;
+    // A box's frame starts on the pixel before it: at the pane's edge its
+    // left line was cut off.
+    boxSizer->padding.left = kBoxIndent * scale;
     boxes->SetSizer(boxSizer);
     for (int32_t i = 0; i < kSeparateBoxes; ++i) {
         auto* box = new CheckBox(tr(kSeparateKeys[i]));
@@ -197,13 +229,17 @@ void DlgBuild::CreateControls() {
     }
     // Object path, file name pattern, "separate" check.
     rulesGrid->Resize(0, 3);
-    rulesGrid->SetColumnWidth(0, int32_t(300 * scale));
-    rulesGrid->SetColumnWidth(1, int32_t(200 * scale));
-    rulesGrid->SetColumnWidth(2, int32_t(100 * scale));
+    rulesGrid->SetColumnWidth(0, 300);
+    rulesGrid->SetColumnWidth(1, 200);
+    rulesGrid->SetColumnWidth(2, 100);
+    rulesGrid->FitColumnToTexts(0);
     auto* dock = new DockManager;
     dock->RegisterWindow("1", "Simplified", new ScrollPane(boxes));
-    dock->RegisterWindow("2", "Advanced", rulesGrid);
+    // Its seven rows are taller than the dock at a larger scale.
+    dock->RegisterWindow("2", "Advanced", new ScrollPane(rulesGrid));
     dock->RestoreLayout(FastLayout("?1,2]}", false));
+    // The list's last row, cut where the list ends, keeps off the tabs.
+    column->Add(new EmptySpace(10000, int32_t(kRowGap * scale)), -1, 0);
     column->Add(dock);
 
     AlignSizer* buttons = BuildDialogRow(column);
@@ -211,6 +247,7 @@ void DlgBuild::CreateControls() {
     auto* build = new Button(tr("BuildGame"));
     build->clickHandlers.push_back([this] { OnOKClick(); });
     buttons->Add(build, -1, 0);
+    buttons->Add(new EmptySpace(int32_t(kButtonGap * scale), 10), -1, 0);
     auto* close = new Button(tr("Close"));
     close->clickHandlers.push_back([this] { Close(0); });
     buttons->Add(close, -1, 0);
@@ -335,35 +372,86 @@ void DlgBuild::StoreOptionRows(PlatformExporter& exporter) {
 void DlgBuild::DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
                         int32_t textX, int32_t textY, GLCharBuffer&) {
     if (index < 0 || size_t(index) >= names.size()) return;
-    // Room above and below the name for the platform's mark.
-    style.paddingTop = 15 * UiScale();
-    style.paddingBottom = 15 * UiScale();
-    style.DrawBackground(true, hovered, selected, false, int32_t(index), row);
     const float scale = UiScale();
+    // Room above and below the name for the platform's mark.
+    style.paddingTop = 15 * scale;
+    style.paddingBottom = 15 * scale;
+    style.DrawBackground(true, hovered, selected, false, int32_t(index), row);
     // Within the row, whose height follows the font.
     const float icon = std::min(kIconSize * scale, row.height - 4 * scale);
     DrawIcon(*icons[size_t(index)], row.x + 5 * scale, row.y + 0.5f * (row.height - icon), icon);
     if (style.font == nullptr) return;
-    style.font->colour = style.GetTextColor() & 0xFFFFFF;
-    const std::string& name = names[size_t(index)];
+    TFreetypeFont& font = *style.font;
+    // The states stand in one column after the widest name, or, where the
+    // row has no room for both, each under its name, the two lines where
+    // the one would be.
     const float nameX = float(textX) + (kIconSize + 10) * scale;
-    style.font->RenderString_i(nameX, float(textY), name.data(), name.data() + name.size(), 1.0f, nullptr, 0,
-                               nullptr, true, nullptr, nullptr);
+    float nameY = float(textY), stateX = nameX + float(WidestText(font, names)) + kNameGap * scale;
+    if (!statesBesideNames) {
+        nameY -= 0.5f * float(font.GetLineHeight());
+        stateX = nameX;
+    }
+    const float stateY = statesBesideNames ? nameY : nameY + float(font.GetLineHeight());
+    font.colour = style.GetTextColor() & 0xFFFFFF;
+    DrawRowText(font, nameX, nameY, names[size_t(index)]);
     const uint32_t state = states[size_t(index)];
-    const std::string text = PackageStateText(state);
-    if (text.empty()) return;
-    // One column for the states, after the widest name at this font.
-    const float stateX = nameX + float(WidestName(*style.font)) + kNameGap * scale;
-    style.font->colour = uint32_t(PackageStateColor(state));
-    style.font->RenderString_i(stateX, float(textY), text.data(), text.data() + text.size(), 1.0f, nullptr, 0,
-                               nullptr, true, nullptr, nullptr);
+    font.colour = uint32_t(PackageStateColor(state));
+    DrawRowText(font, stateX, stateY, PackageStateText(state));
 }
 
-int32_t DlgBuild::WidestName(TFreetypeFont& font) const {
+void DlgBuild::DrawRowText(TFreetypeFont& font, float x, float y, const std::string& text) {
+    font.RenderString_i(x, y, text.data(), text.data() + text.size(), 1.0f, nullptr, 0, nullptr, true,
+                        nullptr, nullptr);
+}
+
+int32_t DlgBuild::WidestText(TFreetypeFont& font, const std::vector<std::string>& texts) {
     int32_t widest = 0;
-    for (const std::string& name : names)
-        widest = std::max(widest, font.TextWidth(name));
+    for (const std::string& text : texts)
+        widest = std::max(widest, font.TextWidth(text));
     return widest;
+}
+
+float DlgBuild::ListAndOptionsWidth() const {
+    const CssContainer& content = *GetContent();
+    return content.width - content.paddingLeft - content.paddingRight;
+}
+
+// What the platform rows take from the pane's left, the vertical bar
+// included whether it shows or not: the names and their marks, and the
+// states beside the names or under them.
+float DlgBuild::PlatformListWidth(bool statesBeside) {
+    rowStyle.SetParent(platformList);
+    rowStyle.ResolveSkin();
+    if (rowStyle.font == nullptr) return 0;
+    std::vector<std::string> shown;
+    for (const uint32_t state : states)
+        shown.emplace_back(PackageStateText(state));
+    const float scale = UiScale();
+    const auto nameWidth = float(WidestText(*rowStyle.font, names));
+    const auto stateWidth = float(WidestText(*rowStyle.font, shown));
+    const float texts =
+        statesBeside ? nameWidth + kNameGap * scale + stateWidth : std::max(nameWidth, stateWidth);
+    const ScrollBar* bar = platformPane->GetVerticalBar();
+    return std::ceil(platformList->paddingLeft + rowStyle.paddingLeft + (kIconSize + 10) * scale + texts +
+                     rowStyle.paddingRight + platformList->paddingRight +
+                     (bar != nullptr ? bar->GetMinSize().width : 0));
+}
+
+// What the option grid's columns take, the labels' column fitted to the
+// platform's rows.
+float DlgBuild::OptionGridWidth() {
+    optionGrid->Layout();
+    const ScrollBar* bar = optionPane->GetVerticalBar();
+    return float(optionGrid->GetColumnWidth(0) + optionGrid->GetColumnWidth(1)) + optionGrid->paddingLeft +
+           optionGrid->paddingRight + (bar != nullptr ? bar->GetMinSize().width : 0);
+}
+
+// The states go under the names only where the option grid would not keep
+// its columns beside them.
+float DlgBuild::PlatformPaneWidth() {
+    const float beside = PlatformListWidth(true);
+    statesBesideNames = ListAndOptionsWidth() - beside >= OptionGridWidth();
+    return statesBesideNames ? beside : std::min(PlatformListWidth(false), ListAndOptionsWidth());
 }
 
 void DlgBuild::DrawIcon(TPictureIO& icon, float x, float y, float size) {

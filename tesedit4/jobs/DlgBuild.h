@@ -16,6 +16,7 @@
 #include "data/store/FieldValue.h"
 #include "ui/toolkit/DataProvider.h"
 #include "ui/toolkit/Dialog.h"
+#include "ui/toolkit/ItemStyle.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@ class Bitmap;
 class CheckBox;
 class Grid;
 class ListBox;
+class ScrollPane;
 class TesPathCtrl;
 class TPictureIO;
 class TextBox;
@@ -87,6 +89,9 @@ public:
     Grid* GetRulesGrid() const { return rulesGrid; }
     CheckBox* GetSeparateBox(int32_t row) const { return separate[size_t(row)]; }
     ListBox* GetPlatformList() const { return platformList; }
+    // Whether the list's rows have room for the states beside the names,
+    // as its last layout found.
+    bool StatesBesideNames() const { return statesBesideNames; }
 
 private:
     std::vector<std::string> names;
@@ -100,6 +105,11 @@ private:
     TextBox* outputBox;
     TesPathCtrl* iconControl;
     ListBox* platformList = nullptr;
+    ScrollPane* platformPane = nullptr;
+    ScrollPane* optionPane = nullptr;
+    // The platform list's row skin, for the rows' width before they are drawn.
+    ItemStyle rowStyle{"listboxitem"};
+    bool statesBesideNames = true;
     std::vector<CheckBox*> separate;
     bool pendingPackage = false;
     TStringList openedRules;
@@ -110,6 +120,11 @@ private:
     void FillRulesGrid(const std::vector<std::string>& stored);
     void AddOptionRows(const BuildSettingDef* table, int32_t& row);
     void ShowProblem(const std::string& text);
-    int32_t WidestName(TFreetypeFont& font) const;
+    float ListAndOptionsWidth() const;
+    float PlatformListWidth(bool statesBeside);
+    float OptionGridWidth();
+    float PlatformPaneWidth();
+    static int32_t WidestText(TFreetypeFont& font, const std::vector<std::string>& texts);
+    static void DrawRowText(TFreetypeFont& font, float x, float y, const std::string& text);
     static void DrawIcon(TPictureIO& icon, float x, float y, float size);
 };

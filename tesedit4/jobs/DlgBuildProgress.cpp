@@ -2,14 +2,16 @@
 
 #include "build/BuildProgress.h"
 #include "datalayer/EditorTranslation.h"
+#include "platform/QuitSignal.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/EmptySpace.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/PostedEvents.h"
 #include "ui/toolkit/ProgressDialog.h"
 #include "ui/toolkit/ScrollPane.h"
-#include "platform/QuitSignal.h"
+#include "ui/toolkit/UiScale.h"
 
 #include <chrono>
 #include <thread>
@@ -20,6 +22,7 @@ constexpr float kWidth = 640;
 constexpr float kHeight = 480;
 // The task's text beside the step counter.
 constexpr float kTaskWidth = 480;
+constexpr float kOkCancelGap = 8;
 
 AlignSizer* Row(AlignSizer* column) {
     auto* row = new AlignSizer(0);
@@ -66,6 +69,7 @@ DlgBuildProgress::DlgBuildProgress()
     column->Add(new ScrollPane(log));
     AlignSizer* buttons = Row(column);
     buttons->Add(okButton, -1, 0);
+    buttons->Add(new EmptySpace(int32_t(kOkCancelGap * UiScale()), 10), -1, 0);
     buttons->Add(cancelButton, -1, 0);
     okButton->Disable();
     okButton->clickHandlers.push_back([this] { Close(1); });
@@ -114,10 +118,15 @@ bool DlgBuildProgress::IsStepCounterShown() const {
     return slashLabel->IsVisible() || !stepLabel->GetText().empty() || !stepsLabel->GetText().empty();
 }
 
+// The log reads as the task row does: a step the build names by its key
+// ("#ProgressFinished") shows its text in both.
 void DlgBuildProgress::AddLogLine(const wxString& message) {
-    logLines->lines.push_back(BuildLogLine(int64_t(watch.Time().GetValue()), message).ToUtf8());
+    const std::string text = tr(message.ToUtf8());
+    logLines->lines.push_back(
+        BuildLogLine(int64_t(watch.Time().GetValue()), wxString::FromUtf8(text.data(), text.size()))
+            .ToUtf8());
     log->ScrollToItem(int64_t(logLines->lines.size()) - 1);
-    taskLabel->SetText(tr(message.ToUtf8()));
+    taskLabel->SetText(text);
     // Broken at the row's width now: the layout that follows sizes the row
     // by the lines, not by the previous text's.
     taskLabel->WrapLines();

@@ -78,6 +78,16 @@ protected:
 };
 
 TEST_F(BuildJobTest, TheWorkerBuildsTheSavedProjectAndTheDialogLogsItsSteps) {
+    // The build names its steps by their keys.
+    struct Texts {
+        Texts() {
+            SetTextLookup([](const std::string& key) {
+                if (key == "#ProgressFinished") return std::string("Build finished");
+                return key.rfind('#', 0) == 0 ? "Step " + key.substr(1) : key;
+            });
+        }
+        ~Texts() { SetTextLookup(nullptr); }
+    } texts;
     BaseContainer base;
     base.SetSize(800, 600);
     auto* dialog = new DlgBuildProgress;
@@ -89,12 +99,17 @@ TEST_F(BuildJobTest, TheWorkerBuildsTheSavedProjectAndTheDialogLogsItsSteps) {
     EXPECT_EQ(dialog->GetTotalText(), "100 %");
     // The task row holds the last step alone: the counter and its slash went
     // with the build.
-    EXPECT_EQ(dialog->GetTaskText(), tr("#ProgressFinished"));
+    EXPECT_EQ(dialog->GetTaskText(), "Build finished");
     EXPECT_FALSE(dialog->IsStepCounterShown());
     bool finished = false;
-    for (const std::string& line : dialog->GetLogLines())
+    for (const std::string& line : dialog->GetLogLines()) {
         finished = finished || (line.find(" Finished") != std::string::npos && line.find(':') == 1);
+        EXPECT_EQ(line.find('#'), std::string::npos) << "a key in the log: " << line;
+    }
     EXPECT_TRUE(finished);
+    ASSERT_FALSE(dialog->GetLogLines().empty());
+    const std::string& last = dialog->GetLogLines().back();
+    EXPECT_EQ(last.substr(last.find(' ') + 1), "Build finished");
     EXPECT_TRUE(std::filesystem::exists(home / "out/Game.tes"));
     EXPECT_EQ(ReadFileToString((home / "out/config.ini").c_str()).rfind("FILE = Game.tes", 0), 0u);
     dialog->Close(1);

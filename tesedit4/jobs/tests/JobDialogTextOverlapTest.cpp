@@ -21,8 +21,10 @@
 #include "jobs/DlgImportTeamFile.h"
 #include "jobs/DlgIntegrityCheck.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/PostedEvents.h"
 #include "ui/toolkit/Skin.h"
+#include "window/Grid.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,36 @@ TEST_F(JobDialogTextOverlapTest, EveryJobDialogFitsTheWindowAndNoTwoTextsCoverEa
         }
         Settle();
     }
+}
+
+// On a laptop's screen the build dialog is cut to the window: at scale 1 the
+// package states stand beside the names, at scale 2 under them, so that
+// the platform list keeps its longest state whole and the option grid keeps
+// its columns beside it.
+TEST_F(JobDialogTextOverlapTest, TheBuildDialogKeepsItsStatesAndOptionColumnsWholeAtScale1And2) {
+    const UiSize window{1366, 768};
+    root->SetRect({0, 0, window.width, window.height});
+    for (const int k : {1, 2}) {
+        SCOPED_TRACE("UI scale " + std::to_string(k));
+        skin.SetScale(float(k));
+        LoadSkin(skin);
+        auto* dialog = new DlgBuild;
+        dialog->ShowModal(root.get(), nullptr);
+        dialog->OnPlatformSelected({3}); // Android: the most rows
+        ExpectReadable(*dialog, window);
+        EXPECT_EQ(dialog->StatesBesideNames(), k == 1);
+        const Grid& options = *dialog->GetOptionGrid();
+        EXPECT_LE(float(options.GetColumnWidth(0) + options.GetColumnWidth(1)), options.GetParent()->width)
+            << "the option grid's columns within its pane";
+        const ListBox& list = *dialog->GetPlatformList();
+        const float state = float(list.font->TextWidth("not available on server"));
+        EXPECT_GT(list.GetParent()->width, state + 50.0f * float(k)) << "the marks and the longest state within the list";
+        EXPECT_LE(list.GetParent()->width + options.GetParent()->width, dialog->GetContent()->width);
+        dialog->Close(0);
+        Frame();
+    }
+    skin.SetScale(1.0f);
+    LoadSkin(skin);
 }
 
 } // namespace
