@@ -1,55 +1,100 @@
 // The build dialog on a small laptop's screen (1366 x 768) at UI scale 1
-// and 2, on a copy of the demo: every platform's package state stands
-// apart from its name, the Linux page's yes/no rows show the skin's check
-// box beside their labels, not under them; a click ticks "Change
-// resolution", Build stores it in the project's build options, and the
-// finished build's progress reads its last step alone in its row.
+// and 2, on a copy of the demo: the whole dialog reads cleanly as it opens,
+// on the Linux page and on the build rules' page (no text runs into another,
+// onto a check box or under a scroll bar, no check box lies on another,
+// each package state is whole, the two buttons stand apart); a click ticks
+// "Change resolution", Build stores it in the project's build options, and
+// the finished build's progress reads cleanly, its last step alone in its
+// row.
 
 #include "BuildDialogRoad.h"
+#include "CapturedLayout.h"
+#include "TextInk.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace editortest;
 using namespace builddialog;
+using capturedlayout::Box;
+using capturedlayout::TextBlock;
 
-// The package states' colours: not available, to be fetched, at hand.
-constexpr int kStates[][3] = {{255, 102, 102}, {255, 255, 102}, {102, 255, 102}};
-
-bool IsState(uint32_t pixel) {
-    for (const auto& c : kStates)
-        if (demotest::Near(pixel, c[0], c[1], c[2], 40)) return true;
-    return false;
-}
-
-struct Span {
-    int top = 0, bottom = 0, left = 0, right = 0;
+// The package states' texts by the colour they are drawn in.
+const std::vector<std::pair<int, std::vector<const char*>>> kStateTexts = {
+    {capturedlayout::kRedInk, {"not available on server"}},
+    {capturedlayout::kYellowInk, {"will be downloaded", "out of date"}},
+    {capturedlayout::kGreenInk, {"locally available"}},
 };
 
-// The rows of the platform list, found by their package states' colour in
-// the box's left half past the platforms' marks: where each state is.
-std::vector<Span> StateRows(const playertest::TWindowShot& shot, const int box[4], int k) {
-    const int from = box[0] + 60 * k, to = (box[0] + box[2]) / 2;
-    std::vector<Span> rows;
-    for (int y = box[1]; y <= box[3]; ++y) {
-        int left = -1, right = -1;
-        for (int x = from; x < to; ++x)
-            if (IsState(shot.At(x, y))) {
-                if (left < 0) left = x;
-                right = x;
-            }
-        if (left < 0) continue;
-        if (rows.empty() || y - rows.back().bottom > 3 * k) rows.push_back({y, y, left, right});
-        Span& row = rows.back();
-        row.bottom = y;
-        row.left = std::min(row.left, left);
-        row.right = std::max(row.right, right);
+// The blocks of the package states: those drawn in a state's colour.
+std::vector<TextBlock> StateBlocks(const std::vector<TextBlock>& blocks) {
+    std::vector<TextBlock> states;
+    for (const TextBlock& block : blocks)
+        if (block.Colour() > capturedlayout::kLightInk) states.push_back(block);
+    return states;
+}
+
+// A state cut where its list ends is narrower than its text in the skin's
+// font at the scale; "" when each is whole.
+std::string CutStates(const std::vector<TextBlock>& states, int k) {
+    std::string faults;
+    for (const TextBlock& state : states) {
+        bool whole = false;
+        for (const auto& [colour, texts] : kStateTexts)
+            for (const char* text : texts)
+                whole = whole || (colour == state.Colour() &&
+                                  std::abs(textink::InkWidth(textink::RenderedGlyphs(text, 14 * k)) -
+                                           long(state.box.Width())) <= 2 * k + 1);
+        if (!whole) faults += "a package state cut at " + state.box.Describe() + "\n";
     }
-    return rows;
+    return faults;
+}
+
+// Everything that does not stand apart in the dialog, and the package
+// states that are not whole.
+std::string DialogFaults(const playertest::TWindowShot& shot, const Box& area, int k) {
+    return capturedlayout::LayoutFaults(shot, area, k) +
+           CutStates(StateBlocks(capturedlayout::TextBlocks(shot, area, k)), k);
+}
+
+// The check boxes below the dock's tabs (the "separate file" boxes or the
+// rules' checks) and those above them, right of the platform list (the
+// option grid's).
+struct Boxes {
+    std::vector<Box> docked, options;
+};
+
+Boxes BoxesIn(const playertest::TWindowShot& shot, const Box& area, int k, int tabsBottom) {
+    Boxes found;
+    for (const capturedlayout::CheckBox& check : capturedlayout::CheckBoxes(shot, area, k)) {
+        if (check.box.top > tabsBottom)
+            found.docked.push_back(check.box);
+        else if (check.box.left > area.left + 100 * k)
+            found.options.push_back(check.box);
+    }
+    return found;
+}
+
+// The dock's tabs, "Simplified" and "Advanced": the texts just above the
+// first "separate file" box at the dialog's left; empty without them.
+std::vector<Box> DockTabs(const playertest::TWindowShot& shot, const Box& area, int k) {
+    int first = -1;
+    for (const capturedlayout::CheckBox& check : capturedlayout::CheckBoxes(shot, area, k))
+        if (check.box.left < area.left + 60 * k) {
+            first = check.box.top;
+            break;
+        }
+    std::vector<Box> tabs;
+    if (first < 0) return tabs;
+    for (const TextBlock& block : capturedlayout::TextBlocks(shot, area, k))
+        if (block.box.bottom < first && block.box.bottom > first - 20 * k) tabs.push_back(block.box);
+    std::sort(tabs.begin(), tabs.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
+    return tabs;
 }
 
 // The rightmost light text pixel in the rows and columns given; -1 without.
@@ -61,101 +106,46 @@ int TextRightIn(const playertest::TWindowShot& shot, int top, int bottom, int fr
     return right;
 }
 
-// A name ends before its state starts: no light text from just before the
-// state to its end; "" when every row keeps apart.
-std::string PlatformRowFaults(const playertest::TWindowShot& shot, const int box[4], int k,
-                              const std::vector<Span>& rows) {
-    std::string faults;
-    for (const Span& row : rows) {
-        const int name = TextRightIn(shot, row.top, row.bottom, box[0] + 60 * k, row.left);
-        const int into = TextRightIn(shot, row.top, row.bottom, row.left - 3 * k, row.right + 1);
-        if (name < 0 || into >= 0)
-            faults += "row at " + std::to_string(row.top) + ": name ends at " + std::to_string(name) +
-                      ", text in the state at " + std::to_string(into) + "\n";
-    }
-    return faults;
-}
-
-// The check boxes in the box's right half from top on: squares framed in
-// the skin's frame colour, found by their top and bottom edges.
-std::vector<Span> CheckBoxes(const playertest::TWindowShot& shot, const int box[4], int top, int k) {
-    struct Edge {
-        int y, left, right;
-    };
-    std::vector<Edge> edges;
-    for (int y = top; y <= box[3]; ++y)
-        for (int x = (box[0] + box[2]) / 2; x <= box[2]; ++x) {
-            if (!demotest::Near(shot.At(x, y), 0x6A, 0x6E, 0x77, 6)) continue;
-            int end = x;
-            while (end + 1 <= box[2] && demotest::Near(shot.At(end + 1, y), 0x6A, 0x6E, 0x77, 6))
-                ++end;
-            if (end - x >= 10 * k && end - x <= 80 * k) edges.push_back({y, x, end});
-            x = end;
-        }
-    std::vector<Span> boxes;
-    for (size_t i = 0; i < edges.size(); ++i)
-        for (size_t j = i + 1; j < edges.size(); ++j) {
-            const int size = edges[j].y - edges[i].y;
-            if (std::abs(edges[j].left - edges[i].left) > 1 ||
-                std::abs(size - (edges[i].right - edges[i].left)) > 2)
-                continue;
-            const bool known = std::any_of(boxes.begin(), boxes.end(), [&](const Span& b) {
-                return std::abs(b.left - edges[i].left) <= 1 && std::abs(b.top - edges[i].y) <= 2 * k;
-            });
-            if (!known) boxes.push_back({edges[i].y, edges[j].y, edges[i].left, edges[i].right});
-        }
-    std::sort(boxes.begin(), boxes.end(), [](const Span& a, const Span& b) { return a.top < b.top; });
-    return boxes;
-}
-
-// A label ends before its box, nothing is written into the box or right
-// of it in its cell; "" when every row keeps apart.
-std::string CheckRowFaults(const playertest::TWindowShot& shot, const int box[4], int k,
-                           const std::vector<Span>& boxes) {
-    std::string faults;
-    for (const Span& b : boxes) {
-        const int label = TextRightIn(shot, b.top, b.bottom, (box[0] + box[2]) / 2, b.left);
-        const int over =
-            TextRightIn(shot, b.top, b.bottom, b.left - 2 * k, std::min(box[2], b.right + 80 * k));
-        if (label < 0 || over >= 0)
-            faults += "box at " + std::to_string(b.top) + ": label ends at " + std::to_string(label) +
-                      ", text over the box at " + std::to_string(over) + "\n";
-    }
-    return faults;
-}
-
-// The middles of the dialog's two buttons, from the lowest row of the box
-// where each is one long run (their captions break the rows through them,
-// and at a larger scale they touch but for their rounded corners); row the
+// A dialog's buttons: the runs of a button's colour (the accent blue, or
+// the grey of a disabled one), each one long run, on the lowest row of the
+// box that holds two (their captions break the rows through them); row the
 // pixel row.
-std::vector<int> TwoButtons(const playertest::TWindowShot& shot, const int box[4], int k, int& row) {
-    for (row = std::min(box[3], shot.height - 1); row >= box[1]; --row) {
-        std::vector<int> middles;
-        int run = 0;
-        for (int x = box[0]; x <= box[2] + 1 && x < shot.width; ++x) {
-            if (x <= box[2] && shot.At(x, row) == kAccent) {
-                ++run;
-                continue;
-            }
-            if (run >= 40 * k) middles.push_back(x - run / 2);
-            run = 0;
+std::vector<std::pair<int, int>> TwoButtons(const playertest::TWindowShot& shot, const Box& area, int k,
+                                            int& row) {
+    const auto button = [](uint32_t pixel) { return pixel == kAccent || pixel == 0x3A3C41; };
+    for (row = std::min(area.bottom, shot.height - 1); row >= area.top; --row) {
+        std::vector<std::pair<int, int>> runs;
+        int start = area.left;
+        for (int x = area.left; x <= area.right + 1; ++x) {
+            const uint32_t pixel = x <= area.right ? shot.At(x, row) : 0;
+            if (x <= area.right && button(pixel) && pixel == shot.At(start, row)) continue;
+            if (button(shot.At(start, row)) && x - start >= kButtonRun * k) runs.emplace_back(start, x - 1);
+            start = x;
         }
-        if (middles.size() >= 2) return middles;
+        if (runs.size() >= 2) return runs;
     }
     return {};
 }
 
-bool Ticked(const playertest::TWindowShot& shot, const Span& b) {
+// The gap between the two buttons; -1 without two.
+int ButtonGap(const playertest::TWindowShot& shot, const Box& area, int k) {
+    int row = 0;
+    const std::vector<std::pair<int, int>> buttons = TwoButtons(shot, area, k, row);
+    return buttons.size() < 2 ? -1 : buttons[1].first - buttons[0].second - 1;
+}
+
+bool Ticked(const playertest::TWindowShot& shot, const Box& b) {
     for (int y = b.top + 1; y < b.bottom; ++y)
         for (int x = b.left + 1; x < b.right; ++x)
             if (shot.At(x, y) == kAccent) return true;
     return false;
 }
 
-// The progress dialog: 640 x 480 at the scale, centred in the window and
-// cut to it.
-void ProgressBox(const playertest::TWindowShot& shot, int k, int box[4]) {
-    const int width = std::min(640 * k, shot.width), height = std::min(480 * k, shot.height);
+// A dialog of the size at the scale, centred in the window and cut to it:
+// the box inside its shadow.
+void CentredBox(const playertest::TWindowShot& shot, int width, int height, int k, int box[4]) {
+    width = std::min(width * k, shot.width);
+    height = std::min(height * k, shot.height);
     box[0] = (shot.width - width) / 2;
     box[1] = (shot.height - height) / 2;
     box[2] = box[0] + width - 1;
@@ -194,15 +184,7 @@ int TaskRowRight(const playertest::TWindowShot& shot, const int box[4], int k) {
     return top <= box[3] ? TextRightIn(shot, top, y - 1, left, right) : -1;
 }
 
-// Whether a row's state is drawn in the colour.
-bool StateIn(const playertest::TWindowShot& shot, const Span& row, const int colour[3]) {
-    for (int y = row.top; y <= row.bottom; ++y)
-        for (int x = row.left; x <= row.right; ++x)
-            if (demotest::Near(shot.At(x, y), colour[0], colour[1], colour[2], 20)) return true;
-    return false;
-}
-
-TEST(EditorBuildDialogLayoutDemo, TextsStandApartBoxesTickAndTheFinishedTaskStandsAlone) {
+TEST(EditorBuildDialogLayoutDemo, TheWholeDialogReadsCleanlyBoxesTickAndTheFinishedTaskStandsAlone) {
     for (int k : {1, 2}) {
         SCOPED_TRACE("UI scale " + std::to_string(k));
         ScratchDir home;
@@ -219,10 +201,12 @@ TEST(EditorBuildDialogLayoutDemo, TextsStandApartBoxesTickAndTheFinishedTaskStan
             << "[General]\nUpdateHost=127.0.0.1:9\nDPI=" << k << "\n";
         playertest::PlayerRun run = EditorRun(home, folder, {project});
         run.timeoutMs = 240000;
-        bool done = false, opened = false, ticked = false, built = false;
-        size_t platformRows = 0, boxCount = 0;
-        std::string rowFaults = "not looked at", boxFaults = "not looked at";
-        int taskRight = -2, progressMiddle = 0;
+        bool done = false, opened = false, advanced = false, ticked = false, built = false;
+        size_t stateRows = 0, optionBoxes = 0, ruleBoxes = 0;
+        std::string openFaults = "not looked at", linuxFaults = "not looked at",
+                    rulesFaults = "not looked at";
+        std::string progressFaults = "not looked at";
+        int buttonGap = -1, progressGap = -1, taskRight = -2, progressMiddle = 0;
         run.stopWhen = [&] {
             if (done) return true;
             done = true;
@@ -231,45 +215,71 @@ TEST(EditorBuildDialogLayoutDemo, TextsStandApartBoxesTickAndTheFinishedTaskStan
             CaptureSteady(page);
             opened = OpenBuildDialogOver(page, shot, box, k);
             if (!opened) return true;
-            std::vector<Span> rows = StateRows(shot, box, k);
-            platformRows = rows.size();
-            rowFaults = PlatformRowFaults(shot, box, k, rows);
+            // Within its shadow, which darkens the page around it.
+            CentredBox(shot, 800, 700, k, box);
+            const Box area{box[0], box[1], box[2], box[3]};
             KeepShot(shot, "build-layout-" + std::to_string(k));
+            openFaults = DialogFaults(shot, area, k);
+            const std::vector<TextBlock> states = StateBlocks(capturedlayout::TextBlocks(shot, area, k));
+            stateRows = states.size();
+            const std::vector<Box> tabs = DockTabs(shot, area, k);
+            if (tabs.size() < 2) {
+                openFaults += "no tabs above the first \"separate file\" box\n";
+                return true;
+            }
+            const int tabsBottom = std::max(tabs[0].bottom, tabs[1].bottom);
             // Linux: the first row whose package is at hand.
-            const auto linux = std::find_if(rows.begin(), rows.end(),
-                                            [&](const Span& r) { return StateIn(shot, r, kStates[2]); });
-            if (linux == rows.end()) return true;
-            ClickAt(shot, box[0] + 80 * k, (linux->top + linux->bottom) / 2);
-            std::vector<Span> boxes;
+            const auto linux = std::find_if(states.begin(), states.end(), [](const TextBlock& b) {
+                return b.Colour() == capturedlayout::kGreenInk;
+            });
+            if (linux == states.end()) return true;
+            ClickAt(shot, area.left + 80 * k, (linux->box.top + linux->box.bottom) / 2);
+            Boxes boxes;
             CaptureUntil(
                 10000,
                 [&](const playertest::TWindowShot& s) {
-                    boxes = CheckBoxes(s, box, rows.front().top - 20 * k, k);
-                    return boxes.size() >= 3;
+                    boxes = BoxesIn(s, area, k, tabsBottom);
+                    return boxes.options.size() >= 3;
                 },
                 &shot);
             CaptureSteady(shot);
-            boxes = CheckBoxes(shot, box, rows.front().top - 20 * k, k);
             KeepShot(shot, "build-layout-linux-" + std::to_string(k));
-            boxCount = boxes.size();
-            boxFaults = CheckRowFaults(shot, box, k, boxes);
-            if (boxes.size() < 3) return true;
+            boxes = BoxesIn(shot, area, k, tabsBottom);
+            optionBoxes = boxes.options.size();
+            linuxFaults = DialogFaults(shot, area, k);
+            if (boxes.options.size() < 3) return true;
+            // The build rules, each row's check in its third column.
+            ClickAt(shot, (tabs[1].left + tabs[1].right) / 2, (tabs[1].top + tabs[1].bottom) / 2);
+            advanced = CaptureUntil(
+                10000,
+                [&](const playertest::TWindowShot& s) {
+                    const std::vector<Box> docked = BoxesIn(s, area, k, tabsBottom).docked;
+                    return docked.size() >= 4 &&
+                           std::none_of(docked.begin(), docked.end(),
+                                        [&](const Box& b) { return b.left < area.left + 60 * k; });
+                },
+                &shot);
+            CaptureSteady(shot);
+            KeepShot(shot, "build-layout-rules-" + std::to_string(k));
+            ruleBoxes = BoxesIn(shot, area, k, tabsBottom).docked.size();
+            rulesFaults = DialogFaults(shot, area, k);
             // "Change resolution", the third yes/no row.
-            const Span resolution = boxes[2];
+            const Box resolution = boxes.options[2];
             ClickAt(shot, (resolution.left + resolution.right) / 2, (resolution.top + resolution.bottom) / 2);
             ticked = CaptureUntil(
                 10000, [&](const playertest::TWindowShot& s) { return Ticked(s, resolution); }, &shot);
             int row = 0;
-            const std::vector<int> buttons = TwoButtons(shot, box, k, row);
+            const std::vector<std::pair<int, int>> buttons = TwoButtons(shot, area, k, row);
             if (buttons.size() < 2) return true;
-            ClickAt(shot, buttons[0], row);
+            buttonGap = ButtonGap(shot, area, k);
+            ClickAt(shot, (buttons[0].first + buttons[0].second) / 2, row);
             playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
             built = FileHolds(
                 folder + "/out/report.txt",
                 [](const std::string& t) { return t.find("Containers:") != std::string::npos; }, 120000);
             // Finished: OK, the left button, is the one lit.
             int progress[4] = {0, 0, 0, 0};
-            ProgressBox(page, k, progress);
+            CentredBox(page, 640, 480, k, progress);
             CaptureUntil(
                 60000,
                 [&](const playertest::TWindowShot& s) {
@@ -281,19 +291,28 @@ TEST(EditorBuildDialogLayoutDemo, TextsStandApartBoxesTickAndTheFinishedTaskStan
             CaptureSteady(shot);
             KeepShot(shot, "build-layout-finished-" + std::to_string(k));
             taskRight = TaskRowRight(shot, progress, k);
+            const Box finished{progress[0], progress[1], progress[2], progress[3]};
+            progressFaults = capturedlayout::LayoutFaults(shot, finished, k);
+            progressGap = ButtonGap(shot, finished, k);
             progressMiddle = (progress[0] + progress[2]) / 2;
             return true;
         };
         playertest::RunPlayer(run);
         EXPECT_TRUE(opened) << "the build dialog";
-        EXPECT_GE(platformRows, k == 1 ? 6u : 3u) << "the platform rows seen";
-        EXPECT_EQ(rowFaults, "");
-        EXPECT_EQ(boxCount, 3u) << "the Linux page's three yes/no rows";
-        EXPECT_EQ(boxFaults, "");
+        EXPECT_GE(stateRows, k == 1 ? 6u : 3u) << "the platform rows' states seen";
+        EXPECT_EQ(openFaults, "") << "as the dialog opens";
+        EXPECT_EQ(optionBoxes, 3u) << "the Linux page's three yes/no rows";
+        EXPECT_EQ(linuxFaults, "") << "on the Linux page";
+        EXPECT_TRUE(advanced) << "the build rules' page";
+        EXPECT_GE(ruleBoxes, 4u) << "the rules' checks";
+        EXPECT_EQ(rulesFaults, "") << "on the build rules' page";
         EXPECT_TRUE(ticked) << "a click ticks Change resolution";
+        EXPECT_GE(buttonGap, 3 * k) << "Build and Close apart";
         EXPECT_TRUE(built) << "the build ran";
         EXPECT_GT(taskRight, 0) << "the task row of the finished build";
         EXPECT_LT(taskRight, progressMiddle) << "\"Build finished\" alone, no counter or slash after it";
+        EXPECT_EQ(progressFaults, "") << "the finished build's progress";
+        EXPECT_GE(progressGap, 3 * k) << "OK and Cancel apart";
         EXPECT_TRUE(run.stopped) << run.output;
         const std::string saved = playertest::FileText(project);
         const size_t options = saved.find("GameBuildOptions=");

@@ -48,15 +48,16 @@ struct TGlyphInk {
 };
 
 // The text's glyphs drawn by FreeType in the skin's font as the editor
-// draws its lists (hinted, for an LCD, whole-pixel advances): the
-// reference a row is read against. Empty when the font cannot be had.
-inline std::vector<TGlyphInk> RenderedGlyphs(const std::string& text) {
+// draws its lists (hinted, for an LCD, whole-pixel advances), at the
+// pixel size given (the skin's times the UI scale): the reference a row is
+// read against. Empty when the font cannot be had.
+inline std::vector<TGlyphInk> RenderedGlyphs(const std::string& text, int pixels = kSkinFontPixels) {
     std::vector<TGlyphInk> glyphs;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return glyphs;
     FT_Library_SetLcdFilter(library, FT_LCD_FILTER_DEFAULT);
     FT_Face face = nullptr;
-    if (FT_New_Face(library, kSkinFont, 0, &face) == 0 && FT_Set_Pixel_Sizes(face, 0, kSkinFontPixels) == 0) {
+    if (FT_New_Face(library, kSkinFont, 0, &face) == 0 && FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels)) == 0) {
         long pen = 0;
         for (const char c : text) {
             if (FT_Load_Char(face, static_cast<unsigned char>(c), FT_LOAD_RENDER | FT_LOAD_TARGET_LCD) != 0)
