@@ -34,23 +34,6 @@ inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// The box that differs from the page below the top bar: the dialog.
-inline bool DialogBox(const playertest::TWindowShot& page, const playertest::TWindowShot& shot, int box[4]) {
-    box[0] = shot.width;
-    box[1] = shot.height;
-    box[2] = -1;
-    box[3] = -1;
-    for (int y = 40; y < shot.height - 30; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            if (page.At(x, y) == shot.At(x, y)) continue;
-            box[0] = std::min(box[0], x);
-            box[1] = std::min(box[1], y);
-            box[2] = std::max(box[2], x);
-            box[3] = std::max(box[3], y);
-        }
-    return box[2] - box[0] > 600 && box[3] - box[1] > 500;
-}
-
 // Tools > Build game... over the page in the window (at UI scale k): the
 // dialog's box once it shows (false without it; shot holds the last
 // capture).
@@ -63,11 +46,11 @@ inline bool OpenBuildDialogOver(playertest::TWindowShot& page, playertest::TWind
     EXPECT_TRUE(ClickMenuRow(page, 1, 5, open, k)) << "Tools > Build game...";
     demotest::SaveShot(open, "build-menu");
     if (!CaptureUntil(
-            20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box); }, &shot))
+            20000, [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box, 600, 500); }, &shot))
         return false;
     // The box is read off the settled dialog: its first frames may not reach
     // down to its buttons yet.
-    if (CaptureSteady(shot)) DialogBox(page, shot, box);
+    if (CaptureSteady(shot)) DialogBox(page, shot, box, 600, 500);
     return true;
 }
 
@@ -103,10 +86,11 @@ inline int RowInColourWithin(playertest::TWindowShot& shot, const int box[4], in
 }
 
 // The output row's browse button: the left one of the two light marks on
-// the topmost row of marks right of the labels, in the box's left half.
+// the topmost row of marks right of the labels (after the game file's box,
+// which takes most of the row).
 inline bool BrowseButton(const playertest::TWindowShot& shot, const int box[4], int& x, int& y) {
     const int from = box[0] + 200;
-    const int to = (box[0] + box[2]) / 2;
+    const int to = box[2] - 8;
     for (int row = box[1]; row <= box[3]; ++row)
         for (int at = from; at <= to; ++at) {
             if (!demotest::Near(shot.At(at, row), 220, 221, 224, 30)) continue;

@@ -153,7 +153,7 @@ TEST(EditorBuildDialogDemo, AMismatchingPackageLeavesTheInstalledOne) {
             20000,
             [&](const playertest::TWindowShot& s) {
                 int inner[4] = {0, 0, 0, 0};
-                return DialogBox(page, s, inner) && RowInColour(s, box, 255, 255, 102) > 0 &&
+                return DialogBox(page, s, inner, 600, 500) && RowInColour(s, box, 255, 255, 102) > 0 &&
                        ButtonMiddles(s, box, row).size() == 1;
             },
             &shot);

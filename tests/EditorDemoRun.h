@@ -216,6 +216,25 @@ inline std::vector<uint8_t> TreeArea(const playertest::TWindowShot& shot, int to
     return Area(shot, 0, top, kTreeRight, std::min(bottom + 1, shot.height));
 }
 
+// The box that differs from the page below the top bar (a dialog over it):
+// true once it is at least minWidth × minHeight.
+inline bool DialogBox(const playertest::TWindowShot& page, const playertest::TWindowShot& shot, int box[4],
+                      int minWidth, int minHeight) {
+    box[0] = shot.width;
+    box[1] = shot.height;
+    box[2] = -1;
+    box[3] = -1;
+    for (int y = 40; y < shot.height - 30; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            if (page.At(x, y) == shot.At(x, y)) continue;
+            box[0] = std::min(box[0], x);
+            box[1] = std::min(box[1], y);
+            box[2] = std::max(box[2], x);
+            box[3] = std::max(box[3], y);
+        }
+    return box[2] - box[0] > minWidth && box[3] - box[1] > minHeight;
+}
+
 // Equal but for the glyphs' edge shading, which the font atlas may shift by
 // a few levels when it gains the new name's characters.
 inline bool Alike(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -448,9 +467,14 @@ inline std::vector<int> LitSpanMiddles(const playertest::TWindowShot& shot, int 
 
 // The buttons of the top bar right of the menu button: home, back,
 // forward and the workspaces, each drawn as light pixels with a gap between
-// them; the middle of each.
+// them; the middle of each. The menu button ends left of the band at scale
+// 1; at a larger one its right part reaches into it, and a run lit at the
+// band's first column is that part.
 inline std::vector<int> TopBarButtons(const playertest::TWindowShot& shot) {
-    return LitSpanMiddles(shot, 25, 480, 4, 32, 3);
+    constexpr int kLeft = 25;
+    std::vector<int> middles = LitSpanMiddles(shot, kLeft, 480, 4, 32, 3);
+    if (!middles.empty() && !LitSpanMiddles(shot, kLeft, kLeft + 1, 4, 32, 3).empty()) middles.erase(middles.begin());
+    return middles;
 }
 
 // The project's tree page stands under the Texts button (the tenth of the

@@ -20,9 +20,10 @@ namespace {
 
 using namespace editortest;
 
-// Where the page's controls stand in the editor's 1920 × 1080 window.
+// Where the page's controls stand in the editor's 1920 × 1080 window (the list
+// below its filter flag, whose count takes a second line).
 constexpr int kTextsButton[2] = {357, 14};
-constexpr int kWindRow[2] = {120, 262};
+constexpr int kWindRow[2] = {120, 277};
 
 // The menu opens at the pointer: the object's name, then its entries one
 // row apart.

@@ -27,9 +27,10 @@ namespace {
 
 using namespace editortest;
 
-// Where the page's controls stand in the editor's 1920 × 1080 window.
+// Where the page's controls stand in the editor's 1920 × 1080 window (the list
+// below its filter flag, whose count takes a second line).
 constexpr int kTextsButton[2] = {357, 14};
-constexpr int kWindRow[2] = {120, 262};
+constexpr int kWindRow[2] = {120, 277};
 constexpr int kTranslateButton[2] = {1588, 1039};
 constexpr int kImportFolderBox[2] = {976, 186};
 constexpr int kTargetLanguageBox[2] = {1049, 226};

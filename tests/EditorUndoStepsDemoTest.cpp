@@ -39,9 +39,11 @@ constexpr int kTopButtonY = 15;
 constexpr int kHomeX = 37, kScenesButtonX = 157, kInterfacesButtonX = 207;
 constexpr int kInventoryX = 40, kInventoryY = 95;
 constexpr int kTakeRowX = 202, kTakeRowY = 111;
-constexpr int kPositionX = 1565, kPositionY = 51;
-constexpr int kFieldLeft = 1527, kFieldTop = 38, kFieldRight = 1600, kFieldBottom = 64;
-constexpr int kTakeLeft = 484, kTakeTop = 74, kTakeRight = 562, kTakeBottom = 116;
+// The graphics tool's row stands below the canvas's tool bar, the canvas
+// below it.
+constexpr int kPositionX = 593, kPositionY = 81;
+constexpr int kFieldLeft = 553, kFieldTop = 70, kFieldRight = 633, kFieldBottom = 93;
+constexpr int kTakeLeft = 484, kTakeTop = 97, kTakeRight = 562, kTakeBottom = 139;
 constexpr int kFadeInX = 818, kFadeInY = 103;
 constexpr int kRecentX = 897, kRecentY = 1032;
 constexpr int kSavesX = 26, kSavesY = 116;
@@ -52,15 +54,10 @@ constexpr int kObjectsLeft = 182, kObjectsTop = 100, kObjectsRight = 398, kObjec
 // least as large as given.
 bool DialogOver(const playertest::TWindowShot& page, const playertest::TWindowShot& shot, Box& box,
                 int minWidth = 300, int minHeight = 150) {
-    int left = shot.width, top = shot.height, right = -1, bottom = -1;
-    for (int y = 40; y < shot.height - 30; ++y)
-        for (int x = 0; x < shot.width; ++x) {
-            if (page.At(x, y) == shot.At(x, y)) continue;
-            left = std::min(left, x), right = std::max(right, x);
-            top = std::min(top, y), bottom = std::max(bottom, y);
-        }
-    box = {{left, top}, {right, bottom}};
-    return right - left > minWidth && bottom - top > minHeight;
+    int sides[4] = {0, 0, 0, 0};
+    const bool shown = DialogBox(page, shot, sides, minWidth, minHeight);
+    box = {{sides[0], sides[1]}, {sides[2], sides[3]}};
+    return shown;
 }
 
 // A dialog opened from a row of the Tools column, settled over the page:

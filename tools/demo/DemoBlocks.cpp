@@ -66,7 +66,7 @@ bool DescribeBlockContainer(TTessarlineGame& root, const std::string& name, cons
     Connect(blocks, kText, 0, kPrint, 1);
     Connect(blocks, kLine, 0, kText, 1);
     if (PinDefault* prefix = blocks[kText].model.GetDefault(0)) prefix->text = greeting.substr(0, bar);
-    const int32_t places[kBlockCount][2] = {{40, 40}, {300, 40}, {300, 200}, {560, 200}, {300, 360}, {40, 360}};
+    const int32_t places[kBlockCount][2] = {{40, 40}, {300, 40}, {300, 200}, {560, 200}, {300, 360}, {40, 440}};
     for (size_t i = 0; i < kBlockCount; ++i) Write(blocks[i], places[i][0], places[i][1]);
     BlocksEditor editor;
     if (LoadContainer(editor, container.Get(), false)) return true;

@@ -409,7 +409,7 @@ TEST_F(GameBuildTest, TheDemoBuildsToTheSameBytes) {
     std::sort(files.begin(), files.end());
     const std::vector<std::string> expected = {"Character000.kc 222 2e08827829377d55",
                                                "Character001.kc 3679 1718858c45782cdd",
-                                               "Demo.tes 1134134 abdf0b9b1c48100c",
+                                               "Demo.tes 1134135 89c3569a826d8c6f",
                                                "Interfaces.ki 1183 2d224c8c4c9cb4dc",
                                                "Scene000.ks 14392 fdba2f983139dac1",
                                                "Scene001.ks 4606 ac1809005e5533ea",
