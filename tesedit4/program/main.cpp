@@ -47,6 +47,7 @@
 #include "plugins/PluginLoader.h"
 #include "plugins/PluginServices.h"
 #include "plugins/PluginsPage.h"
+#include "program/EditorPages.h"
 #include "structure_dialogs/ActionPartAdminHooks.h"
 #include "structure_dialogs/DlgAdminActionParts.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
@@ -62,24 +63,6 @@
 #include "workspaces/shaders/ShadersWorkspace.h"
 
 namespace {
-
-constexpr int32_t kShadersWorkspace = 36;
-constexpr int32_t kAudioWorkspace = 37;
-constexpr int32_t kDebugWorkspace = -4;
-constexpr int32_t kProfilerWorkspace = -3;
-
-// The Shaders, Particles, Blocks, Audio and plug-ins pages' libraries sit above the
-// workspaces' page table.
-Component* BuildEditorPage(int32_t workspace, ShowObjectsFunction& search) {
-    if (workspace == kShadersWorkspace) return CreateShadersWorkspace(search);
-    if (workspace == kParticlesWorkspace) return CreateParticlesWorkspace(search);
-    if (workspace == kBlocksWorkspace) return CreateBlocksWorkspace(search);
-    if (workspace == kAudioWorkspace) return CreateAudioWorkspace(search);
-    if (workspace == kDebugWorkspace) return CreateDebugWorkspace();
-    if (workspace == kProfilerWorkspace) return CreateProfilerWorkspace();
-    if (workspace == kPluginsWorkspace) return CreatePluginsPage();
-    return BuildWorkspacePage(workspace, search);
-}
 
 // The scene object panel's centre and position buttons pick on the scene in
 // the position dialog; a pick that gives no point counts as cancelled.

@@ -35,6 +35,7 @@
 #include "panels/EditorActionPartProperties.h"
 #include "platform/TConfigFile.h"
 #include "plugins/PluginsPage.h"
+#include "program/EditorPages.h"
 #include "ui/toolkit/Skin.h"
 #include "window/DockContainers.h"
 #include "window/DockManager.h"
@@ -56,24 +57,6 @@ namespace {
 // status row's 24 below.
 constexpr float kTopBarHeight = 41;
 constexpr float kStatusRowHeight = 24;
-
-constexpr int32_t kShadersWorkspace = 36;
-constexpr int32_t kAudioWorkspace = 37;
-constexpr int32_t kDebugWorkspace = -4;
-constexpr int32_t kProfilerWorkspace = -3;
-
-// The pages of the libraries above the workspaces' own table, as the
-// program builds them.
-Component* BuildPage(int32_t workspace, ShowObjectsFunction& search) {
-    if (workspace == kShadersWorkspace) return CreateShadersWorkspace(search);
-    if (workspace == kParticlesWorkspace) return CreateParticlesWorkspace(search);
-    if (workspace == kBlocksWorkspace) return CreateBlocksWorkspace(search);
-    if (workspace == kAudioWorkspace) return CreateAudioWorkspace(search);
-    if (workspace == kDebugWorkspace) return CreateDebugWorkspace();
-    if (workspace == kProfilerWorkspace) return CreateProfilerWorkspace();
-    if (workspace == kPluginsWorkspace) return CreatePluginsPage();
-    return BuildWorkspacePage(workspace, search);
-}
 
 // What an author does on a page before reading it: rows chosen by name
 // wherever they show, then tool bar toggles pressed by their pictures.
@@ -292,7 +275,7 @@ protected:
             // with the graphics tool on it.
             const PageSteps steps = workspace == 4 ? PageSteps{{"Butterfly"}, {"tool_graphics"}} : PageSteps{};
             ShowObjectsFunction slot;
-            Component* page = workspace == kPluginsWorkspace ? CreatePluginsPage(DemoPath()) : BuildPage(workspace, slot);
+            Component* page = workspace == kPluginsWorkspace ? CreatePluginsPage(DemoPath()) : BuildEditorPage(workspace, slot);
             ASSERT_NE(page, nullptr);
             root->AddChild(page);
             page->SetRect({0, kTopBarHeight, screen.width, screen.height - kTopBarHeight - kStatusRowHeight});
