@@ -26,6 +26,15 @@ static_checks() {
 }
 phase "layer check" static_checks
 
+# An entry that runs past its limit counts as hung: ten minutes on a large
+# machine, stretched by the factor the tests' own waits take
+# (engine/platform/tests/TestDeadline.h): fewer processors, or
+# TES_TEST_TIME_FACTOR. Every entry gets it as its own limit (an entry's
+# limit outweighs ctest's --timeout).
+ENTRY_TIMEOUT=$(awk -v n="$(nproc)" -v given="${TES_TEST_TIME_FACTOR:-}" 'BEGIN {
+  f = 8 / (n < 1 ? 1 : n); f = f < 1 ? 1 : (f > 4 ? 4 : f)
+  if (given ~ /^[0-9]*\.?[0-9]+$/ && given + 0 > 0 && given + 0 < 1000) f = given + 0
+  printf "%d", 600 * f }')
 BUILD=build/test
 export CC=clang CXX=clang++
 # A fresh clone elsewhere (as CI makes) still hits the compiler cache.
@@ -40,7 +49,7 @@ build() {
     -DCMAKE_C_FLAGS="-O1 -gline-tables-only" \
     -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
     -DTES_SANITIZE=ON -DTES_FUZZ=ON -DTES_FUZZ_LIBRARY_COVERAGE=OFF -DTES_TESTS=ON -DTES_BENCH=ON \
-    -DTES_TEST_LANES=2 &&
+    -DTES_TEST_LANES=2 -DTES_TEST_TIMEOUT="$ENTRY_TIMEOUT" &&
     cmake --build "$BUILD" --target tes_roads
 }
 # The roads' programs first (most of the tree): the roads start while the
@@ -123,14 +132,6 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:fast_unwind_on_malloc=1
 # the rest of the tree builds and then the rest of the suite runs beside
 # them, both of which yield them the processors when they want them. The
 # entries that time a picture with its sound run last, alone.
-# An entry that runs past its limit counts as hung: ten minutes on a large
-# machine, stretched by the factor the tests' own waits take
-# (engine/platform/tests/TestDeadline.h): fewer processors, or
-# TES_TEST_TIME_FACTOR.
-ENTRY_TIMEOUT=$(awk -v n="$(nproc)" -v given="${TES_TEST_TIME_FACTOR:-}" 'BEGIN {
-  f = 8 / (n < 1 ? 1 : n); f = f < 1 ? 1 : (f > 4 ? 4 : f)
-  if (given ~ /^[0-9]*\.?[0-9]+$/ && given + 0 > 0 && given + 0 < 1000) f = given + 0
-  printf "%d", 600 * f }')
 LANES_FILE=$PWD/$BUILD/test-lanes.json
 echo '{"version": {"major": 1, "minor": 0}, "local": [{"editor_display": [{"id": "0", "slots": 2}]}]}' >"$LANES_FILE"
 REPORTS=$PWD/$BUILD/Testing
