@@ -67,6 +67,18 @@ bool MiddleDiffers(const playertest::TWindowShot& shot, const std::vector<uint8_
     return !Alike(Area(shot, kMiddleLeft, kMiddleTop, kMiddleRight, kMiddleBottom), canvas);
 }
 
+// Whether the palette still covers the middle: its fill takes most of it.
+// A closed palette is told by that, not by the canvas as it was before the
+// palette opened, which on a busy machine may have been read before the
+// page had drawn all of it.
+bool PaletteCovers(const playertest::TWindowShot& shot, uint32_t fill) {
+    int covered = 0, all = 0;
+    for (int y = kMiddleTop; y < kMiddleBottom; y += 4)
+        for (int x = kMiddleLeft; x < kMiddleRight; x += 4, ++all)
+            covered += shot.At(x, y) == fill ? 1 : 0;
+    return 2 * covered > all;
+}
+
 TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheChosenBlock) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
@@ -94,6 +106,9 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
         demotest::SaveShot(shot, "palette-open");
         if (!road.opened) return true;
         MiddleSettles(5000);
+        Capture(shot);
+        // The palette's fill, at the middle's corner, where no row's text reaches.
+        const uint32_t fill = shot.At(kMiddleRight - 5, kMiddleBottom - 5);
         playertest::TypeTextInWindowTitled(kTitle, "While");
         InputTaken();
         Capture(shot);
@@ -106,13 +121,13 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
         ClickAt(shot, kPaletteLeft + 120, (shownRows[kWhileRow].first + shownRows[kWhileRow].second) / 2);
         playertest::PressKeyInWindowTitled(kTitle, XK_Return);
         road.closedByChoice = CaptureUntil(
-            8000, [&](const playertest::TWindowShot& s) { return !MiddleDiffers(s, canvas); }, &shot);
+            8000, [&](const playertest::TWindowShot& s) { return !PaletteCovers(s, fill); }, &shot);
         demotest::SaveShot(shot, "palette-chosen");
         SaveProject(shot);
         road.chosen = FileWhen(project, 10000, [&](const std::string& text) { return text != road.baseline; });
         ClickAt(shot, kSecondEmptyX, kSecondEmptyY);
         road.reopened = CaptureUntil(
-            8000, [&](const playertest::TWindowShot& s) { return MiddleDiffers(s, canvas); }, &shot);
+            8000, [&](const playertest::TWindowShot& s) { return PaletteCovers(s, fill); }, &shot);
         MiddleSettles(5000);
         playertest::TypeTextInWindowTitled(kTitle, "Print");
         InputTaken();
@@ -125,7 +140,7 @@ TEST(EditorBlockPaletteDemo, AClickOnEmptyCanvasOpensThePaletteAndReturnAddsTheC
             road.printColours = RowColours(shot, {printRows[kFirstTreeRow].first, printRows.back().second});
         playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
         road.closedByEscape = CaptureUntil(
-            8000, [&](const playertest::TWindowShot& s) { return !MiddleDiffers(s, canvas); }, &shot);
+            8000, [&](const playertest::TWindowShot& s) { return !PaletteCovers(s, fill); }, &shot);
         demotest::SaveShot(shot, "palette-escaped");
         road.escaped = SaveAndRead(shot, project);
         return true;
