@@ -92,6 +92,18 @@ bool ClickDialogButton(size_t count, size_t which, const std::string& shotName) 
     return true;
 }
 
+// Whether the box a click answered has closed: a click while it still
+// opened is lost, and the box waits for the next.
+bool BoxClosed(const char* what) {
+    return CaptureUntil(
+        5000,
+        [](const playertest::TWindowShot& s) {
+            int row = 0;
+            return DialogButtons(s, row).empty();
+        },
+        nullptr, what);
+}
+
 // The editor this test started (its child named tesedit); 0 when none.
 pid_t EditorProcess() {
     DIR* processes = opendir("/proc");
@@ -201,7 +213,8 @@ TEST(EditorPluginGuardDemo, ARunawayPluginIsStoppedWithItsCauseAndTheEditorGoesO
                 failed = testwait::WaitUntil("the memory limit's failure", 180000, [&] {
                     const std::string text = playertest::FileText(log);
                     if (text.find(kMemory) != std::string::npos) return true;
-                    if (Count(text, kAsked) > waited && ClickDialogButton(2, 1, "plugin-guard-wait"))
+                    if (Count(text, kAsked) > waited && ClickDialogButton(2, 1, "plugin-guard-wait") &&
+                        BoxClosed("the question to close on its Wait"))
                         ++waited;
                     return false;
                 });
@@ -211,13 +224,7 @@ TEST(EditorPluginGuardDemo, ARunawayPluginIsStoppedWithItsCauseAndTheEditorGoesO
             // again, up to three times, while the box shows.
             for (int attempt = 0; c.kind != Runaway::kEnds && failed && !answered && attempt < 3; ++attempt) {
                 if (!ClickDialogButton(1, 0, "plugin-guard-failed")) break;
-                answered = CaptureUntil(
-                    5000,
-                    [](const playertest::TWindowShot& s) {
-                        int row = 0;
-                        return DialogButtons(s, row).empty();
-                    },
-                    nullptr, "the failure's box to close on its OK");
+                answered = BoxClosed("the failure's box to close on its OK");
             }
             playertest::TWindowShot page;
             shown = WaitForGamePage(page);
