@@ -92,18 +92,25 @@ TEST_F(LuaRunGuardTest, CodeThatEndsIsNeverStoppedAndTheStateIsAsBefore) {
 }
 
 // The time the check takes (a question to the author) is no running time.
+// The first check stands for a question the author answers after 300 ms:
+// of the time between the two checks, at least those 300 ms are not
+// counted, however slowly the loop itself runs on a busy machine.
 TEST_F(LuaRunGuardTest, TheTimeSpentInTheCheckIsNotRunningTime) {
+    using Clock = std::chrono::steady_clock;
     std::vector<int64_t> ran;
+    std::vector<Clock::time_point> at;
     {
         TLuaRunGuard guard(L, kLimit, [&](int64_t ms) {
             ran.push_back(ms);
+            at.push_back(Clock::now());
             if (ran.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(300));
             return ran.size() == 2;
         });
         Guarded("while true do end");
     }
     ASSERT_EQ(ran.size(), 2u);
-    EXPECT_LT(ran[1] - ran[0], 200) << "the check's 300 ms were counted";
+    const int64_t between = std::chrono::duration_cast<std::chrono::milliseconds>(at[1] - at[0]).count();
+    EXPECT_GE(between - (ran[1] - ran[0]), 295) << "the check's 300 ms were counted as running";
 }
 
 TEST_F(LuaRunGuardTest, TheStateGrowsNoFurtherThanTheLimitAndGivesTheMemoryBack) {
