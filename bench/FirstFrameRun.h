@@ -85,4 +85,16 @@ inline bool RunToFirstFrame(TRunning& run, std::vector<std::string> argv, const 
     return presented;
 }
 
+// A fresh work folder for one benchmark run, named after it and this
+// process, holding a copy of the demo under "demo" (the editor may write
+// there); the caller removes it.
+inline std::filesystem::path DemoCopyIn(const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path work = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::copy(fs::path(TES_SOURCE_DIR) / "data" / "demo", work / "demo", fs::copy_options::recursive);
+    return work;
+}
+
 } // namespace first_frame_run

@@ -24,10 +24,7 @@ constexpr int kStarts = 10;
 
 void BM_EditorStartToFirstProjectFrame(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path work = fs::temp_directory_path() / ("editor-first-frame-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-    fs::copy(fs::path(TES_SOURCE_DIR) / "data" / "demo", work / "demo", fs::copy_options::recursive);
+    const fs::path work = first_frame_run::DemoCopyIn("editor-first-frame");
     const std::string demo = (work / "demo").string();
     const std::string home = "XDG_DATA_HOME=" + (work / "home").string();
     for (auto _ : state) {

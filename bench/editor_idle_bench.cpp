@@ -52,10 +52,7 @@ double MeasureIdle(const std::vector<std::string>& argv, const std::string& fold
 
 void BM_EditorIdleAgainstWaitingWindow(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path work = fs::temp_directory_path() / ("editor-idle-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-    fs::copy(fs::path(TES_SOURCE_DIR) / "data" / "demo", work / "demo", fs::copy_options::recursive);
+    const fs::path work = first_frame_run::DemoCopyIn("editor-idle");
     const std::string demo = (work / "demo").string();
     const std::string home = "XDG_DATA_HOME=" + (work / "home").string();
     // The quick run only checks that both start and can be measured.

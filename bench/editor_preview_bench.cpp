@@ -172,10 +172,7 @@ void Report(benchmark::State& state, const char* name, const char* what, const s
 
 void BM_EditorPreviewAgainstPresentingWindow(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path work = fs::temp_directory_path() / ("editor-preview-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-    fs::copy(fs::path(TES_SOURCE_DIR) / "data" / "demo", work / "demo", fs::copy_options::recursive);
+    const fs::path work = first_frame_run::DemoCopyIn("editor-preview");
     TrustFolder(work / "home", work / "demo");
     const std::string demo = (work / "demo").string();
     const std::string home = "XDG_DATA_HOME=" + (work / "home").string();
