@@ -9,6 +9,7 @@
 #include "EditorDemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
+#include "platform/QuitSignal.h"
 #include "platform/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -183,7 +184,7 @@ TEST(EditorIntegrityDemo, AQuitDuringALargeCheckWaitsForItsWorker) {
     // A quit ends the editor within two seconds: on a busy machine a check
     // still winding down then is ended by the quit's watchdog, which says so.
     const bool byWatchdog = run.status == -1 &&
-                            run.output.find("did not end within its time after the quit signal") != std::string::npos;
+                            run.output.find(kQuitWatchdogLine) != std::string::npos;
     if (!byWatchdog) EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
 }

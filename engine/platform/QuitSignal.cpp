@@ -51,9 +51,7 @@ void OnQuitSignal(int signal, siginfo_t* info, void* context) {
 }
 
 [[noreturn]] void EndBy(int signal) {
-    static const char line[] =
-        "The program did not end within its time after the quit signal: it is ended.\n";
-    const ssize_t written = write(STDERR_FILENO, line, sizeof line - 1);
+    const ssize_t written = write(STDERR_FILENO, kQuitWatchdogLine, sizeof kQuitWatchdogLine - 1);
     (void)written;
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;

@@ -10,6 +10,10 @@
 // comes between two whole files.
 #pragma once
 
+// What the watchdog writes to standard error as it ends the program.
+inline constexpr char kQuitWatchdogLine[] =
+    "The program did not end within its time after the quit signal: it is ended.\n";
+
 // After SDL_Init (whose handlers still run, after this one's): takes over
 // SIGTERM and SIGINT and starts the watchdog. Once.
 void InstallQuitSignal(int graceMs);
