@@ -136,7 +136,7 @@ LANES_FILE=$PWD/$BUILD/test-lanes.json
 echo '{"version": {"major": 1, "minor": 0}, "local": [{"editor_display": [{"id": "0", "slots": 2}]}]}' >"$LANES_FILE"
 REPORTS=$PWD/$BUILD/Testing
 TSAN_REPORTS=$PWD/$TSAN_BUILD/Testing
-rm -rf "$REPORTS/gtest" "$TSAN_REPORTS/gtest"
+rm -rf "$REPORTS/gtest" "$TSAN_REPORTS/gtest" "$TSAN_REPORTS/direct"
 ROADS_LOG=$(mktemp)
 trap 'rm -rf "$XDG_DATA_HOME" "$SIDE_LOG" "$ROADS_LOG"' EXIT
 run_tests() {
@@ -175,33 +175,49 @@ if [ $side_status -ne 0 ]; then
   echo "The ThreadSanitizer or Release build failed ($side_status)."
   exit $side_status
 fi
+# A test executable run without ctest: its output goes to the log and to
+# a file the failure summary reads, since its JSON report has no place for
+# a sanitizer's report after the last test passed.
+DIRECT_LOGS=()
+# run_direct <reports folder> <executable> <arguments...>
+run_direct() {
+  local log=$1/direct/$(basename "$2").log status=0
+  shift
+  mkdir -p "$(dirname "$log")"
+  "$@" 2>&1 | tee "$log" || status=${PIPESTATUS[0]}
+  if [ $status -ne 0 ]; then
+    echo "$(basename "$1") exited with $status." >>"$log"
+    DIRECT_LOGS+=("$log")
+  fi
+  return $status
+}
 tsan_tests() {
   local status=0
   ctest --test-dir "$TSAN_BUILD" --output-on-failure -L '^(tes_render_preloader_tests|tes_toolkit_thread_tests|tes_sound_thread_tests|tes_sound_movie_thread_tests|tes_debug_thread_tests|tes_orlin_services_thread_tests|tes_jobs_thread_tests|tes_editor_search_thread_tests|tes_texts_thread_tests|tes_http_tests)$' \
     --output-junit "$TSAN_REPORTS/junit.xml" || status=$?
-  "$TSAN_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
+  run_direct "$TSAN_REPORTS" "$TSAN_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
     --gtest_filter='TBackgroundInflate*:KbinProject.*:KbinFiles.*' \
     --gtest_output="json:$TSAN_REPORTS/gtest/tes_files_tests.json" || status=$?
-  "$TSAN_BUILD"/engine/orlin/frontend/tes_orlin_frontend_tests --gtest_brief=1 \
+  run_direct "$TSAN_REPORTS" "$TSAN_BUILD"/engine/orlin/frontend/tes_orlin_frontend_tests --gtest_brief=1 \
     --gtest_filter='SyntaxTreeEntry.TreesBuiltOnTwoThreads*' \
     --gtest_output="json:$TSAN_REPORTS/gtest/tes_orlin_frontend_tests.json" || status=$?
-  "$TSAN_BUILD"/engine/orlin/codegen/tes_orlin_codegen_tests --gtest_brief=1 \
+  run_direct "$TSAN_REPORTS" "$TSAN_BUILD"/engine/orlin/codegen/tes_orlin_codegen_tests --gtest_brief=1 \
     --gtest_filter='GuardTest.TwoThreadsFailingAtOnce*:ScriptObjectThreads.*' \
     --gtest_output="json:$TSAN_REPORTS/gtest/tes_orlin_codegen_tests.json" || status=$?
-  "$TSAN_BUILD"/engine/game/scripting/tes_game_scripting_tests --gtest_brief=1 \
+  run_direct "$TSAN_REPORTS" "$TSAN_BUILD"/engine/game/scripting/tes_game_scripting_tests --gtest_brief=1 \
     --gtest_filter='ScriptAudioSources.AToneScriptIsHeardAtItsLevelThroughTheDevice' \
     --gtest_output="json:$TSAN_REPORTS/gtest/tes_game_scripting_tests.json" || status=$?
   return $status
 }
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 phase "TSan tests" tsan_tests || status=$?
 RELEASE_REPORTS=$PWD/$RELEASE_BUILD/Testing
-rm -rf "$RELEASE_REPORTS/gtest"
+rm -rf "$RELEASE_REPORTS/gtest" "$RELEASE_REPORTS/direct"
 release_tests() {
   local status=0
-  "$RELEASE_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
+  run_direct "$RELEASE_REPORTS" "$RELEASE_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
     --gtest_filter='TBackgroundInflate*:KbinProject.*:KbinFiles.*' \
     --gtest_output="json:$RELEASE_REPORTS/gtest/tes_files_tests.json" || status=$?
-  "$RELEASE_BUILD"/tools/tes_orlin_memory_tests --gtest_brief=1 \
+  run_direct "$RELEASE_REPORTS" "$RELEASE_BUILD"/tools/tes_orlin_memory_tests --gtest_brief=1 \
     --gtest_output="json:$RELEASE_REPORTS/gtest/tes_orlin_memory_tests.json" || status=$?
   return $status
 }
@@ -218,6 +234,7 @@ python3 scripts/slowest-tests.py 10 "$REPORTS/junit.xml" "$REPORTS/roads.xml" "$
   --label Release "$RELEASE_REPORTS/gtest"
 if [ $status -ne 0 ]; then
   echo "What the failed tests printed of their failures:"
-  python3 scripts/failed-tests.py "$REPORTS/junit.xml" "$REPORTS/roads.xml" "$REPORTS/serial.xml" "$TSAN_REPORTS/junit.xml"
+  python3 scripts/failed-tests.py "$REPORTS/junit.xml" "$REPORTS/roads.xml" "$REPORTS/serial.xml" "$TSAN_REPORTS/junit.xml" \
+    --logs "${DIRECT_LOGS[@]}"
 fi
 exit $status

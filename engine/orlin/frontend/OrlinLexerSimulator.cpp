@@ -47,7 +47,7 @@ OrlinLexerSimulator::OrlinLexerSimulator(antlr4::Lexer& lexer, antlr4::atn::Lexe
                                          const TokenStarts& starts_)
     : antlr4::atn::LexerATNSimulator(&lexer, lexer.getATN(), replaced._decisionToDFA,
                                      replaced.getSharedContextCache()),
-      starts(starts_), predicatedStarts(lexer.getATN().modeToStartState.size()) {}
+      starts(starts_), modeStarts(lexer.getATN().modeToStartState.size()) {}
 
 OrlinLexerSimulator::TokenStarts OrlinLexerSimulator::ReadTokenStarts(const antlr4::atn::ATN& atn) {
     TokenStarts modes;
@@ -69,21 +69,19 @@ size_t OrlinLexerSimulator::match(antlr4::CharStream* input, size_t mode) {
 
 // The runtime keeps a mode's start only when no predicate was read on the
 // way; otherwise it is the same state for the same answers, found again in
-// the table by its configurations.
+// the table by its configurations. Either start is kept by the lexer, never
+// in the shared table's start: the runtime reads and writes that one without
+// its lock, so that a lexer on another thread could take a state before the
+// thread that made it had finished writing it.
 size_t OrlinLexerSimulator::matchATN(antlr4::CharStream* input) {
-    antlr4::dfa::DFAState*& kept =
-        predicatedStarts[_mode][static_cast<OrlinLexer*>(_recog)->inVerbatim ? 1 : 0];
-    if (kept != nullptr) return execATN(input, kept);
-    std::unique_ptr<antlr4::atn::ATNConfigSet> closure =
-        computeStartState(input, atn.modeToStartState[_mode]);
-    const bool predicated = closure->hasSemanticContext;
-    closure->hasSemanticContext = false;
-    antlr4::dfa::DFAState* start = addDFAState(closure.release());
-    if (predicated)
-        kept = start;
-    else
-        _decisionToDFA[_mode].s0 = start;
-    return execATN(input, start);
+    antlr4::dfa::DFAState*& kept = modeStarts[_mode][static_cast<OrlinLexer*>(_recog)->inVerbatim ? 1 : 0];
+    if (kept == nullptr) {
+        std::unique_ptr<antlr4::atn::ATNConfigSet> closure =
+            computeStartState(input, atn.modeToStartState[_mode]);
+        closure->hasSemanticContext = false;
+        kept = addDFAState(closure.release());
+    }
+    return execATN(input, kept);
 }
 
 antlr4::dfa::DFAState* OrlinLexerSimulator::getExistingTargetState(antlr4::dfa::DFAState* state, size_t t) {

@@ -16,7 +16,9 @@
 // no start state in the runtime's decision table, since the start depends on
 // the predicates: the runtime walks the mode's whole start again for every
 // token. Those predicates read whether the string is verbatim and nothing
-// else, so the start is kept here for each of the two answers.
+// else, so the start is kept here for each of the two answers. The other
+// modes' starts are kept here too: the table's own start is shared between
+// threads without a lock.
 //
 // The runtime keeps no step that a predicate decided either: past a '/', the
 // REGEX rule's predicate stands before each further character up to the end
@@ -60,11 +62,10 @@ public:
 
 private:
     const TokenStarts& starts;
-    // The start state of a predicated mode, by mode and by whether the
-    // string is verbatim; null until first needed. The states belong to the
-    // lexer's decision tables, which nothing empties (only the parser's are
-    // bounded).
-    std::vector<std::array<antlr4::dfa::DFAState*, 2>> predicatedStarts;
+    // The start state of each mode, by mode and by whether the string is
+    // verbatim; null until first needed. The states belong to the lexer's
+    // decision tables, which nothing empties while a lexer reads them.
+    std::vector<std::array<antlr4::dfa::DFAState*, 2>> modeStarts;
     // The steps looked up, by mode; the runtime's tables keep the steps for
     // ASCII only. And those it does not keep, by its predicates' answer and
     // by mode.
