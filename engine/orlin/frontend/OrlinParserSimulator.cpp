@@ -4,18 +4,42 @@
 #include "Token.h"
 #include "dfa/DFA.h"
 #include "dfa/DFAState.h"
+#include "support/CPPUtils.h"
+
+#include <algorithm>
 
 OrlinParserSimulator::OrlinParserSimulator(antlr4::Parser& parser, antlr4::atn::ParserATNSimulator& replaced)
     : antlr4::atn::ParserATNSimulator(&parser, parser.getATN(), replaced.decisionToDFA,
-                                      replaced.getSharedContextCache()) {
+                                      replaced.getSharedContextCache()),
+      seenStarts(replaced.decisionToDFA.size()) {
     setPredictionMode(replaced.getPredictionMode());
+}
+
+void OrlinParserSimulator::Forget() {
+    steps.Forget();
+    std::fill(seenStarts.begin(), seenStarts.end(), nullptr);
+}
+
+// The runtime publishes a decision's start state in the shared table
+// without its lock, and reads it there without the lock too: a parse on
+// another thread may take a start whose making it has not seen. The state
+// lock, taken once for each start the parse meets, orders what the parse
+// reads of it after what the thread that made it wrote (the making holds
+// that lock).
+void OrlinParserSimulator::SeeStart(const antlr4::dfa::DFA& dfa) {
+    antlr4::dfa::DFAState*& seen = seenStarts[dfa.decision];
+    if (seen == dfa.s0) return;
+    _stateLock.readLock();
+    _stateLock.readUnlock();
+    seen = dfa.s0;
 }
 
 antlr4::dfa::DFAState* OrlinParserSimulator::getExistingTargetState(antlr4::dfa::DFAState* previous, size_t t) {
     // EOF (-1) comes first.
     const size_t index = t + 1;
-    if (_dfa == nullptr || previous->stateNumber < 0)
-        return antlr4::atn::ParserATNSimulator::getExistingTargetState(previous, t);
+    if (_dfa == nullptr) return antlr4::atn::ParserATNSimulator::getExistingTargetState(previous, t);
+    if (previous == _dfa->s0) SeeStart(*_dfa);
+    if (previous->stateNumber < 0) return antlr4::atn::ParserATNSimulator::getExistingTargetState(previous, t);
     return steps.Find(static_cast<size_t>(_dfa->decision), static_cast<size_t>(previous->stateNumber), index,
                       [&] { return antlr4::atn::ParserATNSimulator::getExistingTargetState(previous, t); });
 }

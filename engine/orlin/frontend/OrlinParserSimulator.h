@@ -9,19 +9,25 @@
 
 #include "atn/ParserATNSimulator.h"
 
+#include <vector>
+
 class OrlinParserSimulator : public antlr4::atn::ParserATNSimulator {
 public:
     // Shares the decision tables of the simulator it replaces.
     OrlinParserSimulator(antlr4::Parser& parser, antlr4::atn::ParserATNSimulator& replaced);
 
-    void Forget() { steps.Forget(); }
+    void Forget();
 
 protected:
     antlr4::dfa::DFAState* getExistingTargetState(antlr4::dfa::DFAState* previous, size_t t) override;
 
 private:
+    void SeeStart(const antlr4::dfa::DFA& dfa);
+
     // Token types 1 to 117 and EOF.
     DenseEdges<119> steps;
+    // By decision, the start state this parse last saw made.
+    std::vector<antlr4::dfa::DFAState*> seenStarts;
 };
 
 // Replaces the parser's simulator with an OrlinParserSimulator, which the
