@@ -33,6 +33,8 @@
 #include "window/TesComboBox.h"
 #include "window/Toolbar.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr const wchar_t* kTempMirroredName = L"<TempMirroredAnimation>";
@@ -292,6 +294,7 @@ void EditorAnimation::Refresh(int32_t changedField) {
     delete animation;
     animation = nullptr;
     currentFrame = nullptr;
+    viewUnplaced = !object.IsEmpty() && shownObject != object;
     shownObject = object;
     if (object.IsEmpty()) {
         ShowEmpty();
@@ -308,6 +311,36 @@ void EditorAnimation::Refresh(int32_t changedField) {
     if (!object.IsEmpty()) object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
     timeline->SetActionFrames(frames);
     properties->SetObject(object);
+}
+
+// A newly shown animation stands in the middle of the canvas: its current
+// frame's picture, or its centre where it has none (a model's picture is
+// made while drawing), at the zoom the author left; a skeleton's root is
+// placed by its drawing, so its view goes back to the canvas's origin.
+// A box not laid out yet waits for its size.
+void EditorAnimation::PlaceView() {
+    if (!viewUnplaced || animation == nullptr) return;
+    const float w = std::trunc(paintBox->width), h = std::trunc(paintBox->height);
+    if (w <= 0 || h <= 0) return;
+    viewUnplaced = false;
+    int32_t x = 0, y = 0;
+    float zoom = 1.0f;
+    paintBox->GetView(&x, &y, &zoom);
+    if (animation->HasSpine()) {
+        x = y = 0;
+    } else {
+        float middleX = float(centreX), middleY = float(centreY);
+        TPictureIO* picture = animation->HasModel() ? nullptr : animation->GetPicture();
+        if (picture != nullptr) {
+            picture->EnsureLoaded(false);
+            middleX = float(picture->GetPosition().x) + float(picture->GetWidth()) / 2;
+            middleY = float(picture->GetPosition().y) + float(picture->GetHeight()) / 2;
+        }
+        x = int32_t(std::lround(middleX * zoom - w / 2));
+        y = int32_t(std::lround(middleY * zoom - h / 2));
+    }
+    paintBox->SetView(x, y, zoom);
+    paintBox->NotifyOffsetChanged();
 }
 
 // The fixes an object needs to be shown, each one command, made once per

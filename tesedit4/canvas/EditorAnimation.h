@@ -64,6 +64,9 @@ public:
     void SyncPause();
     void SyncFramePosition();
     void SyncWalkStep();
+    // Once for each animation shown, when the canvas has its size: the
+    // view that shows it whole (EditorAnimation.cpp).
+    void PlaceView();
 
     // --- Drawing (EditorAnimationDraw.cpp) ---
     static void DrawCanvas(void* context);
@@ -188,6 +191,8 @@ private:
     AnimationFrameDialog* frameDialog = nullptr;
     // The object the editable animation was built for.
     TTesObjRef shownObject;
+    // The shown animation waits for its view (PlaceView).
+    bool viewUnplaced = false;
 
     void InitMembers();
     void CreateControls();

@@ -47,6 +47,7 @@ void Square(IPaintBox& box, wxPoint at, int32_t reach, uint32_t colour) {
 
 void EditorAnimation::DrawCanvas(void* context) {
     auto* editor = static_cast<EditorAnimation*>(context);
+    editor->PlaceView();
     editor->DrawOn(*editor->paintBox);
 }
 
@@ -55,11 +56,21 @@ wxPoint EditorAnimation::SkeletonRoot() const {
     return {w / 2, h - h / 6};
 }
 
+// The cross reaches across the editor from the view's corner, wherever
+// the view stands and at any zoom (a shown animation moves the view,
+// PlaceView).
 void EditorAnimation::DrawCross(IPaintBox& box, int32_t x, int32_t y) {
     const TEditorOptions& options = EditorSettings();
-    const int32_t w = int32_t(width), h = int32_t(height);
-    Line(box, 0, y, w, y, options.ActiveColor1, options.ActiveColor2);
-    Line(box, x, 0, x, h, options.ActiveColor1, options.ActiveColor2);
+    int32_t left = 0, top = 0;
+    float zoom = 1.0f;
+    box.GetView(&left, &top, &zoom);
+    if (zoom <= 0) zoom = 1.0f;
+    left = int32_t(std::floor(float(left) / zoom));
+    top = int32_t(std::floor(float(top) / zoom));
+    const int32_t w = int32_t(std::ceil(std::trunc(width) / zoom));
+    const int32_t h = int32_t(std::ceil(std::trunc(height) / zoom));
+    Line(box, left, y, left + w, y, options.ActiveColor1, options.ActiveColor2);
+    Line(box, x, top, x, top + h, options.ActiveColor1, options.ActiveColor2);
 }
 
 // The model renders the pose of the shown time into its own picture, as the

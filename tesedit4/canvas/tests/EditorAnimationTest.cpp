@@ -4,6 +4,7 @@
 // data changes it follows and the dialogs' close paths.
 
 #include "CanvasToolsFixture.h"
+#include "render/tests/PictureFiles.h"
 #include "render/tests/RendererTestSupport.h"
 
 #include "animation/model/T3DModel.h"
@@ -33,8 +34,10 @@
 #include "window/Toolbar.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -217,6 +220,55 @@ TEST_F(EditorAnimationTest, ParametersAreNamedExactlyAndTrueInAnyCase) {
     editor->SetParameter(L"showAnimationCenter", L"true");
     EXPECT_TRUE(Logged("Invalid parameter 'showAnimationCenter' for animation editor."));
     EXPECT_FALSE(editor->IsToolEnabled(EditorAnimation::kCenter));
+}
+
+// A shown animation stands in the middle of the canvas, its picture whole
+// (at the canvas's origin a sprite centred on its hotspot lay half outside
+// the corner); the view the author then moves to stays until another
+// animation is shown, and a box without a size waits for one.
+TEST_F(EditorAnimationTest, AShownAnimationStandsInTheMiddleOfTheCanvasAtTheAuthorsZoom) {
+    TPaintBox& view = *editor->GetPaintBox();
+    const auto offset = [&view] {
+        int32_t x = 0, y = 0;
+        float zoom = 0;
+        view.GetView(&x, &y, &zoom);
+        return std::make_tuple(x, y, zoom);
+    };
+    // A cursor's picture, 30 by 50, about its hotspot; pictures are read
+    // from the game's folder, the working one.
+    std::filesystem::create_directories(dir / "pictures");
+    std::ofstream(dir / "pictures/frame0.png", std::ios::binary) << GradientPng(30, 50);
+    const wxString kept = GetCwd();
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    TTesObjRef cursor = MakeAnimation(1);
+    TSpriteList sprites;
+    cursor.GetSprites(xn::AnimationSprites, sprites);
+    sprites[0].SetPosition(wxPoint(-15, -25));
+    cursor.SetSprites(xn::AnimationSprites, sprites, kQuietWrite);
+    Show(cursor);
+    editor->PlaceView();
+    ASSERT_NE(editor->GetAnimation()->GetPicture(), nullptr);
+    ASSERT_EQ(editor->GetAnimation()->GetPicture()->GetWidth(), 30);
+    EXPECT_EQ(offset(), std::make_tuple(-320, -240, 1.0f)) << "the hotspot in the middle";
+
+    view.SetView(7, 9, 2.0f);
+    editor->PlaceView();
+    editor->UpdateControls();
+    editor->PlaceView();
+    EXPECT_EQ(offset(), std::make_tuple(7, 9, 2.0f)) << "the author's view stays with the animation";
+
+    // Without a picture the centre stands in the middle, at the zoom kept.
+    editor->SetParameter(L"ShowAnimationCenter", L"true");
+    TTesObjRef empty = MakeAnimation(0);
+    empty.SetPoint(xn::AnimationCenter, wxPoint(30, 40), kQuietWrite);
+    view.SetRect({0, 0, 0, 0});
+    Show(empty);
+    editor->PlaceView();
+    EXPECT_EQ(offset(), std::make_tuple(7, 9, 2.0f)) << "a box without a size waits";
+    view.SetRect({0, 0, 640, 480});
+    editor->PlaceView();
+    EXPECT_EQ(offset(), std::make_tuple(60 - 320, 80 - 240, 2.0f));
+    ASSERT_EQ(chdir(kept.ToUtf8().c_str()), 0);
 }
 
 // --- Drawing ---
