@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,13 +180,15 @@ TEntryPath RealPathOfEntry(const wxString& realFolder, const wxString& name) {
     return entry;
 }
 
+// Compared as characters: a prefix of whole characters is a prefix of
+// their UTF-8 bytes and back.
 bool IsRealPathWithin(const wxString& realPath, const wxString& realFolder) {
-    const std::string path = realPath.ToUtf8();
-    std::string folder = realFolder.ToUtf8();
+    const std::wstring_view path(realPath.wc_str(), realPath.Len());
+    const std::wstring_view folder(realFolder.wc_str(), realFolder.Len());
     if (path.empty() || folder.empty()) return false;
     if (path == folder) return true;
-    if (folder.back() != '/') folder += '/';
-    return path.compare(0, folder.size(), folder) == 0;
+    if (!path.starts_with(folder)) return false;
+    return folder.back() == L'/' || path[folder.size()] == L'/';
 }
 
 wxString ResolvedWritePath(const wxString& path) {

@@ -211,12 +211,16 @@ int64_t EncodeUnits(const wchar_t* units, size_t count, char* buffer, size_t siz
     return static_cast<int64_t>(needed);
 }
 
+// Most texts (paths, names, keys) are ASCII: they are copied in one pass,
+// and only what follows the first other unit is measured before it is
+// encoded. No character spans an ASCII unit, so the rest encodes alone.
 std::string EncodeToString(const wchar_t* units, size_t count) {
-    std::string out;
-    int64_t bytes = EncodeUnits(units, count, nullptr, 0);
-    if (bytes <= 0) return out;
-    out.resize(static_cast<size_t>(bytes));
-    EncodeUnits(units, count, out.data(), out.size());
+    std::string out(count, '\0');
+    const size_t ascii = CopyAsciiRuns(units, count, out.data());
+    if (ascii == count) return out;
+    const int64_t rest = EncodeUnits(units + ascii, count - ascii, nullptr, 0);
+    out.resize(ascii + static_cast<size_t>(std::max<int64_t>(rest, 0)));
+    if (rest > 0) EncodeUnits(units + ascii, count - ascii, out.data() + ascii, static_cast<size_t>(rest));
     return out;
 }
 

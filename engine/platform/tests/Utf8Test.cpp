@@ -126,9 +126,16 @@ std::vector<std::vector<int32_t>> MixedTexts() {
     return texts;
 }
 
+// Into a buffer and into a string of its own (which copies the ASCII first
+// and measures only the rest).
 TEST(EncodeUtf8, MatchesTheReferenceAroundAsciiRuns) {
-    for (const auto& units : MixedTexts())
+    for (const auto& units : MixedTexts()) {
         ASSERT_EQ(Encode(units), ReferenceUtf8(units));
+        const std::wstring text(units.begin(), units.end());
+        ASSERT_EQ(wxString::ToUtf8FromPtr(text.c_str()), ReferenceUtf8(units));
+    }
+    EXPECT_EQ(wxString::ToUtf8FromPtr(L""), "");
+    EXPECT_EQ(wxString::ToUtf8FromPtr(L"ab\xD800"), "ab") << "a stray surrogate after ASCII";
 }
 
 // The reference's bytes decode to its units less those it dropped, and a bad
