@@ -314,10 +314,10 @@ void EditorAnimation::Refresh(int32_t changedField) {
 }
 
 // A newly shown animation stands in the middle of the canvas: its current
-// frame's picture, or its centre where it has none (a model's picture is
-// made while drawing), at the zoom the author left; a skeleton's root is
-// placed by its drawing, so its view goes back to the canvas's origin.
-// A box not laid out yet waits for its size.
+// frame's picture, or its centre where it has none, at the zoom the author
+// left. A skeleton and a model are placed in the box by their drawing, so
+// their view goes back to the canvas's origin. A box not laid out yet waits
+// for its size.
 void EditorAnimation::PlaceView() {
     if (!viewUnplaced || animation == nullptr) return;
     const float w = std::trunc(paintBox->width), h = std::trunc(paintBox->height);
@@ -326,11 +326,11 @@ void EditorAnimation::PlaceView() {
     int32_t x = 0, y = 0;
     float zoom = 1.0f;
     paintBox->GetView(&x, &y, &zoom);
-    if (animation->HasSpine()) {
+    if (animation->HasSpine() || animation->HasModel()) {
         x = y = 0;
     } else {
         float middleX = float(centreX), middleY = float(centreY);
-        TPictureIO* picture = animation->HasModel() ? nullptr : animation->GetPicture();
+        TPictureIO* picture = animation->GetPicture();
         if (picture != nullptr) {
             picture->EnsureLoaded(false);
             middleX = float(picture->GetPosition().x) + float(picture->GetWidth()) / 2;

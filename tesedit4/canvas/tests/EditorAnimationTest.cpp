@@ -810,8 +810,17 @@ protected:
 
 TEST_F(EditorModelAnimationTest, ChoosingTheSecondAnimationChangesTheCanvasAndClosingFreesTheModel) {
     const TTesObjRef animation = MakeModelAnimation();
+    editor->GetPaintBox()->SetView(50, 60, 2.0f);
     Show(animation);
     ASSERT_TRUE(editor->GetAnimation()->HasModel());
+    // The drawing places a model in the box: its view goes back to the
+    // canvas's origin, at the zoom the author left.
+    editor->PlaceView();
+    int32_t viewX = -1, viewY = -1;
+    float zoom = 0;
+    editor->GetPaintBox()->GetView(&viewX, &viewY, &zoom);
+    EXPECT_EQ(std::make_tuple(viewX, viewY, zoom), std::make_tuple(0, 0, 2.0f));
+    editor->GetPaintBox()->SetView(0, 0, 1.0f);
     TesComboBox& names = *editor->GetProperties()->modelAnimIndex;
     ASSERT_EQ(names.GetCount(), 2) << "wave and bow";
     Check(EditorAnimation::kPlay, true);
