@@ -68,6 +68,9 @@ void TLuaRunGuard::Hook(lua_State* state, lua_Debug* record) {
 }
 
 void TLuaRunGuard::OnEvent(lua_State* state, lua_Debug* record) {
+    // Lua that the check runs itself (the question over the editor's window
+    // draws and answers clicks) is the program's own, not the guarded run.
+    if (m_checking) return;
     if (record->event != LUA_HOOKCOUNT) {
         PassOn(state, record);
         return;
@@ -81,7 +84,9 @@ void TLuaRunGuard::OnEvent(lua_State* state, lua_Debug* record) {
     }
     if (!m_stopping) {
         const int64_t asked = NowMs();
+        m_checking = true;
         const bool stop = m_check(RanMs());
+        m_checking = false;
         m_pausedMs += NowMs() - asked;
         // Code that caught the refusal and went on is stopped all the same.
         if (!stop && !m_refused) return;
@@ -109,8 +114,11 @@ void* TLuaRunGuard::Allocate(void* data, void* block, size_t oldSize, size_t new
     auto* guard = static_cast<TLuaRunGuard*>(data);
     // Without a block the old size is the kind of object Lua makes.
     const int64_t growth = int64_t(newSize) - (block != nullptr ? int64_t(oldSize) : 0);
-    if (growth > 0 && guard->m_stopping) return nullptr;
-    if (growth > 0 && guard->m_grown + growth > int64_t(guard->m_limit)) {
+    // What the check runs is counted (its garbage is the state's all the
+    // same) but never refused: a refusal there is no fault of the run.
+    const bool refusable = growth > 0 && !guard->m_checking;
+    if (refusable && guard->m_stopping) return nullptr;
+    if (refusable && guard->m_grown + growth > int64_t(guard->m_limit)) {
         guard->m_refused = true;
         return nullptr;
     }

@@ -9,7 +9,9 @@
 // run cannot go on by catching it, and it is the one error Lua raises
 // without calling a message handler, which would run with every hook off
 // (it is called from inside the hook) and could loop for good. The owner
-// names the cause (Stopped, RefusedMemory). Both hook and allocator go when
+// names the cause (Stopped, RefusedMemory). Lua that the check itself runs
+// (a question drawn over the program's window) is neither checked nor
+// refused memory. Both hook and allocator go when
 // the guard does. Main thread only; a guard made while another lives takes
 // its place until it goes.
 #pragma once
@@ -64,6 +66,8 @@ private:
     int64_t m_grown = 0;
     bool m_refused = false;
     bool m_stopping = false;
+    // While the check runs: what runs then is not the guarded code's.
+    bool m_checking = false;
     int64_t m_startMs = 0;
     int64_t m_pausedMs = 0;
 

@@ -53,9 +53,12 @@ TPluginRunGuard::TPluginRunGuard(const std::string& name)
 bool TPluginRunGuard::ShouldStop(int64_t ranMs) {
     const bool quitting = QuitSignalled() || (MainFrame() != nullptr && GetWindowList()->QuitAsked());
     if (!quitting && ranMs < m_askAtMs) return false;
-    m_ranSeconds = quitting ? ranMs / 1000 : m_askAtMs / 1000;
+    m_ranSeconds = ranMs / 1000;
     if (quitting || AskToStop(Filled(TranslateText("#MsgPluginRunsLong"), m_name, m_ranSeconds))) return true;
-    m_askAtMs += kAskEveryMs;
+    // Wait lets it run that long again from the answer: a run whose checks
+    // come seldom (each of its steps a large allocation on a busy machine)
+    // was past the next time already and was asked again at once.
+    m_askAtMs = ranMs + kAskEveryMs;
     return false;
 }
 

@@ -144,6 +144,37 @@ TEST_F(LuaRunGuardTest, TheStateGrowsNoFurtherThanTheLimitAndGivesTheMemoryBack)
     EXPECT_EQ(Eval("#string.rep('x', 16 << 20)"), std::to_string(16 << 20)) << "no limit after the guard";
 }
 
+// The check is the program's own: a question over the editor's window,
+// which draws and answers clicks and may run Lua of its own on the same
+// state, here on the main thread while the guarded run is a coroutine's.
+// What the check runs is not checked again and gets the memory it asks for
+// (twice the limit here), and the guarded run is not blamed for it.
+TEST_F(LuaRunGuardTest, LuaThatTheCheckRunsIsNeitherCheckedAgainNorRefusedMemory) {
+    int asked = 0, nested = 0;
+    bool checking = false;
+    std::string checkError = "not run";
+    {
+        TLuaRunGuard guard(L, kLimit, [&](int64_t) {
+            if (checking) {
+                ++nested;
+                return false;
+            }
+            checking = true;
+            if (++asked == 2)
+                checkError = Guarded("local t = {} for i = 1, 256 do t[i] = string.rep('y', 65536) .. i end "
+                                     "local n = 0 for i = 1, 100000 do n = n + i end");
+            checking = false;
+            return asked == 3;
+        });
+        Guarded("local run = coroutine.wrap(function() while true do end end) run()");
+        EXPECT_FALSE(guard.RefusedMemory()) << "the check's memory is not the run's";
+        EXPECT_TRUE(guard.Stopped());
+    }
+    EXPECT_EQ(checkError, "") << "the check's own Lua ran whole";
+    EXPECT_EQ(nested, 0) << "the check was asked inside itself";
+    EXPECT_EQ(asked, 3);
+}
+
 // A hook like the debugger's: it counts line and count events and, as the
 // debugger does when it starts or ends a step, sets itself again with
 // other events.
