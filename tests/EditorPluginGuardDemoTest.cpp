@@ -134,6 +134,25 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+// Whether the Wait clicked on the question that was the count'th has been
+// taken: the box closed, or the run came to its next question or to the
+// memory limit. A run whose checks come seldom (each step a large
+// allocation, on a busy machine) is asked again before a capture sees the
+// box go.
+bool WaitTaken(const std::string& log, size_t count) {
+    const auto movedOn = [&] {
+        const std::string text = playertest::FileText(log);
+        return Count(text, kAsked) > count || text.find(kMemory) != std::string::npos;
+    };
+    return CaptureUntil(
+        5000,
+        [&](const playertest::TWindowShot& s) {
+            int row = 0;
+            return DialogButtons(s, row).empty() || movedOn();
+        },
+        nullptr, "the question to close on its Wait, or the next question");
+}
+
 enum class Runaway { kEnds, kLoops, kEatsMemory };
 
 struct GuardCase {
@@ -208,14 +227,16 @@ TEST(EditorPluginGuardDemo, ARunawayPluginIsStoppedWithItsCauseAndTheEditorGoesO
                              log, [&](const std::string& t) { return t.find(stopped) != std::string::npos; },
                              30000);
             } else {
-                // On a slow machine the question may come first: Wait.
+                // On a slow machine the questions may come first: Wait, to
+                // each.
                 size_t waited = 0;
                 failed = testwait::WaitUntil("the memory limit's failure", 180000, [&] {
                     const std::string text = playertest::FileText(log);
                     if (text.find(kMemory) != std::string::npos) return true;
-                    if (Count(text, kAsked) > waited && ClickDialogButton(2, 1, "plugin-guard-wait") &&
-                        BoxClosed("the question to close on its Wait"))
-                        ++waited;
+                    const size_t questions = Count(text, kAsked);
+                    if (questions > waited && ClickDialogButton(2, 1, "plugin-guard-wait") &&
+                        WaitTaken(log, questions))
+                        waited = questions;
                     return false;
                 });
             }
