@@ -71,6 +71,16 @@ BaseContainer::OverlayOutcome BaseContainer::PointerTurn(Event* event, size_t in
             HoverOverlay(overlay);
             Event enter(kEventEnter, nullptr);
             overlay->HandleEvent(&enter);
+            // An overlay that opened under a pointer standing still (a
+            // question asked again where the last was answered) learns
+            // where the pointer is before the press: its children are
+            // entered by moves only, and the press was lost.
+            if (event->type != kEventMove) {
+                Event move(kEventMove, nullptr);
+                move.x = event->x;
+                move.y = event->y;
+                PassTranslated(overlay, &move);
+            }
         }
         const bool answered = PassTranslated(overlay, event);
         // An overlay that removed itself meanwhile is no longer hovered.

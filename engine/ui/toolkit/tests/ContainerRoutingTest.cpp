@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class RoutingTest : public RootTest {
@@ -105,6 +108,25 @@ TEST_F(RootTest, LeftPressFocusesByWhatLiesUnderThePointer) {
         SendToRoot(PointerEvent(kEventLeftDown, c.x, c.y));
         EXPECT_EQ(root->GetFocusedComponent(), c.focused) << c.what;
     }
+}
+
+// A dialog that opens under a pointer standing still (a question asked
+// again where the last one was answered): its button gets the press and
+// the release though no move came first, entered and moved to first as a
+// move would have.
+TEST_F(RootTest, APressThatNoMoveBroughtReachesTheChildUnderThePointer) {
+    EventLog log;
+    auto* dialog = Placed(new LoggingContainer(log, "dialog"), 100, 100, 300, 200);
+    auto* button = Placed(new LoggingComponent(log, "button"), 20, 150, 80, 30);
+    dialog->AddChild(button);
+    root->AddModalOverlay(dialog);
+    SendToRoot(PointerEvent(kEventLeftDown, 150, 260));
+    SendToRoot(PointerEvent(kEventLeftUp, 150, 260));
+    std::vector<std::string> buttonLog;
+    for (const std::string& line : log)
+        if (line.rfind("button:", 0) == 0 && line != "button:0") buttonLog.push_back(line);
+    EXPECT_EQ(buttonLog, (std::vector<std::string>{"button:14", "button:13@30,10", "button:5@30,10", "button:6@30,10"}));
+    root->RemoveOverlay(dialog); // deletes it: the root held the creator's reference
 }
 
 class OverlayRoutingTest : public RoutingTest {
