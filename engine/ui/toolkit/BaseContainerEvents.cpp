@@ -5,6 +5,10 @@
 
 namespace {
 
+bool IsPress(int32_t type) {
+    return type == kEventLeftDown || type == kEventMiddleDown || type == kEventRightDown;
+}
+
 bool IsPointerForOverlays(int32_t type) {
     return (type >= kEventLeftDown && type <= kEventRightUp) || type == kEventDoubleClick ||
            type == kEventMove;
@@ -71,16 +75,18 @@ BaseContainer::OverlayOutcome BaseContainer::PointerTurn(Event* event, size_t in
             HoverOverlay(overlay);
             Event enter(kEventEnter, nullptr);
             overlay->HandleEvent(&enter);
-            // An overlay that opened under a pointer standing still (a
-            // question asked again where the last was answered) learns
-            // where the pointer is before the press: its children are
-            // entered by moves only, and the press was lost.
-            if (event->type != kEventMove) {
-                Event move(kEventMove, nullptr);
-                move.x = event->x;
-                move.y = event->y;
-                PassTranslated(overlay, &move);
-            }
+        }
+        // A press is preceded by a move to its point, as a pointer that
+        // travels makes one: an overlay laid out under a pointer standing
+        // still (a question asked again where the last was answered) had
+        // entered no child, its children being entered by moves only, and
+        // the press reached no button. Not a release: that of the press
+        // that opened the overlay is no click on it.
+        if (IsPress(event->type)) {
+            Event move(kEventMove, nullptr);
+            move.x = event->x;
+            move.y = event->y;
+            PassTranslated(overlay, &move);
         }
         const bool answered = PassTranslated(overlay, event);
         // An overlay that removed itself meanwhile is no longer hovered.

@@ -110,22 +110,29 @@ TEST_F(RootTest, LeftPressFocusesByWhatLiesUnderThePointer) {
     }
 }
 
-// A dialog that opens under a pointer standing still (a question asked
+// A dialog laid out under a pointer standing still (a question asked
 // again where the last one was answered): its button gets the press and
 // the release though no move came first, entered and moved to first as a
-// move would have.
+// pointer that travels would have. The release of the press that opened
+// the dialog clicks nothing.
 TEST_F(RootTest, APressThatNoMoveBroughtReachesTheChildUnderThePointer) {
     EventLog log;
     auto* dialog = Placed(new LoggingContainer(log, "dialog"), 100, 100, 300, 200);
     auto* button = Placed(new LoggingComponent(log, "button"), 20, 150, 80, 30);
     dialog->AddChild(button);
     root->AddModalOverlay(dialog);
+    const auto buttonLog = [&log] {
+        std::vector<std::string> lines;
+        for (const std::string& line : log)
+            if (line.rfind("button:", 0) == 0 && line != "button:0") lines.push_back(line);
+        log.clear();
+        return lines;
+    };
+    SendToRoot(PointerEvent(kEventLeftUp, 150, 260));
+    EXPECT_EQ(buttonLog(), std::vector<std::string>{});
     SendToRoot(PointerEvent(kEventLeftDown, 150, 260));
     SendToRoot(PointerEvent(kEventLeftUp, 150, 260));
-    std::vector<std::string> buttonLog;
-    for (const std::string& line : log)
-        if (line.rfind("button:", 0) == 0 && line != "button:0") buttonLog.push_back(line);
-    EXPECT_EQ(buttonLog, (std::vector<std::string>{"button:14", "button:13@30,10", "button:5@30,10", "button:6@30,10"}));
+    EXPECT_EQ(buttonLog(), (std::vector<std::string>{"button:14", "button:13@30,10", "button:5@30,10", "button:6@30,10"}));
     root->RemoveOverlay(dialog); // deletes it: the root held the creator's reference
 }
 
@@ -167,7 +174,7 @@ TEST_F(OverlayRoutingTest, ClickInsideAnOverlayGoesToItInItsCoordinates) {
     SendToRoot(PointerEvent(kEventMove, 410, 310));
     log.clear();
     EXPECT_TRUE(SendToRoot(PointerEvent(kEventLeftDown, 420, 330)));
-    EXPECT_EQ(log, (EventLog{"popup:5@20,30"}));
+    EXPECT_EQ(log, (EventLog{"popup:13@20,30", "popup:5@20,30"})) << "a move to the press's point first";
 }
 
 TEST_F(OverlayRoutingTest, OverlayRemovingItselfDuringAClickPassesItToTheChildren) {
@@ -185,7 +192,7 @@ TEST_F(OverlayRoutingTest, OverlayRemovingItselfDuringAClickPassesItToTheChildre
     SendToRoot(PointerEvent(kEventMove, 20, 20));
     log.clear();
     SendToRoot(PointerEvent(kEventLeftDown, 20, 20));
-    EXPECT_EQ(log, (EventLog{"closing:5@20,20", "root:5"}));
+    EXPECT_EQ(log, (EventLog{"closing:13@20,20", "closing:5@20,20", "root:5"}));
     EXPECT_FALSE(root->HasOverlay(self));
     self->Release();
 }
