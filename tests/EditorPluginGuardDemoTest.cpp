@@ -92,14 +92,15 @@ bool ClickDialogButton(size_t count, size_t which, const std::string& shotName) 
     return true;
 }
 
-// Whether the box a click answered has closed: a click while it still
-// opened is lost, and the box waits for the next.
-bool BoxClosed(const char* what) {
+// Whether the box a click answered has closed (or what else the caller
+// takes for an answer came): a click while it still opened is lost, and
+// the box waits for the next.
+bool BoxClosed(const char* what, const std::function<bool()>& answeredElse = [] { return false; }) {
     return CaptureUntil(
         5000,
-        [](const playertest::TWindowShot& s) {
+        [&](const playertest::TWindowShot& s) {
             int row = 0;
-            return DialogButtons(s, row).empty();
+            return DialogButtons(s, row).empty() || answeredElse();
         },
         nullptr, what);
 }
@@ -140,17 +141,10 @@ size_t Count(const std::string& text, const std::string& what) {
 // allocation, on a busy machine) is asked again before a capture sees the
 // box go.
 bool WaitTaken(const std::string& log, size_t count) {
-    const auto movedOn = [&] {
+    return BoxClosed("the question to close on its Wait, or the next question", [&] {
         const std::string text = playertest::FileText(log);
         return Count(text, kAsked) > count || text.find(kMemory) != std::string::npos;
-    };
-    return CaptureUntil(
-        5000,
-        [&](const playertest::TWindowShot& s) {
-            int row = 0;
-            return DialogButtons(s, row).empty() || movedOn();
-        },
-        nullptr, "the question to close on its Wait, or the next question");
+    });
 }
 
 enum class Runaway { kEnds, kLoops, kEatsMemory };

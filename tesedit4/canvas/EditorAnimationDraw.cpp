@@ -61,16 +61,13 @@ wxPoint EditorAnimation::SkeletonRoot() const {
 // PlaceView).
 void EditorAnimation::DrawCross(IPaintBox& box, int32_t x, int32_t y) {
     const TEditorOptions& options = EditorSettings();
-    int32_t left = 0, top = 0;
-    float zoom = 1.0f;
-    box.GetView(&left, &top, &zoom);
-    if (zoom <= 0) zoom = 1.0f;
-    left = int32_t(std::floor(float(left) / zoom));
-    top = int32_t(std::floor(float(top) / zoom));
-    const int32_t w = int32_t(std::ceil(std::trunc(width) / zoom));
-    const int32_t h = int32_t(std::ceil(std::trunc(height) / zoom));
-    Line(box, left, y, left + w, y, options.ActiveColor1, options.ActiveColor2);
-    Line(box, x, top, x, top + h, options.ActiveColor1, options.ActiveColor2);
+    float corner[2] = {0, 0}, far[2] = {std::trunc(width), std::trunc(height)};
+    box.ScreenToCanvas(corner);
+    box.ScreenToCanvas(far);
+    const int32_t left = int32_t(std::floor(corner[0])), top = int32_t(std::floor(corner[1]));
+    const int32_t right = int32_t(std::ceil(far[0])), bottom = int32_t(std::ceil(far[1]));
+    Line(box, left, y, right, y, options.ActiveColor1, options.ActiveColor2);
+    Line(box, x, top, x, bottom, options.ActiveColor1, options.ActiveColor2);
 }
 
 // The model renders the pose of the shown time into its own picture, as the

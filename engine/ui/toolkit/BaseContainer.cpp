@@ -140,10 +140,10 @@ bool BaseContainer::HasModalOverlay() const {
     return false;
 }
 
-void BaseContainer::SendMoveAtPointer(Component* c) {
+void BaseContainer::SendMoveAt(Component* c, const UiPoint& point) {
     Event move(kEventMove, nullptr);
-    move.x = int32_t(pointerPosition.x - c->x);
-    move.y = int32_t(pointerPosition.y - c->y);
+    move.x = int32_t(point.x - c->x);
+    move.y = int32_t(point.y - c->y);
     c->ProcessEvent(&move);
 }
 
@@ -168,7 +168,7 @@ void BaseContainer::AddOverlay(Component* c) {
     c->UpdateSize();
     if (c->pointerTransparent || !RectContains(pointerPosition, c->GetRect())) return;
     HoverOverlay(c);
-    SendMoveAtPointer(c);
+    SendMoveAt(c, pointerPosition);
 }
 
 void BaseContainer::AddModalOverlay(Component* c) {
@@ -186,7 +186,7 @@ void BaseContainer::AddModalOverlay(Component* c) {
     if (!RectContains(pointerPosition, c->GetRect())) return;
     HoverOverlay(c);
     c->UpdateSize();
-    SendMoveAtPointer(c);
+    SendMoveAt(c, pointerPosition);
 }
 
 void BaseContainer::RemoveOverlay(Component* c) {

@@ -138,7 +138,8 @@ private:
     OverlayOutcome OverlayTurn(Event* event, size_t index);
     OverlayOutcome PointerTurn(Event* event, size_t index);
     void HoverOverlay(Component* c);
-    void SendMoveAtPointer(Component* c);
+    // A move to the point (the root's coordinates), in c's.
+    void SendMoveAt(Component* c, const UiPoint& point);
     void DrawListed(const std::vector<Component*>& list);
     void RunDrawCallbacks();
     void RunOnceCallbacks();

@@ -82,12 +82,7 @@ BaseContainer::OverlayOutcome BaseContainer::PointerTurn(Event* event, size_t in
         // entered no child, its children being entered by moves only, and
         // the press reached no button. Not a release: that of the press
         // that opened the overlay is no click on it.
-        if (IsPress(event->type)) {
-            Event move(kEventMove, nullptr);
-            move.x = event->x;
-            move.y = event->y;
-            PassTranslated(overlay, &move);
-        }
+        if (IsPress(event->type)) SendMoveAt(overlay, event->GetPosition());
         const bool answered = PassTranslated(overlay, event);
         // An overlay that removed itself meanwhile is no longer hovered.
         return hovered == overlay || answered ? OverlayOutcome::Handled : OverlayOutcome::AfterTurn;

@@ -138,6 +138,13 @@ protected:
         DispatchLinkEvents();
     }
     TimelineCtrl& Timeline() const { return *editor->GetTimeline(); }
+    // The canvas's view: offset x, offset y and zoom.
+    std::tuple<int32_t, int32_t, float> View() const {
+        int32_t x = 0, y = 0;
+        float zoom = 0;
+        editor->GetPaintBox()->GetView(&x, &y, &zoom);
+        return {x, y, zoom};
+    }
     void Check(EditorAnimation::Tool tool, bool on) {
         editor->GetToolbar()->CheckTool(editor->ToolId(tool), on);
     }
@@ -228,12 +235,6 @@ TEST_F(EditorAnimationTest, ParametersAreNamedExactlyAndTrueInAnyCase) {
 // animation is shown, and a box without a size waits for one.
 TEST_F(EditorAnimationTest, AShownAnimationStandsInTheMiddleOfTheCanvasAtTheAuthorsZoom) {
     TPaintBox& view = *editor->GetPaintBox();
-    const auto offset = [&view] {
-        int32_t x = 0, y = 0;
-        float zoom = 0;
-        view.GetView(&x, &y, &zoom);
-        return std::make_tuple(x, y, zoom);
-    };
     // A cursor's picture, 30 by 50, about its hotspot; pictures are read
     // from the game's folder, the working one.
     std::filesystem::create_directories(dir / "pictures");
@@ -249,13 +250,13 @@ TEST_F(EditorAnimationTest, AShownAnimationStandsInTheMiddleOfTheCanvasAtTheAuth
     editor->PlaceView();
     ASSERT_NE(editor->GetAnimation()->GetPicture(), nullptr);
     ASSERT_EQ(editor->GetAnimation()->GetPicture()->GetWidth(), 30);
-    EXPECT_EQ(offset(), std::make_tuple(-320, -240, 1.0f)) << "the hotspot in the middle";
+    EXPECT_EQ(View(), std::make_tuple(-320, -240, 1.0f)) << "the hotspot in the middle";
 
     view.SetView(7, 9, 2.0f);
     editor->PlaceView();
     editor->UpdateControls();
     editor->PlaceView();
-    EXPECT_EQ(offset(), std::make_tuple(7, 9, 2.0f)) << "the author's view stays with the animation";
+    EXPECT_EQ(View(), std::make_tuple(7, 9, 2.0f)) << "the author's view stays with the animation";
 
     // Without a picture the centre stands in the middle, at the zoom kept.
     editor->SetParameter(L"ShowAnimationCenter", L"true");
@@ -264,10 +265,10 @@ TEST_F(EditorAnimationTest, AShownAnimationStandsInTheMiddleOfTheCanvasAtTheAuth
     view.SetRect({0, 0, 0, 0});
     Show(empty);
     editor->PlaceView();
-    EXPECT_EQ(offset(), std::make_tuple(7, 9, 2.0f)) << "a box without a size waits";
+    EXPECT_EQ(View(), std::make_tuple(7, 9, 2.0f)) << "a box without a size waits";
     view.SetRect({0, 0, 640, 480});
     editor->PlaceView();
-    EXPECT_EQ(offset(), std::make_tuple(60 - 320, 80 - 240, 2.0f));
+    EXPECT_EQ(View(), std::make_tuple(60 - 320, 80 - 240, 2.0f));
     ASSERT_EQ(chdir(kept.ToUtf8().c_str()), 0);
 }
 
@@ -816,10 +817,7 @@ TEST_F(EditorModelAnimationTest, ChoosingTheSecondAnimationChangesTheCanvasAndCl
     // The drawing places a model in the box: its view goes back to the
     // canvas's origin, at the zoom the author left.
     editor->PlaceView();
-    int32_t viewX = -1, viewY = -1;
-    float zoom = 0;
-    editor->GetPaintBox()->GetView(&viewX, &viewY, &zoom);
-    EXPECT_EQ(std::make_tuple(viewX, viewY, zoom), std::make_tuple(0, 0, 2.0f));
+    EXPECT_EQ(View(), std::make_tuple(0, 0, 2.0f));
     editor->GetPaintBox()->SetView(0, 0, 1.0f);
     TesComboBox& names = *editor->GetProperties()->modelAnimIndex;
     ASSERT_EQ(names.GetCount(), 2) << "wave and bow";
