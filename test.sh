@@ -28,11 +28,17 @@ phase "layer check" static_checks
 
 # An entry that runs past its limit counts as hung: ten minutes on a large
 # machine, stretched by the factor the tests' own waits take
-# (engine/platform/tests/TestDeadline.h): fewer processors, or
-# TES_TEST_TIME_FACTOR. Every entry gets it as its own limit (an entry's
-# limit outweighs ctest's --timeout).
-ENTRY_TIMEOUT=$(awk -v n="$(nproc)" -v given="${TES_TEST_TIME_FACTOR:-}" 'BEGIN {
+# (engine/platform/tests/TestDeadline.h): fewer processors, more runnable
+# tasks than processors, or TES_TEST_TIME_FACTOR. Every entry gets it as its
+# own limit (an entry's limit outweighs ctest's --timeout).
+ENTRY_TIMEOUT=$(awk -v n="$(nproc)" -v online="$(getconf _NPROCESSORS_ONLN)" \
+  -v given="${TES_TEST_TIME_FACTOR:-}" 'BEGIN {
   f = 8 / (n < 1 ? 1 : n); f = f < 1 ? 1 : (f > 4 ? 4 : f)
+  if ((getline line < "/proc/loadavg") > 0 && online > 0) {
+    split(line, fields, " "); split(fields[4], tasks, "/")
+    load = fields[1] + 0; if (tasks[1] - 1 > load) load = tasks[1] - 1
+    load /= online; load = load > 8 ? 8 : load; if (load > f) f = load
+  }
   if (given ~ /^[0-9]*\.?[0-9]+$/ && given + 0 > 0 && given + 0 < 1000) f = given + 0
   printf "%d", 600 * f }')
 BUILD=build/test

@@ -710,6 +710,21 @@ int StatusTextEnd(const playertest::TWindowShot& shot) {
     return end;
 }
 
+// The editor has taken the stop its log names: the network thread logs
+// the stop before the editor's own loop shows it, takes the keyboard back
+// from the player's window and lists the call stack, whose first row is
+// then selected. A key typed before that reaches the player's window, or
+// an editor that does not know yet that the player stands still.
+bool StopTaken(playertest::TWindowShot& shot) {
+    constexpr int kCallStackRowX = 1900, kCallStackRowY = 67;
+    return CaptureUntil(
+        15000,
+        [](const playertest::TWindowShot& s) {
+            return s.At(kCallStackRowX, kCallStackRowY) == kAccent && desktoptest::WindowTitledHasFocus(kTitle);
+        },
+        &shot, "the editor to list the stop's call stack and have the keyboard");
+}
+
 // The next stop after a key typed on the X server's keyboard, where the
 // input focus is: the stop must have brought the editor forward.
 bool StopAfterTyped(const std::string& editorLog, unsigned long key) {
@@ -807,7 +822,7 @@ TEST(EditorDebuggerDemo, AStopShowsItsValuesAsWrittenAndF10StepsWithTheRemoteCon
                     if (!consoleOn) break;
                 }
             }
-            if (!StopAfterTyped(editorLog, XK_F5)) break;
+            if (!StopTaken(shot) || !StopAfterTyped(editorLog, XK_F5)) break;
         }
         Capture(shot);
         demotest::SaveShot(shot, "debugger-values-end");

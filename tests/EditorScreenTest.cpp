@@ -38,7 +38,7 @@ using editortest::IsText;
 using editortest::kTitle;
 using editortest::ProcessesOf;
 using editortest::ProcessorSettles;
-using editortest::ProcessorTicks;
+using editortest::ProcessorOver;
 using editortest::ShowTreePage;
 using editortest::ThreadTicks;
 using editortest::TreePageRun;
@@ -239,14 +239,12 @@ TEST(EditorIdle, TenIdleSecondsCostAtMostTwoPercentOfAProcessor) {
         // where drawing is slow: until two captures a second apart agree.
         EXPECT_TRUE(Settled(60000)) << "the window still changes";
         EXPECT_TRUE(ProcessorSettles(editors[0], 60000)) << "the editor still works after a minute";
-        const long before = ProcessorTicks(editors[0]);
         const std::map<std::string, long> threadsBefore = ThreadTicks(editors[0]);
         // The idle editor's cost over ten seconds.
-        testwait::LetTimePass(10000);
-        const long ticks = ProcessorTicks(editors[0]) - before;
-        EXPECT_GE(before, 0);
-        EXPECT_LE(double(ticks) / double(sysconf(_SC_CLK_TCK)), 0.02 * 10)
-            << ticks << " ticks in 10 s: " << BusyThreads(threadsBefore, ThreadTicks(editors[0]));
+        const editortest::TProcessorSpan idle = ProcessorOver(editors[0], 10000);
+        EXPECT_GE(idle.ticks, 0);
+        EXPECT_LE(idle.Share(), 0.02) << idle.ticks << " ticks in " << idle.seconds
+                                      << " s: " << BusyThreads(threadsBefore, ThreadTicks(editors[0]));
         // And it still answers: the close button ends it.
         return true;
     };

@@ -10,6 +10,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -55,6 +56,33 @@ inline long ProcessorTicks(pid_t pid) {
     return ProcessorTicks("/proc/" + std::to_string(pid));
 }
 
+// The processor time a process took over a span that passes while the test
+// watches it (testwait::LetTimePass), with the span's length as it passed:
+// a starved test wakes late, and what the process took meanwhile counts
+// against the longer span, not the one asked for. Negative ticks when the
+// time could not be read.
+struct TProcessorSpan {
+    long ticks = -1;
+    double seconds = 0;
+
+    // The share of one processor over the span, negative when unread.
+    double Share() const {
+        if (ticks < 0 || seconds <= 0) return -1;
+        return double(ticks) / double(sysconf(_SC_CLK_TCK)) / seconds;
+    }
+};
+
+inline TProcessorSpan ProcessorOver(pid_t pid, int spanMs) {
+    const auto began = std::chrono::steady_clock::now();
+    const long before = ProcessorTicks(pid);
+    testwait::LetTimePass(spanMs);
+    const long after = ProcessorTicks(pid);
+    TProcessorSpan span;
+    span.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (before >= 0 && after >= 0) span.ticks = after - before;
+    return span;
+}
+
 // The splash counts drawn frames, not seconds, and its last frames show
 // nothing: on a starved machine it still draws for seconds after the window
 // looks settled. Until a second costs the process at most two ticks.
@@ -62,10 +90,8 @@ inline bool ProcessorSettles(pid_t pid, int timeoutMs) {
     return testwait::WaitUntil(
         "a second that costs the editor at most two ticks", timeoutMs,
         [pid] {
-            const long before = ProcessorTicks(pid);
-            // The cost is measured over the second itself.
-            testwait::LetTimePass(1000);
-            return before >= 0 && ProcessorTicks(pid) - before <= 2;
+            const TProcessorSpan span = ProcessorOver(pid, 1000);
+            return span.ticks >= 0 && double(span.ticks) <= 2 * span.seconds;
         },
         0);
 }
@@ -110,14 +136,9 @@ constexpr double kPreviewCostBound = 0.25;
 #endif
 
 // The share of one processor the process took over a span that passes while
-// the test watches it (testwait::LetTimePass), negative when it could not
-// be read.
+// the test watches it, negative when it could not be read.
 inline double ProcessorShare(pid_t pid, int spanMs) {
-    const long before = ProcessorTicks(pid);
-    testwait::LetTimePass(spanMs);
-    const long after = ProcessorTicks(pid);
-    if (before < 0 || after < 0) return -1;
-    return double(after - before) / double(sysconf(_SC_CLK_TCK)) / (double(spanMs) / 1000.0);
+    return ProcessorOver(pid, spanMs).Share();
 }
 
 } // namespace editortest
