@@ -99,9 +99,17 @@ inline double TimeOnce(const TPairSide& side) {
 
 } // namespace paired_bench
 
+// Whether a pair warms up in the quick run too. The warm-up steadies the
+// figures, and what a benchmark measures of a steady state after the pair
+// (its allocations, say) needs it; a pair whose sides only check their
+// results, as the script kernels do, skips it there, where under the
+// sanitizer it doubled the kernels' time.
+enum class TQuickWarmUp { kKept, kSkipped };
+
 // Runs the pair without reporting: for a benchmark that must restore
 // something (standard output, the log level) before ReportPaired prints.
-inline TPairResult RunPaired(const TPairSide& subject, const TPairSide& baseline, int rounds = kPairRounds) {
+inline TPairResult RunPaired(const TPairSide& subject, const TPairSide& baseline, int rounds = kPairRounds,
+                             TQuickWarmUp quickWarmUp = TQuickWarmUp::kKept) {
     TPairResult result;
     result.subject = subject.name;
     result.baseline = baseline.name;
@@ -111,7 +119,8 @@ inline TPairResult RunPaired(const TPairSide& subject, const TPairSide& baseline
         result.error = sides[side]->name + " gave a wrong result";
         return result;
     };
-    for (int side = 0; side < 2; ++side)
+    const bool warmUp = !QuickBench() || quickWarmUp == TQuickWarmUp::kKept;
+    for (int side = 0; side < 2 && warmUp; ++side)
         if (paired_bench::TimeOnce(*sides[side]) < 0) return failed(side);
     std::vector<double> seconds[2], ratios;
     for (int round = 0; round < result.rounds; ++round) {

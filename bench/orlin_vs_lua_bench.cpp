@@ -126,7 +126,7 @@ void ReportAgainstLuaJit(benchmark::State& state, const TPairSide& orlin, const 
     }
     ReportPaired(state, label,
                  RunPaired(orlin, {"LuaJIT", [&] { return peer.Run("main") == std::optional<int64_t>(expected); }},
-                           rounds));
+                           rounds, TQuickWarmUp::kSkipped));
 }
 
 // The C kernel of the same work, and the label of its ratio.
@@ -155,12 +155,13 @@ void PairWithLua(benchmark::State& state, const std::function<bool()>& orlinRun,
                                                   lua_pop(L, 1);
                                                   return right;
                                               }},
-                                             rounds);
+                                             rounds, TQuickWarmUp::kSkipped);
         ReportPaired(state, label, result);
         if (jitLabel) ReportAgainstLuaJit(state, orlin, lua, expected, jitLabel, rounds);
         if (anchor)
             ReportPaired(state, anchor->label,
-                         RunPaired(orlin, {"C -O2", [&] { return anchor->run() == expected; }}, rounds));
+                         RunPaired(orlin, {"C -O2", [&] { return anchor->run() == expected; }}, rounds,
+                                   TQuickWarmUp::kSkipped));
     }
     lua_close(L);
 }
@@ -1207,10 +1208,11 @@ void BM_OrlinWholeProgramAgainstLuaJit(benchmark::State& state) {
                                     [&] { compiled = program.Compile(); }},
                                    {"LuaJIT", [&] { return reloaded && run(); },
                                     [&] { reloaded = peer.Reload("main"); }},
-                                   5));
+                                   5, TQuickWarmUp::kSkipped));
             ReportPaired(state, name + " whole program with its compile, Orlin / LuaJIT (goal <= 1.5)",
                          RunPaired({"Orlin", [&] { return program.Compile() && program.Run(); }},
-                                   {"LuaJIT", [&] { return peer.Reload("main") && run(); }}, 5));
+                                   {"LuaJIT", [&] { return peer.Reload("main") && run(); }}, 5,
+                                   TQuickWarmUp::kSkipped));
         }
     }
     SetScriptInterpretation(interpretation);
