@@ -69,11 +69,17 @@ TEST(EditorIntegrityDemo, AMissingPictureIsListedClearedAndSavedWithoutIt) {
         int box[4] = {0, 0, 0, 0};
         EXPECT_TRUE(ClickMenuRow(page, 2, 4, open)) << "Extras > IntegrityCheck...";
         playertest::PointInWindowTitled(kTitle, page.width / 2, page.height - 10);
-        // Finished: OK, Clear Missing Files and Delete Orphaned Objects lit.
+        // Finished: OK, Clear Missing Files and Delete Orphaned Objects lit,
+        // and the box where it stays: on a starved machine the finished box
+        // may be drawn once before its last layout moves it.
         int row = 0;
+        Settling<std::vector<int>> where;
         listed = CaptureUntil(
             30000,
-            [&](const playertest::TWindowShot& s) { return DialogBox(page, s, box, 300, 200) && ButtonRuns(s, box, row).size() >= 3; },
+            [&](const playertest::TWindowShot& s) {
+                return DialogBox(page, s, box, 300, 200) && ButtonRuns(s, box, row).size() >= 3 &&
+                       where.Settled({box[0], box[1], box[2], box[3], row});
+            },
             &shot);
         demotest::SaveShot(shot, "integrity-first-run");
         if (!listed) return true;

@@ -5,8 +5,8 @@
 // this process (taskset narrows them, hardware_concurrency does not see
 // that) runs the sanitized programs the tests drive more slowly, and so does
 // a machine with more runnable tasks than processors, where each gets only
-// its share of one. So each budget is stretched by one factor taken once per
-// process. TES_TEST_TIME_FACTOR overrides it (a positive number); anything
+// its share of one. So each budget is stretched by one factor, taken as the
+// budget is. TES_TEST_TIME_FACTOR overrides it (a positive number); anything
 // else there is ignored with one line on standard error. test.sh gives
 // CTest's per-entry limit the same factor.
 
@@ -56,7 +56,7 @@ inline int ProcessorsOfThisProcess() {
     return CPU_COUNT(&set);
 }
 
-// Runnable tasks per processor of the machine as this process starts: the
+// Runnable tasks per processor of the machine now: the
 // larger of the last minute's load average and the tasks running at this
 // moment, less this one (the load average lags by a minute behind hogs that
 // started just before the tests). 0 when /proc/loadavg can't be read.
@@ -72,15 +72,25 @@ inline double RunnablePerProcessor() {
     return std::max(lastMinute, double(running - 1)) / double(processors);
 }
 
-inline double TimeFactor() {
-    static const double factor = [] {
+// The variable's text, read once per process; the line that says why it is
+// ignored, once.
+inline const char* FactorVariable() {
+    static const char* const variable = [] {
+        const char* value = std::getenv(kFactorVariable);
         std::string note;
-        const double found = TimeFactorFor(ProcessorsOfThisProcess(), RunnablePerProcessor(),
-                                           std::getenv(kFactorVariable), &note);
+        TimeFactorFor(1, 0, value, &note);
         if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
-        return found;
+        return value;
     }();
-    return factor;
+    return variable;
+}
+
+// The processors are counted once per process; the load is read at each
+// budget, since a road's process runs for minutes while the machine's load
+// comes and goes.
+inline double TimeFactor() {
+    static const int processors = ProcessorsOfThisProcess();
+    return TimeFactorFor(processors, RunnablePerProcessor(), FactorVariable(), nullptr);
 }
 
 // A budget in milliseconds as this machine gets it.
