@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -224,11 +225,15 @@ inline void RunPlayer(PlayerRun& run) {
     const bool failedBefore = ::testing::Test::HasFailure();
     Clock::time_point nextBoxCheck{};
     OutputDrain drain(pipeEnds[0]);
+    // The limit follows the machine's load up and never down: a run that a
+    // busy spell stretched is not cut short when the load falls.
+    int limitMs = 0;
     while (!exited) {
         exited = waitpid(child, &waitStatus, WNOHANG) == child;
         if (exited) break;
         const auto now = Clock::now();
-        if (now - started > std::chrono::milliseconds(testdeadline::ScaledMs(run.timeoutMs))) {
+        limitMs = std::max(limitMs, testdeadline::ScaledMs(run.timeoutMs));
+        if (now - started > std::chrono::milliseconds(limitMs)) {
             KillPlayer(child, waitStatus);
             timedOut = true;
             break;
@@ -258,8 +263,7 @@ inline void RunPlayer(PlayerRun& run) {
     close(pipeEnds[0]);
     // A test that checks the status shows the output, and this with it.
     if (timedOut)
-        run.output += "\n[tesplayer did not end within " +
-                      std::to_string(testdeadline::ScaledMs(run.timeoutMs)) + " ms: killed]\n";
+        run.output += "\n[tesplayer did not end within " + std::to_string(limitMs) + " ms: killed]\n";
     run.milliseconds = static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
     if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
