@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -41,16 +42,44 @@ void LongDescription(const std::string& folder, size_t bytes) {
 }
 
 // A save's temporary file beside the project ("game.ked.XXXXXX.tmp").
-bool SaveWriting(const std::string& folder) {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-        const std::string name = entry.path().filename();
-        if (name.rfind("game.ked.", 0) == 0 && name.size() > 4 &&
-            name.compare(name.size() - 4, 4, ".tmp") == 0)
-            return true;
-    }
-    return false;
+bool IsSaveTemporary(const std::string& name) {
+    return name.rfind("game.ked.", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
 }
+
+// The saves' temporary files made in a folder since the watch began: each
+// one is seen however briefly it lives, where a look at the folder misses
+// one that a quiet machine writes and renames within milliseconds.
+class SaveWatch {
+public:
+    explicit SaveWatch(const std::string& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (m_fd >= 0 && inotify_add_watch(m_fd, folder.c_str(), IN_CREATE) < 0) {
+            close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~SaveWatch() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    SaveWatch(const SaveWatch&) = delete;
+    SaveWatch& operator=(const SaveWatch&) = delete;
+
+    // Whether a save's temporary file was made since the last look.
+    bool Made() {
+        alignas(inotify_event) char buffer[4096];
+        bool made = false;
+        for (ssize_t got; m_fd >= 0 && (got = read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && IsSaveTemporary(event->name)) made = true;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return made;
+    }
+
+private:
+    int m_fd;
+};
 
 struct QuitCase {
     const char* what;
@@ -97,17 +126,20 @@ TEST(EditorQuitDemo, SigtermEndsTheEditorWithin2SecondsAndLeavesAProjectThatOpen
          [](const std::string& folder, const std::string&) {
              playertest::TWindowShot shot;
              if (!WaitForGamePage(shot)) return false;
-             // Keys while the opening still holds the project are lost, and
-             // a save seen only once done came too soon: Ctrl+S again, up
-             // to three times, until one is seen writing.
+             // Keys while the opening still holds the project are lost:
+             // Ctrl+S again, up to three times, until one is seen making
+             // its temporary file. On a quiet machine the 16 MiB are
+             // written and renamed within milliseconds, before a look at
+             // the folder, and the signal then comes just after the save.
              for (int attempt = 0; attempt < 3; ++attempt) {
                  const ino_t before = FileInode(folder + "/game.ked");
+                 SaveWatch watch(folder);
                  SaveProject(shot);
                  bool writing = false;
                  testwait::PollUntil(
                      10000,
                      [&] {
-                         writing = SaveWriting(folder);
+                         writing = writing || watch.Made();
                          return writing || FileInode(folder + "/game.ked") != before;
                      },
                      2);
