@@ -5,6 +5,7 @@
 // its drop-down and the scene run on a copy; the window buttons.
 
 #include "application/DebugRuns.h"
+#include "application/EditorSearchThreads.h"
 #include "application/GameLoadedHook.h"
 #include "application/GuiLanguageTable.h"
 #include "application/MainFrame.h"
@@ -117,6 +118,11 @@ protected:
         ASSERT_TRUE(frame->IsOpen()) << SDL_GetError();
         frame->InitUserInterface();
         frame->OnFrame();
+        // The tests call the frame's project commands themselves, outside
+        // the event loop's pass that holds the project gate; the reader
+        // threads the frame started would read a project File > New is
+        // freeing, and none of these tests asks them anything.
+        StopEditorSearchThreads();
         data.SetModified(false);
     }
 
