@@ -63,6 +63,11 @@ struct PlayerRun {
     std::string output;
     bool stopped = false; // the stop condition came true and the player was stopped
     long milliseconds = 0;
+    // When set, the moment the program first printed this text (its own
+    // word that it ends itself, say): on a loaded machine the kernel may
+    // take seconds more to take a sanitized process down after that.
+    std::string watchedOutput;
+    std::chrono::steady_clock::time_point watchedOutputAt{};
 };
 
 // A file of /proc whose process ends while it is read fails the read (ESRCH),
@@ -162,7 +167,7 @@ inline void ReadAvailable(int fd, std::string& output) {
 // next write, and its window with it.
 class OutputDrain {
 public:
-    explicit OutputDrain(int fd) : fd(fd), thread([this] { Run(); }) {}
+    OutputDrain(int fd, std::string watched) : fd(fd), watched(std::move(watched)), thread([this] { Run(); }) {}
     OutputDrain(const OutputDrain&) = delete;
     OutputDrain& operator=(const OutputDrain&) = delete;
     ~OutputDrain() {
@@ -173,8 +178,11 @@ public:
         stop = true;
         thread.join();
         ReadAvailable(fd, text);
+        NoteWatched(0);
         return std::move(text);
     }
+    // When the watched text was first read; the clock's zero when it was not.
+    std::chrono::steady_clock::time_point WatchedAt() const { return watchedAt; }
 
 private:
     void Run() {
@@ -183,13 +191,24 @@ private:
             if (poll(&wanted, 1, 20) <= 0) continue;
             const size_t before = text.size();
             ReadAvailable(fd, text);
+            NoteWatched(before);
             // Every writer gone (the program and whatever it started): no
             // more will come.
             if ((wanted.revents & POLLHUP) != 0 && text.size() == before) return;
         }
     }
 
+    // Looks in what came since `from`, and in the end of what came before,
+    // where the text may have begun.
+    void NoteWatched(size_t from) {
+        if (watched.empty() || watchedAt != std::chrono::steady_clock::time_point{}) return;
+        const size_t at = from > watched.size() ? from - watched.size() : 0;
+        if (text.find(watched, at) != std::string::npos) watchedAt = std::chrono::steady_clock::now();
+    }
+
     int fd;
+    std::string watched;
+    std::chrono::steady_clock::time_point watchedAt{};
     std::atomic<bool> stop{false};
     std::string text;
     std::thread thread;
@@ -224,7 +243,7 @@ inline void RunPlayer(PlayerRun& run) {
     bool exited = false, timedOut = false;
     const bool failedBefore = ::testing::Test::HasFailure();
     Clock::time_point nextBoxCheck{};
-    OutputDrain drain(pipeEnds[0]);
+    OutputDrain drain(pipeEnds[0], run.watchedOutput);
     // The limit follows the machine's load up and never down: a run that a
     // busy spell stretched is not cut short when the load falls.
     int limitMs = 0;
@@ -260,6 +279,7 @@ inline void RunPlayer(PlayerRun& run) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     run.output += drain.Finish();
+    run.watchedOutputAt = drain.WatchedAt();
     close(pipeEnds[0]);
     // A test that checks the status shows the output, and this with it.
     if (timedOut)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -39,6 +40,41 @@ TEST(PlayerRun, AProgramWritingMoreThanAPipeHoldsGoesOnWhileTheTestWaits) {
     playertest::RunPlayer(run);
     EXPECT_TRUE(went) << "the program went on after writing " << kBytes << " bytes";
     EXPECT_EQ(run.output.size(), kBytes);
+}
+
+// A watched text is timed when the program printed it, a text split over
+// two writes included, and not at all when it never comes.
+TEST(PlayerRun, AWatchedTextIsTimedWhenItComesAndNotWhenItDoesNot) {
+    struct Case {
+        const char* name;
+        std::string script;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"printed at once", "printf 'the end is near\\n'", true},
+        {"printed in two parts", "printf 'the end'; sleep 0.2; printf ' is near\\n'", true},
+        {"never printed", "printf 'the end is far\\n'", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir work;
+        playertest::PlayerRun run;
+        run.program = "/bin/sh";
+        run.args = {"-c", c.script};
+        run.workDir = work.Path();
+        run.dataHome = work.Path();
+        run.withDisplay = false;
+        run.watchedOutput = "the end is near";
+        const auto started = std::chrono::steady_clock::now();
+        playertest::RunPlayer(run);
+        const auto ended = started + std::chrono::milliseconds(run.milliseconds);
+        if (!c.seen) {
+            EXPECT_EQ(run.watchedOutputAt, std::chrono::steady_clock::time_point{});
+            continue;
+        }
+        EXPECT_GT(run.watchedOutputAt, started);
+        EXPECT_LE(run.watchedOutputAt, ended);
+    }
 }
 
 // The run's environment as the program sees it: the test's own, the run's
