@@ -203,11 +203,13 @@ TEST(EditorCanvasDemo, TheGardenCanvasPlaysTheButterflyWhilePlayIsDown) {
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
+    const std::string log = home / "data/Tessarline Editor/teseditor.log";
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 120000;
-    bool done = false, garden = false, flapped = false, stopped = false;
-    double playing = -1, still = -1;
-    std::string busyPlaying;
+    run.environment.emplace_back("TES_TRACE_FRAMES", "1");
+    bool done = false, garden = false, flapped = false, timed = false, stopped = false;
+    TPreviewCost playing;
+    double still = -1;
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
@@ -239,8 +241,8 @@ TEST(EditorCanvasDemo, TheGardenCanvasPlaysTheButterflyWhilePlayIsDown) {
         // The playing canvas costs what its frames do: drawn when a frame
         // is due, alone, not the whole window sixty times a second. The
         // pointer rests where nothing answers it, and the window's rest
-        // has settled (the button's hover and tip played out) before the
-        // span begins.
+        // has settled (the button's hover and tip played out, which the
+        // editor's frames tell) before the span begins.
         const std::vector<pid_t> editors = ProcessesOf(TES_PLAYER, project);
         if (!flapped || editors.size() != 1) return true;
         playertest::PointInWindowTitled(kTitle, kRestX, kRestY);
@@ -251,9 +253,9 @@ TEST(EditorCanvasDemo, TheGardenCanvasPlaysTheButterflyWhilePlayIsDown) {
                 return rest.Settled(Area(s, 0, 0, s.width, top)) && butterfly(s) != opened;
             },
             nullptr, "the window around the canvas to settle");
-        const std::map<std::string, long> threads = ThreadTicks(editors[0]);
-        playing = ProcessorShare(editors[0], kCostSpanMs);
-        busyPlaying = BusyThreads(threads, ThreadTicks(editors[0]));
+        AreaFramesOnly(log, 20000);
+        playing = PreviewCostOver(editors[0], log, kCostSpanMs);
+        timed = true;
         // Stopped, it costs what an idle editor does.
         ClickAt(later, kPlayAnimationsX, kCanvasButtonY);
         stopped = ProcessorSettles(editors[0], 30000);
@@ -263,8 +265,8 @@ TEST(EditorCanvasDemo, TheGardenCanvasPlaysTheButterflyWhilePlayIsDown) {
     playertest::RunPlayer(run);
     EXPECT_TRUE(garden) << "the garden on the canvas";
     EXPECT_TRUE(flapped) << "the butterfly's wings move on the canvas with the pointer still";
-    EXPECT_GE(playing, 0) << "the playing editor's time could be read";
-    EXPECT_LE(playing, kPreviewCostBound) << "a quarter of one processor at most (shipped) while it plays: " << busyPlaying;
+    EXPECT_TRUE(timed) << "the playing canvas timed";
+    if (timed) ExpectPreviewCost(playing, "the canvas plays");
     EXPECT_TRUE(stopped) << "the stopped canvas lets the editor rest";
     EXPECT_GE(still, 0);
     EXPECT_LE(still, 0.02) << "stopped, as an idle editor";

@@ -128,12 +128,13 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
     ScratchDir home;
     const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
+    const std::string log = home / "data/Tessarline Editor/teseditor.log";
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 180000;
+    run.environment.emplace_back("TES_TRACE_FRAMES", "1");
     bool done = false, canvasFound = false, statistics = false, atFirst = false, movedOnCanvas = false;
-    bool leftOld = false, atRest = false;
-    double lightsCost = -1;
-    std::string busyThreads;
+    bool leftOld = false, atRest = false, timed = false;
+    TPreviewCost lightsCost;
     PlayerOutcome played;
     std::string baseline, moved, back;
     run.stopWhen = [&] {
@@ -168,9 +169,9 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
             CaptureUntil(
                 15000, [&](const playertest::TWindowShot& s) { return around.Settled(Area(s, 0, 0, s.width, top)); },
                 nullptr, "the window above the canvas to settle");
-            const std::map<std::string, long> threads = ThreadTicks(editors[0]);
-            lightsCost = ProcessorShare(editors[0], kCostSpanMs);
-            busyThreads = BusyThreads(threads, ThreadTicks(editors[0]));
+            AreaFramesOnly(log, 20000);
+            lightsCost = PreviewCostOver(editors[0], log, kCostSpanMs);
+            timed = true;
         }
         ClickAt(shot, kCentreXFieldX, kCentreXFieldY);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_a, kControlMask);
@@ -197,13 +198,13 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
     playertest::RunPlayer(run);
     if (const char* dir = std::getenv("TES_SHOT_DIR"))
         std::ofstream(std::string(dir) + "/particles-editor.log")
-            << playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
+            << playertest::FileText(log);
     EXPECT_TRUE(canvasFound) << "the preview scene behind the canvas";
     EXPECT_TRUE(statistics) << "the statistics strip at the canvas's bottom left";
     EXPECT_TRUE(atFirst) << "Garden lights sparkle around (90, 70)";
     EXPECT_TRUE(atRest) << "and go on with the pointer still";
-    EXPECT_GE(lightsCost, 0) << "the editor's time could be read";
-    EXPECT_LE(lightsCost, kPreviewCostBound) << "a quarter of one processor at most (shipped) while they play: " << busyThreads;
+    EXPECT_TRUE(timed) << "the playing lights timed";
+    if (timed) ExpectPreviewCost(lightsCost, "the lights play");
     EXPECT_TRUE(movedOnCanvas) << "a centre of 300 moves them to x 250-350";
     EXPECT_TRUE(leftOld) << "and the old place rests";
     EXPECT_NE(moved.find(kMovedCentre), std::string::npos) << "Ctrl+S stored the moved centre";

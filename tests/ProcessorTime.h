@@ -10,7 +10,10 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -64,6 +67,9 @@ inline long ProcessorTicks(pid_t pid) {
 struct TProcessorSpan {
     long ticks = -1;
     double seconds = 0;
+    // How long the process's threads, together, were ready to run and waited
+    // for a processor meanwhile.
+    double waited = 0;
 
     // The share of one processor over the span, negative when unread.
     double Share() const {
@@ -72,12 +78,28 @@ struct TProcessorSpan {
     }
 };
 
+// The time the process's threads have waited for a processor so far, in
+// seconds: the second field of each thread's schedstat.
+inline double WaitedForProcessor(pid_t pid) {
+    double waited = 0;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        const std::string stat = playertest::FileText(task.path().string() + "/schedstat");
+        const size_t blank = stat.find(' ');
+        if (blank != std::string::npos) waited += std::strtod(stat.c_str() + blank + 1, nullptr) / 1e9;
+    }
+    return waited;
+}
+
 inline TProcessorSpan ProcessorOver(pid_t pid, int spanMs) {
     const auto began = std::chrono::steady_clock::now();
     const long before = ProcessorTicks(pid);
+    const double waitedBefore = WaitedForProcessor(pid);
     testwait::LetTimePass(spanMs);
     const long after = ProcessorTicks(pid);
     TProcessorSpan span;
+    span.waited = WaitedForProcessor(pid) - waitedBefore;
     span.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (before >= 0 && after >= 0) span.ticks = after - before;
     return span;
@@ -139,6 +161,82 @@ constexpr double kPreviewCostBound = 0.25;
 // the test watches it, negative when it could not be read.
 inline double ProcessorShare(pid_t pid, int spanMs) {
     return ProcessorOver(pid, spanMs).Share();
+}
+
+// The frames an editor drew, by the lines TES_TRACE_FRAMES has it log.
+struct TDrawnFrames {
+    int whole = 0;
+    int areas = 0;
+    double pixels = 0;
+    // Whether the last frames counted drew the whole window, latest last.
+    std::vector<bool> wholes;
+};
+
+inline TDrawnFrames FramesLogged(const std::string& log) {
+    TDrawnFrames frames;
+    const std::string mark = "Frame drawn: ";
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const size_t comma = log.find(", ", at);
+        if (comma == std::string::npos) break;
+        const bool whole = log.compare(at + mark.size(), 16, "the whole window") == 0;
+        ++(whole ? frames.whole : frames.areas);
+        frames.pixels += std::strtod(log.c_str() + comma + 2, nullptr);
+        frames.wholes.push_back(whole);
+    }
+    return frames;
+}
+
+// The frames the editor has logged since the log was that long.
+inline TDrawnFrames FramesSince(const std::string& log, size_t logged) {
+    const std::string text = playertest::FileText(log);
+    return text.size() > logged ? FramesLogged(text.substr(logged)) : TDrawnFrames{};
+}
+
+// Until the editor's last frames drew only the preview's areas: the
+// window's own animations (a button's hover, a tip) have played out, and
+// what draws on is the preview alone. A look at the window misses the
+// last of them, whose frames a starved editor draws for seconds.
+inline bool AreaFramesOnly(const std::string& log, int budgetMs) {
+    constexpr size_t kFrames = 10;
+    const size_t logged = playertest::FileText(log).size();
+    return testwait::WaitUntil("the editor's last frames to draw only the preview's areas", budgetMs, [&] {
+        const std::vector<bool> wholes = FramesSince(log, logged).wholes;
+        return wholes.size() >= kFrames && std::none_of(wholes.end() - kFrames, wholes.end(), [](bool whole) { return whole; });
+    });
+}
+
+// What a playing preview asked of the machine over a span: the editor's
+// processor time and the frames it drew, by its log (the run sets
+// TES_TRACE_FRAMES).
+struct TPreviewCost {
+    TProcessorSpan processor;
+    TDrawnFrames frames;
+    std::string threads;
+};
+
+inline TPreviewCost PreviewCostOver(pid_t pid, const std::string& log, int spanMs) {
+    const size_t logged = playertest::FileText(log).size();
+    const std::map<std::string, long> threads = ThreadTicks(pid);
+    TPreviewCost cost;
+    cost.processor = ProcessorOver(pid, spanMs);
+    cost.threads = BusyThreads(threads, ThreadTicks(pid));
+    cost.frames = FramesSince(log, logged);
+    return cost;
+}
+
+// A playing preview draws only its own areas, and costs at most the bound.
+inline void ExpectPreviewCost(const TPreviewCost& cost, const char* what) {
+    const TProcessorSpan& span = cost.processor;
+    std::fprintf(stderr,
+                 "While %s: %.3f of a processor, %d frames of %.0f px in %.1f s; its threads waited %.2f s for a "
+                 "processor; %s\n",
+                 what, span.Share(), cost.frames.areas + cost.frames.whole, cost.frames.pixels, span.seconds,
+                 span.waited, cost.threads.c_str());
+    EXPECT_GE(span.Share(), 0) << "the editor's time could be read";
+    EXPECT_EQ(cost.frames.whole, 0) << "only the preview's areas drawn while " << what;
+    EXPECT_GT(cost.frames.areas, 0) << "frames drawn while " << what;
+    EXPECT_LE(span.Share(), kPreviewCostBound)
+        << "a quarter of one processor at most (shipped) while " << what << ": " << cost.threads;
 }
 
 } // namespace editortest

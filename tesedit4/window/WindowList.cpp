@@ -15,6 +15,7 @@
 #include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/Skin.h"
 #include "window/DebuggerHooks.h"
+#include "window/FrameTrace.h"
 #include "window/TesWindow.h"
 
 #include <SDL.h>
@@ -414,6 +415,20 @@ void WindowList::PollTransfersWhenIdle() {
     if (PollActiveDownloads()) MarkChanged();
 }
 
+namespace {
+
+void TraceFrame(const TesWindow& window, WindowDrawing drawing) {
+    if (drawing == WindowDrawing::Area) {
+        LogAreaFrame(window.dueAreas);
+        return;
+    }
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window.GetSdlWindow(), &width, &height);
+    LogWholeFrame(width, height);
+}
+
+} // namespace
+
 bool WindowList::StepFrame() {
     bool drew = false;
     for (TesWindow* window : windows) {
@@ -427,6 +442,7 @@ bool WindowList::StepFrame() {
                                                           !DebugOverlayEnabled() && window->CanDrawAreas(window->dueAreas));
         window->changed = false;
         drew = true;
+        if (FramesTraced()) TraceFrame(*window, drawing);
         // The skins' animations advance by the time since this window's last draw.
         UiFrameInterval() = window->lastDrawTime == 0 ? 0 : Now() - window->lastDrawTime;
         window->lastDrawTime = Now();
