@@ -511,13 +511,6 @@ std::string ContainerKey(const std::string& project, const std::string& text, st
     return "";
 }
 
-bool WindowGone(const std::string& title, int ms) {
-    playertest::TWindowShot shot;
-    return testwait::WaitUntil(
-        "the window \"" + title + "\" to go", ms,
-        [&] { return !playertest::CaptureWindowTitled(title, shot); }, 50);
-}
-
 // The demo's Orlin script under the debugger, on the port the test names:
 // breakpoints in the garden's Line() and in the part that asks Visits()
 // stop the interpreted game with its variables by name; F10 steps over,
@@ -588,8 +581,10 @@ TEST(EditorDebuggerDemo, OrlinBreakpointsStepsAndPausesStopThePlayerAndStopEndsI
         Capture(shot);
         demotest::SaveShot(shot, "debugger-orlin-paused");
         // Stop on the stopped player ends it.
+        const std::vector<pid_t> players = ProcessesOf("tesplayer", folder);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_F5, 1);
-        gone = WindowGone(demotest::kTitle, 2000);
+        gone = players.size() == 1 && testwait::WaitUntil("the player to end", 2000,
+                                                          [&] { return ProcessEnding(players[0]); }, 50);
         ended = CaptureUntil(
             10000, [](const playertest::TWindowShot& s) { return !ShowsConnected(s); }, &shot);
         demotest::SaveShot(shot, "debugger-orlin-ended");

@@ -36,6 +36,18 @@ inline std::vector<pid_t> ProcessesOf(const std::string& program, const std::str
     return found;
 }
 
+// Whether the process has ended its own part: it is gone, or its main
+// thread has exited and the kernel is taking the rest down. A sanitized
+// program's memory took a busy machine up to 21 s more to reclaim, and its
+// window goes only after that.
+inline bool ProcessEnding(pid_t pid) {
+    const std::string stat = playertest::FileText("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size()) return true;
+    const char state = stat[close + 2];
+    return state == 'Z' || state == 'X';
+}
+
 // User and system time of the process (or of one of its threads, by the
 // path of its folder in /proc) so far, in clock ticks.
 inline long ProcessorTicks(const std::string& folder) {
