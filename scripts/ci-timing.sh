@@ -2,7 +2,8 @@
 # ci-timing.sh [COMMIT]
 # Runs the test command cold, as CI runs it on a small machine: on a fresh
 # clone of the committed tree (HEAD unless told), pinned to two processors
-# (taskset -c 0,1), with the compiler cache turned off. Prints the time of
+# (taskset -c 0,1, or the list TES_CI_TIMING_CPUS names), with the compiler
+# cache turned off. Prints the time of
 # the build, the ThreadSanitizer and Release builds (which run beside the
 # tests), the tests and the whole run, against the goals of 15 minutes for
 # the build of the roads' programs and 45 for the whole. The full output of
@@ -23,7 +24,8 @@ lines=$(git -C "$work/tree" ls-files -z '*.cpp' '*.h' '*.c' | (cd "$work/tree" &
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 status=0
-CCACHE_DISABLE=1 taskset -c 0,1 "$work/tree/test.sh" >"$log" 2>&1 || status=$?
+cpus=${TES_CI_TIMING_CPUS:-0,1}
+CCACHE_DISABLE=1 taskset -c "$cpus" "$work/tree/test.sh" >"$log" 2>&1 || status=$?
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # The phase lines test.sh ends with: "  <phase>   <seconds> s".
@@ -41,7 +43,7 @@ minutes() {
 }
 
 echo "ci-timing of $(git -C "$root" log -1 --format='%h %cs' "$commit"): $((lines / 1000)) k lines of C/C++,"
-echo "  cold (no compiler cache) on 2 of $(getconf _NPROCESSORS_ONLN) processors of $(uname -n)"
+echo "  cold (no compiler cache) on processors $cpus of the $(getconf _NPROCESSORS_ONLN) of $(uname -n)"
 echo "  load average before: $load_before, after: $load_after"
 echo "  build        $(minutes "$build")   (the roads' programs; goal 900 s)"
 echo "  rest of the build, beside the roads: $(minutes "$rest")"
