@@ -37,11 +37,17 @@ inline bool WaitForSound(const std::string& path, double seconds, std::uintmax_t
                                [&] { return CapturedBytes(path) >= wanted; });
 }
 
+// The captured samples, left and right of each frame in turn.
+inline std::vector<float> Samples(const std::string& bytes) {
+    std::vector<float> stereo(bytes.size() / 4);
+    std::memcpy(stereo.data(), bytes.data(), stereo.size() * 4);
+    return stereo;
+}
+
 // The change from one frame to the next on the louder side: the slow
 // music's changes stay small, a click stands out.
 inline std::vector<float> Steps(const std::string& bytes) {
-    std::vector<float> stereo(bytes.size() / 4);
-    std::memcpy(stereo.data(), bytes.data(), stereo.size() * 4);
+    const std::vector<float> stereo = Samples(bytes);
     std::vector<float> steps(stereo.size() / 2, 0.0f);
     for (size_t f = 1; f < steps.size(); ++f)
         steps[f] = std::max(std::fabs(stereo[2 * f] - stereo[2 * f - 2]), std::fabs(stereo[2 * f + 1] - stereo[2 * f - 1]));
@@ -63,6 +69,43 @@ inline size_t Onset(const std::vector<float>& steps, size_t from, size_t to) {
     return to;
 }
 
+// Each channel's change from one frame to the next, with its sign, left
+// and right of each frame in turn: an echo's tap is the click's own
+// changes, scaled, added to the music's.
+inline std::vector<float> Changes(const std::string& bytes) {
+    const std::vector<float> stereo = Samples(bytes);
+    std::vector<float> changes(stereo.size(), 0.0f);
+    for (size_t at = 2; at < changes.size(); ++at)
+        changes[at] = stereo[at] - stereo[at - 2];
+    return changes;
+}
+
+// Where in [from, to) the changes that begin at the click's onset come
+// again most alike, or most alike turned over (the candidate's own
+// loudness divided out): a tap no
+// louder than the music is found by its likeness to the click, where the
+// first step of half the loudest in its window may be the music's.
+inline size_t Repeat(const std::vector<float>& changes, size_t click, size_t from, size_t to) {
+    constexpr size_t kBefore = 4, kLength = 48;
+    if (click < kBefore || from < kBefore) return to;
+    double best = 0;
+    size_t at = to;
+    for (size_t start = from; start < to && 2 * (start - kBefore + kLength) <= changes.size(); ++start) {
+        double alike = 0, energy = 0;
+        for (size_t i = 0; i < 2 * kLength; ++i) {
+            const double candidate = changes[2 * (start - kBefore) + i];
+            alike += double(changes[2 * (click - kBefore) + i]) * candidate;
+            energy += candidate * candidate;
+        }
+        const double score = energy > 0 ? std::fabs(alike) / std::sqrt(energy) : 0;
+        if (score > best) {
+            best = score;
+            at = start;
+        }
+    }
+    return at;
+}
+
 // The longest stretch of sound between silences (at least 20 ms of frames
 // below a thousandth) of the left channel: its length, its frequency from
 // its zero crossings and its peak.
@@ -71,8 +114,7 @@ struct Tone {
 };
 
 inline Tone LongestTone(const std::string& capture, int rate = 48000) {
-    std::vector<float> stereo(capture.size() / 4);
-    std::memcpy(stereo.data(), capture.data(), stereo.size() * 4);
+    const std::vector<float> stereo = Samples(capture);
     const size_t frames = stereo.size() / 2;
     const size_t quiet = size_t(rate / 50);
     Tone best;
@@ -117,11 +159,13 @@ constexpr size_t kClickLead = 32;
 
 // The click in the captured stream (a step of at least minimum) and the
 // echo's taps, each heard the given number of frames after it (within the
-// slack) and, with louder set, louder than the music between; a click of 0
-// when there is none.
+// slack) and, with louder set, louder than the music between; a tap that is
+// not louder is found by its likeness to the click. A click of 0 when there
+// is none.
 inline ClickStep ExpectClickWithTaps(const std::string& capture, const std::vector<size_t>& taps, size_t slack,
                                  float minimum = 0.4f, bool louder = true) {
     const std::vector<float> steps = Steps(capture);
+    const std::vector<float> changes = Changes(capture);
     EXPECT_FALSE(steps.empty()) << "nothing was captured";
     if (steps.empty()) return {};
     const size_t peak = static_cast<size_t>(std::max_element(steps.begin(), steps.end()) - steps.begin());
@@ -141,7 +185,7 @@ inline ClickStep ExpectClickWithTaps(const std::string& capture, const std::vect
         const size_t width = 21 + 2 * slack;
         EXPECT_LT(from + width, steps.size()) << "the capture ends before the tap at " << tap;
         if (from + width >= steps.size()) return {steps[peak], music};
-        const size_t heard = Onset(steps, from, from + width) - click;
+        const size_t heard = (louder ? Onset(steps, from, from + width) : Repeat(changes, click, from, from + width)) - click;
         EXPECT_LE(heard, tap + slack) << "tap " << tap;
         EXPECT_GE(heard + slack, tap) << "tap " << tap;
         if (louder)

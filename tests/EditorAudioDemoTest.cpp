@@ -400,7 +400,12 @@ TEST(EditorAudioDemo, TheBusPageSetsTheStripAndTheEchoThePlayerHearsThemAndUndoG
     const size_t tap = size_t(std::lround(delay * 48000)) + 1;
     const float gain = float(std::pow(10.0, volume / 20));
     // The lowered strip's taps are no louder than the music: their places
-    // tell them.
+    // tell them, found by their likeness to the click. That reads the first
+    // frame of the echo's copy, two frames before where the onset of a tap
+    // that stands out is read (4967 for 4969, quiet or beside hogs), within
+    // the slack; the first step of half the loudest, which it replaced,
+    // took a step of the music beside hogs, where the click came at another
+    // moment of it.
     const audiocapture::ClickStep step =
         audiocapture::ExpectClickWithTaps(PlayerCapture(edited), {tap, tap + 4800}, 2, 0.4f * gain, false);
     ASSERT_GT(plainStep.click, 0);
