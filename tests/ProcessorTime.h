@@ -180,7 +180,7 @@ struct TDrawnFrames {
     int whole = 0;
     int areas = 0;
     double pixels = 0;
-    // Whether the last frames counted drew the whole window, latest last.
+    // Each frame counted, in order: whether it drew the whole window.
     std::vector<bool> wholes;
 };
 
@@ -213,7 +213,8 @@ inline bool AreaFramesOnly(const std::string& log, int budgetMs) {
     const size_t logged = playertest::FileText(log).size();
     return testwait::WaitUntil("the editor's last frames to draw only the preview's areas", budgetMs, [&] {
         const std::vector<bool> wholes = FramesSince(log, logged).wholes;
-        return wholes.size() >= kFrames && std::none_of(wholes.end() - kFrames, wholes.end(), [](bool whole) { return whole; });
+        return wholes.size() >= kFrames &&
+               std::none_of(wholes.end() - kFrames, wholes.end(), [](bool whole) { return whole; });
     });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // With TES_TRACE_FRAMES set, the editor logs every frame it draws: the whole
-// window or only the areas that asked, and how many pixels. A road weighs
-// what a playing preview asks of the machine by these, which a busy machine
-// does not change, where the processor time of its frames it does.
+// window or only the areas that asked, and how many pixels. A road that
+// times a playing preview waits by these until the preview is all that
+// draws, which a look at a starved editor's window cannot tell.
 
 #include "ui/toolkit/UiGeometry.h"
 
