@@ -125,6 +125,10 @@ TEST(EditorComponentsDemo, TheGamePageAddsABehaviourThePlayerRunsAndUndoGivesThe
         // The overlay takes the typing in its search box.
         const int left = shot.width / 2 - 400, right = shot.width / 2 + 400;
         playertest::TypeTextInWindowTitled(kTitle, "Garden");
+        // Beside hogs a capture came while the list was still filtered by
+        // the first letters: five rows, but not yet the class and the
+        // buttons. The rows are read once the editor has drawn the typing.
+        InputTaken();
         std::vector<Span> rows;
         const bool listed = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
             rows = TextRowsIn(s, left + 10, right - 10, 60, s.height - 10);
