@@ -82,9 +82,9 @@ inline std::vector<float> Changes(const std::string& bytes) {
 
 // Where in [from, to) the changes that begin at the click's onset come
 // again most alike, or most alike turned over (the candidate's own
-// loudness divided out): a tap no
-// louder than the music is found by its likeness to the click, where the
-// first step of half the loudest in its window may be the music's.
+// loudness divided out): a tap no louder than the music is found by its
+// likeness to the click, where the first step of half the loudest in its
+// window may be the music's.
 inline size_t Repeat(const std::vector<float>& changes, size_t click, size_t from, size_t to) {
     constexpr size_t kBefore = 4, kLength = 48;
     if (click < kBefore || from < kBefore) return to;
@@ -185,7 +185,8 @@ inline ClickStep ExpectClickWithTaps(const std::string& capture, const std::vect
         const size_t width = 21 + 2 * slack;
         EXPECT_LT(from + width, steps.size()) << "the capture ends before the tap at " << tap;
         if (from + width >= steps.size()) return {steps[peak], music};
-        const size_t heard = (louder ? Onset(steps, from, from + width) : Repeat(changes, click, from, from + width)) - click;
+        const size_t found = louder ? Onset(steps, from, from + width) : Repeat(changes, click, from, from + width);
+        const size_t heard = found - click;
         EXPECT_LE(heard, tap + slack) << "tap " << tap;
         EXPECT_GE(heard + slack, tap) << "tap " << tap;
         if (louder)
