@@ -11,6 +11,7 @@
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
+#include "platform/tests/TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,9 @@ TEST_F(RepeatedWarnings, AChangeOfSceneToASceneIsRefusedAndTheSceneStaysDrawn) {
     std::filesystem::create_directories(work / "pictures");
     std::filesystem::copy_file(std::string(TES_SOURCE_DIR) + "/data/demo/pictures/garden.png",
                                work / "pictures/garden.png");
+    // Every other test's player is "Test Game", and the suite's shards share
+    // one display: a title of its own keeps the capture on this player.
+    game.name = "The Garden Stays Drawn";
     TTessarlineGame root;
     playertest::Describe(root, game);
     TTesObjRef room = root.GetGameObject().GetLink(xn::GameFirstScene);
@@ -153,7 +157,17 @@ TEST_F(RepeatedWarnings, AChangeOfSceneToASceneIsRefusedAndTheSceneStaysDrawn) {
     AddPart(root, start, ac::MakePause).SetInt(xn::ActionPartInt, 500, 2);
     AddPart(root, start, ac::ChangeScene).SetLink(xn::ActionPartLink, hall, false);
     playertest::TWindowShot shot;
-    const std::string log = Play(root, [&] { playertest::CaptureWindowTitled(game.name, shot); });
+    const auto skyShown = [&] {
+        if (!playertest::CaptureWindowTitled(game.name, shot)) return false;
+        const uint32_t sky = shot.At(shot.width / 2, 10);
+        return (sky & 0xFF) > 150 && (sky & 0xFF) > (sky >> 16) + 40;
+    };
+    // The capture raises the window first: on the suite's shared display
+    // what another window covered stays black until the player's next frame.
+    bool shown = false;
+    const std::string log = Play(root, [&] {
+        shown = testwait::WaitUntil("the garden's sky in the player's window", 10000, skyShown, 50);
+    });
     EXPECT_EQ(Occurrences(log, "Link 'Hall' of 'Change scene' action part of action 'Start' (data id: " +
                                    std::to_string(start.GetRef().objectId) +
                                    ") is a scene; the part needs a scene object"),
@@ -161,9 +175,7 @@ TEST_F(RepeatedWarnings, AChangeOfSceneToASceneIsRefusedAndTheSceneStaysDrawn) {
         << log;
     EXPECT_EQ(log.find("does not exist in table"), std::string::npos) << log;
     ASSERT_GT(shot.width, 0) << "the window was captured";
-    const uint32_t sky = shot.At(shot.width / 2, 10);
-    EXPECT_TRUE((sky & 0xFF) > 150 && (sky & 0xFF) > (sky >> 16) + 40)
-        << std::hex << sky << " is the garden's sky";
+    EXPECT_TRUE(shown) << std::hex << shot.At(shot.width / 2, 10) << " is the garden's sky";
 }
 
 // A game file edited by hand: a part names an object the game does not
