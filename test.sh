@@ -116,9 +116,9 @@ export SDL_AUDIODRIVER=dummy
 # Mesa's software rasteriser draws every window the tests open, and by
 # default with a thread per processor. An idle demo player on a 2-processor
 # pin took 1.7 processors that way for 36 frames a second, and 1.0 with one
-# thread for 32: the threads mostly hand work to each other. The roads run
-# two players or editors at once beside the build, so the one thread leaves
-# the build and the other tests most of a processor.
+# thread for 32: the second thread bought four frames a second for 0.7 of a
+# processor. The roads run two players or editors at once beside the build,
+# which the one thread leaves that time.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 # Without a session bus, libdbus (which SDL asks for a thread's priority)
 # starts one by forking the calling process; a child forked from a threaded,

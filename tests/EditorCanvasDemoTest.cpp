@@ -253,7 +253,6 @@ TEST(EditorCanvasDemo, TheGardenCanvasPlaysTheButterflyWhilePlayIsDown) {
                 return rest.Settled(Area(s, 0, 0, s.width, top)) && butterfly(s) != opened;
             },
             nullptr, "the window around the canvas to settle");
-        AreaFramesOnly(log, 20000);
         playing = PreviewCostOver(editors[0], log, kCostSpanMs);
         timed = true;
         // Stopped, it costs what an idle editor does.

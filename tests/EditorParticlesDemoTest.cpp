@@ -169,7 +169,6 @@ TEST(EditorParticlesDemo, AMovedCentreRunsInThePlayerAndUndoGivesTheOriginalBack
             CaptureUntil(
                 15000, [&](const playertest::TWindowShot& s) { return around.Settled(Area(s, 0, 0, s.width, top)); },
                 nullptr, "the window above the canvas to settle");
-            AreaFramesOnly(log, 20000);
             lightsCost = PreviewCostOver(editors[0], log, kCostSpanMs);
             timed = true;
         }

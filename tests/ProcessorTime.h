@@ -177,11 +177,12 @@ inline double ProcessorShare(pid_t pid, int spanMs) {
 
 // The frames an editor drew, by the lines TES_TRACE_FRAMES has it log.
 struct TDrawnFrames {
-    int whole = 0;
-    int areas = 0;
     double pixels = 0;
     // Each frame counted, in order: whether it drew the whole window.
     std::vector<bool> wholes;
+
+    int Whole() const { return static_cast<int>(std::count(wholes.begin(), wholes.end(), true)); }
+    int Areas() const { return static_cast<int>(wholes.size()) - Whole(); }
 };
 
 inline TDrawnFrames FramesLogged(const std::string& log) {
@@ -190,10 +191,8 @@ inline TDrawnFrames FramesLogged(const std::string& log) {
     for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
         const size_t comma = log.find(", ", at);
         if (comma == std::string::npos) break;
-        const bool whole = log.compare(at + mark.size(), 16, "the whole window") == 0;
-        ++(whole ? frames.whole : frames.areas);
         frames.pixels += std::strtod(log.c_str() + comma + 2, nullptr);
-        frames.wholes.push_back(whole);
+        frames.wholes.push_back(log.compare(at + mark.size(), 16, "the whole window") == 0);
     }
     return frames;
 }
@@ -220,7 +219,7 @@ inline bool AreaFramesOnly(const std::string& log, int budgetMs) {
 
 // What a playing preview asked of the machine over a span: the editor's
 // processor time and the frames it drew, by its log (the run sets
-// TES_TRACE_FRAMES).
+// TES_TRACE_FRAMES). The span begins once only the preview draws.
 struct TPreviewCost {
     TProcessorSpan processor;
     TDrawnFrames frames;
@@ -228,6 +227,7 @@ struct TPreviewCost {
 };
 
 inline TPreviewCost PreviewCostOver(pid_t pid, const std::string& log, int spanMs) {
+    AreaFramesOnly(log, 20000);
     const size_t logged = playertest::FileText(log).size();
     const std::map<std::string, long> threads = ThreadTicks(pid);
     TPreviewCost cost;
@@ -243,11 +243,11 @@ inline void ExpectPreviewCost(const TPreviewCost& cost, const char* what) {
     std::fprintf(stderr,
                  "While %s: %.3f of a processor, %d frames of %.0f px in %.1f s; its threads waited %.2f s for a "
                  "processor; %s\n",
-                 what, span.Share(), cost.frames.areas + cost.frames.whole, cost.frames.pixels, span.seconds,
+                 what, span.Share(), static_cast<int>(cost.frames.wholes.size()), cost.frames.pixels, span.seconds,
                  span.waited, cost.threads.c_str());
     EXPECT_GE(span.Share(), 0) << "the editor's time could be read";
-    EXPECT_EQ(cost.frames.whole, 0) << "only the preview's areas drawn while " << what;
-    EXPECT_GT(cost.frames.areas, 0) << "frames drawn while " << what;
+    EXPECT_EQ(cost.frames.Whole(), 0) << "only the preview's areas drawn while " << what;
+    EXPECT_GT(cost.frames.Areas(), 0) << "frames drawn while " << what;
     EXPECT_LE(span.Share(), kPreviewCostBound)
         << "a quarter of one processor at most (shipped) while " << what << ": " << cost.threads;
 }
