@@ -118,7 +118,7 @@ export SDL_AUDIODRIVER=dummy
 # pin took 1.7 processors that way for 36 frames a second, and 1.0 with one
 # thread for 32: the second thread bought four frames a second for 0.7 of a
 # processor. The roads run two players or editors at once beside the build,
-# which the one thread leaves that time.
+# which gets that time back.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-1}
 # Without a session bus, libdbus (which SDL asks for a thread's priority)
 # starts one by forking the calling process; a child forked from a threaded,

@@ -141,8 +141,8 @@ TEST_F(RepeatedWarnings, AChangeOfSceneToASceneIsRefusedAndTheSceneStaysDrawn) {
     std::filesystem::create_directories(work / "pictures");
     std::filesystem::copy_file(std::string(TES_SOURCE_DIR) + "/data/demo/pictures/garden.png",
                                work / "pictures/garden.png");
-    // Every other test's player is "Test Game", and the suite's shards share
-    // one display: a title of its own keeps the capture on this player.
+    // Most player tests' games are titled "Test Game", and the suite's shards
+    // share one display: a title of its own keeps the capture on this player.
     game.name = "The Garden Stays Drawn";
     TTessarlineGame root;
     playertest::Describe(root, game);
