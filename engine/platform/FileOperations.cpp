@@ -12,8 +12,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <linux/openat2.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +54,32 @@ TFileRead::Result ReadToEnd(int fd, size_t sizeHint, size_t maxBytes, std::strin
     }
     content.resize(filled);
     return TFileRead::kRead;
+}
+
+// Non-blocking, so that a pipe of that name is looked at, not waited on.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+// The whole content of an open file, which it closes, when it is a regular
+// one of at most maxBytes.
+TFileRead ReadOpenedFile(int fd, size_t maxBytes, std::string& content) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return FailedRead(TFileRead::kCannotRead, fd);
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return {};
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        close(fd);
+        return {TFileRead::kTooLarge, EFBIG};
+    }
+    const TFileRead::Result result = ReadToEnd(fd, static_cast<size_t>(st.st_size), maxBytes, content);
+    if (result != TFileRead::kRead) {
+        content.clear();
+        if (result == TFileRead::kTooLarge) errno = EFBIG;
+        return FailedRead(result, fd);
+    }
+    close(fd);
+    return {TFileRead::kRead, 0};
 }
 
 // What a regular file's stat says of its version.
@@ -127,8 +155,7 @@ TFileRead ReadRegularFile(const wxString& path, std::string& content) {
 TFileRead ReadRegularFile(const wxString& path, std::string& content, size_t maxBytes) {
     content.clear();
     const std::string utf8 = path.ToUtf8();
-    // Non-blocking, so that a pipe of that name is looked at, not waited on.
-    const int fd = open(utf8.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = open(utf8.c_str(), kReadFlags);
     if (fd < 0) {
         const int error = errno;
         struct stat st;
@@ -136,24 +163,19 @@ TFileRead ReadRegularFile(const wxString& path, std::string& content, size_t max
         if (stat(utf8.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
         return {TFileRead::kCannotOpen, error};
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0) return FailedRead(TFileRead::kCannotRead, fd);
-    if (!S_ISREG(st.st_mode)) {
-        close(fd);
-        return {};
-    }
-    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-        close(fd);
-        return {TFileRead::kTooLarge, EFBIG};
-    }
-    const TFileRead::Result result = ReadToEnd(fd, static_cast<size_t>(st.st_size), maxBytes, content);
-    if (result != TFileRead::kRead) {
-        content.clear();
-        if (result == TFileRead::kTooLarge) errno = EFBIG;
-        return FailedRead(result, fd);
-    }
-    close(fd);
-    return {TFileRead::kRead, 0};
+    return ReadOpenedFile(fd, maxBytes, content);
+}
+
+std::optional<TFileRead> ReadLinkFreeRegularFile(const wxString& path, std::string& content, size_t maxBytes) {
+    content.clear();
+    open_how how{};
+    how.flags = kReadFlags;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    // A kernel or sandbox without openat2 says ENOSYS: the caller's own
+    // resolution answers then.
+    const int fd = int(syscall(SYS_openat2, AT_FDCWD, path.ToUtf8().c_str(), &how, sizeof how));
+    if (fd < 0) return std::nullopt;
+    return ReadOpenedFile(fd, maxBytes, content);
 }
 
 wxString RealPath(const wxString& path) {

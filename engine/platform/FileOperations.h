@@ -6,6 +6,7 @@
 #include "platform/wxString.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // What stat tells about a file; every field 0 when stat fails.
@@ -63,6 +64,11 @@ TFileRead ReadRegularFile(const wxString& path, std::string& content);
 // content empty) by its size before anything is read, and one that grows
 // past the limit while it is read is refused too.
 TFileRead ReadRegularFile(const wxString& path, std::string& content, size_t maxBytes);
+// The same read with the limit, of a path none of whose parts is a link, in
+// one open that proves both. Nothing, and nothing read, when a part is a
+// link, when the path cannot be opened (missing, say) or when the system
+// cannot tell: the caller then resolves the path itself.
+std::optional<TFileRead> ReadLinkFreeRegularFile(const wxString& path, std::string& content, size_t maxBytes);
 // The path with every link, "." and ".." resolved, of an existing file or
 // folder; empty when it does not exist or cannot be resolved.
 wxString RealPath(const wxString& path);

@@ -63,12 +63,35 @@ bool TooLarge(const wxString& path) {
     return true;
 }
 
-// Reads editor.lua into editorLua when given, else only stats it. Only what
-// resolves to a place inside the project (real: the folder's real path,
-// project: the project's) counts: a folder or file that is a link out of it
-// is not there.
+// What the look's read of editor.lua found.
+void TookEditorLua(TPluginFolderFiles& files, const TEditorLuaText& editorLua) {
+    files.editorLua = editorLua.read.result != TFileRead::kNoRegularFile;
+    if (editorLua.read.result == TFileRead::kTooLarge) files.tooLarge = TooLarge(files.editorLuaPath);
+}
+
+// Reads editor.lua into editorLua when given, else only stats it.
+void LookAtEditorLua(TPluginFolderFiles& files, const wxString& real, const wxString& project,
+                     TEditorLuaText* editorLua) {
+    const TEntryPath lua = FileInProject(real, L"editor.lua", project);
+    files.editorLuaPath = lua.real;
+    if (files.editorLuaPath.IsEmpty()) return;
+    if (editorLua == nullptr) {
+        TFileStamp stamp;
+        files.editorLua = StampFound(lua, stamp);
+        if (files.editorLua && stamp.size > int64_t(kPluginFileLimit)) files.tooLarge = TooLarge(files.editorLuaPath);
+        return;
+    }
+    editorLua->read = ReadRegularFile(files.editorLuaPath, editorLua->text, kPluginFileLimit);
+    TookEditorLua(files, *editorLua);
+}
+
+// The same look at editor.lua, the config and plugin.or; luaRead:
+// the caller read it already, from the real folder through no link. Only
+// what resolves to a place inside the project (real: the folder's real
+// path, project: the project's) counts: a folder or file that is a link out
+// of it is not there.
 TPluginFolderFiles LookAt(const wxString& folder, const wxString& real, const wxString& project,
-                          TEditorLuaText* editorLua) {
+                          TEditorLuaText* editorLua, bool luaRead) {
     TPluginFolderFiles files;
     if (real.IsEmpty()) return files;
     if (project.IsEmpty() || !IsRealPathWithin(real, project)) {
@@ -81,20 +104,13 @@ TPluginFolderFiles LookAt(const wxString& folder, const wxString& real, const wx
     files.config = StampFound(config, files.configStamp);
     if (!files.config) return files;
     if (files.configStamp.size > int64_t(kPluginFileLimit)) files.tooLarge = TooLarge(files.configPath);
-    const TEntryPath lua = FileInProject(real, L"editor.lua", project);
-    files.editorLuaPath = lua.real;
-    TFileStamp other;
-    if (files.editorLuaPath.IsEmpty()) {
-        files.editorLua = false;
-    } else if (editorLua == nullptr) {
-        files.editorLua = StampFound(lua, other);
-        if (files.editorLua && other.size > int64_t(kPluginFileLimit))
-            files.tooLarge = TooLarge(files.editorLuaPath);
+    if (luaRead) {
+        files.editorLuaPath = real + L"/editor.lua";
+        TookEditorLua(files, *editorLua);
     } else {
-        editorLua->read = ReadRegularFile(files.editorLuaPath, editorLua->text, kPluginFileLimit);
-        files.editorLua = editorLua->read.result != TFileRead::kNoRegularFile;
-        if (editorLua->read.result == TFileRead::kTooLarge) files.tooLarge = TooLarge(files.editorLuaPath);
+        LookAtEditorLua(files, real, project, editorLua);
     }
+    TFileStamp other;
     const TEntryPath pluginOr = FileInProject(real, L"plugin.or", project);
     files.pluginOrPath = pluginOr.real;
     files.pluginOr = StampFound(pluginOr, other);
@@ -115,11 +131,11 @@ wxString PluginDirectoryOf(const wxString& projectPath) {
 }
 
 TPluginFolderFiles LookAtPluginFolder(const wxString& folder) {
-    return LookAt(folder, RealPath(folder), RealPath(ProjectFolderOf(folder)), nullptr);
+    return LookAt(folder, RealPath(folder), RealPath(ProjectFolderOf(folder)), nullptr, false);
 }
 
 TPluginFolderFiles LookAtPluginFolder(const wxString& folder, TEditorLuaText& editorLua) {
-    return LookAt(folder, RealPath(folder), RealPath(ProjectFolderOf(folder)), &editorLua);
+    return LookAt(folder, RealPath(folder), RealPath(ProjectFolderOf(folder)), &editorLua, false);
 }
 
 TResolvedPluginDirectory ResolvePluginDirectory(const wxString& directory) {
@@ -128,9 +144,19 @@ TResolvedPluginDirectory ResolvePluginDirectory(const wxString& directory) {
 
 TPluginFolderFiles LookAtPluginFolder(const TResolvedPluginDirectory& directory, const wxString& name,
                                       TEditorLuaText& editorLua) {
-    const wxString real =
-        directory.realDirectory.IsEmpty() ? wxString() : RealPathOfEntry(directory.realDirectory, name).real;
-    return LookAt(directory.directory + L"/" + name, real, directory.realProject, &editorLua);
+    const wxString folder = directory.directory + L"/" + name;
+    if (directory.realDirectory.IsEmpty()) return LookAt(folder, wxString(), directory.realProject, &editorLua, false);
+    // Every update looks at every plug-in: where editor.lua opens with no
+    // link on its way, that one open proves the folder real too, and the
+    // lstats of both are saved.
+    const wxString linkFree = directory.realDirectory + L"/" + name;
+    if (std::optional<TFileRead> read =
+            ReadLinkFreeRegularFile(linkFree + L"/editor.lua", editorLua.text, kPluginFileLimit)) {
+        editorLua.read = *read;
+        return LookAt(folder, linkFree, directory.realProject, &editorLua, true);
+    }
+    return LookAt(folder, RealPathOfEntry(directory.realDirectory, name).real, directory.realProject, &editorLua,
+                  false);
 }
 
 bool PluginFolderStaysInProject(const wxString& folder) {

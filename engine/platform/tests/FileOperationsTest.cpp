@@ -172,6 +172,42 @@ TEST(FileInfo, AFileAboveTheLimitIsRefusedBeforeItIsRead) {
     }
 }
 
+// The read that needs no link on its way: a file read through a link, or
+// inside a linked folder, is left to the caller, as is a missing one; what
+// opens is read as ReadRegularFile reads it.
+TEST(FileInfo, ALinkFreeReadLeavesEveryLinkToTheCaller) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "real/folder");
+    dir.Write("real/file", "content");
+    dir.Write("real/above", std::string(17, 'x'));
+    std::filesystem::create_symlink(dir / "real/file", dir / "real/link");
+    std::filesystem::create_directory_symlink(dir / "real", dir / "linked");
+    const std::string real = RealPath(W(dir.Path())).ToUtf8();
+    std::string content;
+    if (!ReadLinkFreeRegularFile(W(real + "/real/file"), content, 16))
+        GTEST_SKIP() << "this system cannot open a path refusing links";
+    const struct {
+        const char* path;
+        bool opened;
+        TFileRead::Result result;
+        std::string content;
+    } cases[] = {
+        {"real/file", true, TFileRead::kRead, "content"},
+        {"real/above", true, TFileRead::kTooLarge, ""},
+        {"real/folder", true, TFileRead::kNoRegularFile, ""},
+        {"real/link", false, TFileRead::kNoRegularFile, ""},
+        {"linked/file", false, TFileRead::kNoRegularFile, ""},
+        {"real/missing", false, TFileRead::kNoRegularFile, ""},
+    };
+    for (const auto& c : cases) {
+        content = "left over";
+        const std::optional<TFileRead> read = ReadLinkFreeRegularFile(W(real + "/" + c.path), content, 16);
+        ASSERT_EQ(read.has_value(), c.opened) << c.path;
+        if (read) EXPECT_EQ(read->result, c.result) << c.path;
+        EXPECT_EQ(content, c.content) << c.path;
+    }
+}
+
 // A path is inside a folder by what it resolves to, not by its spelling:
 // a link out of the folder leaves it, a link within stays, and a write
 // through a link lands where the link leads.
