@@ -45,15 +45,20 @@ bool MakesSignExtended(const MIR_insn* insn) {
 } // namespace mir_pass
 
 std::vector<uint8_t> MirSignExtendedRegisters(const MIR_func* func) {
+    return MirSignExtendedRegisters(func, func->insns, func->regs.size());
+}
+
+std::vector<uint8_t> MirSignExtendedRegisters(const MIR_func* func, const std::vector<MIR_insn_t>& insns,
+                                              size_t regCount) {
     using namespace mir_pass;
-    std::vector<uint8_t> extended(func->regs.size() + 1, 1);
+    std::vector<uint8_t> extended(regCount + 1, 1);
     extended[0] = 0;
-    for (size_t r = 0; r < func->regs.size(); ++r)
+    for (size_t r = 0; r < regCount; ++r)
         if (func->regs[r].type != MIR_T_I64) extended[r + 1] = 0;
     for (size_t a = 0; a < func->vars.size(); ++a)
         if (!IsSignExtendedType(func->vars[a].type)) extended[a + 1] = 0;
     std::vector<const MIR_insn*> copies;
-    for (const MIR_insn* insn : func->insns) {
+    for (const MIR_insn* insn : insns) {
         const MIR_reg_t def = DefOf(insn);
         if (!def) continue;
         if (!MakesSignExtended(insn)) extended[def] = 0;

@@ -7,6 +7,7 @@
 // the frame record its failures unwind through) stays where it is.
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirOptimize.h"
 #include "orlin/ir/MirPassSupport.h"
 
 #include <memory>
@@ -114,9 +115,14 @@ MIR_func* MirBuildLoopEntry(MIR_context_t ctx, const MIR_func* func, size_t head
     const int32_t line = first[head]->line;
     TCopier copier(ctx, func, entry);
     Insns& code = entry->insns;
+    // A register the first code only ever gives 32-bit values sign-extended
+    // holds one in its slot too: loaded as that, it keeps what the passes
+    // know of it, and its uses as an index need no extension again.
+    const std::vector<uint8_t> extended = MirSignExtendedRegisters(func, first, regs);
     for (MIR_reg_t reg = 1; reg <= regs; ++reg) {
         const MIR_type_t type = func->regs[reg - 1].type;
-        const MIR_mem_t slot{type, 1, kFrame, 0, -8 * static_cast<MIR_disp_t>(reg)};
+        const MIR_type_t held = extended[reg] ? MIR_T_I32 : type;
+        const MIR_mem_t slot{held, 1, kFrame, 0, -8 * static_cast<MIR_disp_t>(reg)};
         code.push_back(NewInsn(ctx, MoveFor(type), {RegOp(reg + 1), MemOp(slot)}, line));
     }
     code.push_back(NewInsn(ctx, MIR_JMP, {LabelOp(copier.Label(first[head]))}, line));

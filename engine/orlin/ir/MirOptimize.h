@@ -105,3 +105,7 @@ int MirRemoveDeadCode(MIR_context_t ctx, MIR_func* func);
 // holds is a 64-bit sign extension of its low 32 bits, as the generator
 // leaves the results of 32-bit forms, 32-bit loads and 32-bit arguments.
 std::vector<uint8_t> MirSignExtendedRegisters(const MIR_func* func);
+// The same over another form of the function's code: those instructions
+// and the function's first regCount registers.
+std::vector<uint8_t> MirSignExtendedRegisters(const MIR_func* func, const std::vector<MIR_insn_t>& insns,
+                                              size_t regCount);

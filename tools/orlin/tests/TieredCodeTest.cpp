@@ -218,6 +218,21 @@ const LoopCase kLoopCases[] = {
      "        return total; }\n"
      "    static int Main() { Print(\"${Count()}\"); return 0; } }\n",
      "Program", "Count"},
+    // Negative 32-bit values, which a slot holds sign-extended, and a long
+    // that starts within 32 bits and leaves them: each must come back
+    // whole from its slot at the head.
+    {"NarrowAndWideValuesAtTheHead",
+     "class Program {\n"
+     "    static long Mix() {\n"
+     "        int down = -1; long wide = 2147483647L; long copied = 0L; int[] cells = new int[](8);\n"
+     "        for (int i = -2500; i < 2500; i++) {\n"
+     "            down = down * 3 % 1000003 - 7; wide = wide + 1L; copied = long(i);\n"
+     "            cells[(i + 2500) % 8] = cells[(i + 2500) % 8] + down % 1000;\n"
+     "        }\n"
+     "        Print(\"${down} ${wide} ${copied} ${cells[3]}\");\n"
+     "        return wide % 1000L; }\n"
+     "    static int Main() { Print(\"${Mix()}\"); return 0; } }\n",
+     "Program", "Mix"},
     // The objects replaced in the loop go when they are replaced, the last
     // step's at the end of its turn, those held to the end in the same
     // order as without the switch.
