@@ -97,16 +97,16 @@ void Lowering::Run() {
             ++i;
             continue;
         }
-        // A test that jumps over a failure call jumps to the call, put
-        // after the function's code, when it fails: the common way
-        // goes straight on.
-        if (optimizing && i + 2 < insns.size() && mir_pass::IsFailureCall(insns[i + 1]) &&
-            insns[i + 2]->code == MIR_LABEL && IntTestOf(insn->code, test) &&
-            insn->ops[0].u.label == insns[i + 2]) {
+        // A test that jumps over a failure (the call, and the stores that
+        // keep the frame's objects for the unwinding before it) jumps to
+        // it, put after the function's code, when it fails: the common way
+        // goes straight on, and the loop holding it stays short.
+        if (const size_t call = optimizing && IntTestOf(insn->code, test) ? mir_pass::FailureAfterBranch(insns, i) : 0;
+            call != 0) {
             test.cond = x86::negateCond(test.cond);
-            outOfLine.push_back({cc.newLabel(), insns[i + 1]});
+            outOfLine.push_back({cc.newLabel(), i + 1, call});
             IntJump(insn, test, outOfLine.back().label);
-            ++i;
+            i = call;
             continue;
         }
         // A jump to where the code goes on anyway (past the code it
@@ -125,7 +125,7 @@ void Lowering::Run() {
     if (!unreached) FallOff();
     for (const OutOfLineFailure& failure : outOfLine) {
         cc.bind(failure.label);
-        Insn(failure.call);
+        for (size_t k = failure.first; k <= failure.last; ++k) Insn(insns[k]);
         ReturnUnreached();
     }
     cc.endFunc();

@@ -95,8 +95,20 @@ int MirPropagateCopies(MIR_context_t, MIR_func* func) {
     // The copies in force: (copy, source); a block holds few at a time.
     std::vector<std::pair<MIR_reg_t, MIR_reg_t>> copies;
     std::vector<MIR_reg_t> used;
-    for (MIR_insn* insn : func->insns) {
-        if (insn->code == MIR_LABEL) copies.clear();
+    const Insns& insns = func->insns;
+    const std::vector<uint32_t> named = BranchesTo(insns);
+    // A test that jumps only over a failure, to a label no other branch
+    // names: the code there goes on with the copies in force at the test,
+    // as it does after every range and null test of a loop's body.
+    std::vector<std::pair<MIR_reg_t, MIR_reg_t>> atTest;
+    const MIR_insn* resume = nullptr;
+    for (size_t i = 0; i < insns.size(); ++i) {
+        MIR_insn* insn = insns[i];
+        if (insn->code == MIR_LABEL) {
+            if (insn == resume) copies.swap(atTest);
+            else copies.clear();
+            resume = nullptr;
+        }
         used.clear();
         if (!copies.empty()) ForEachUse(insn, [&](MIR_reg_t reg) { used.push_back(reg); });
         for (const MIR_reg_t reg : used) {
@@ -111,6 +123,10 @@ int MirPropagateCopies(MIR_context_t, MIR_func* func) {
             std::erase_if(copies, [def](const auto& entry) { return entry.first == def || entry.second == def; });
             if (IsMove(insn->code) && insn->ops[1].mode == MIR_OP_REG && insn->ops[1].u.reg != def)
                 copies.push_back({def, insn->ops[1].u.reg});
+        }
+        if (const size_t call = FailureAfterBranch(insns, i); call != 0 && named[call + 1] == 1) {
+            atTest = copies;
+            resume = insns[call + 1];
         }
         if (EndsBlock(insn->code) || IsCall(insn->code)) copies.clear();
     }

@@ -174,11 +174,12 @@ private:
     const Batch& batch;
     std::vector<Operand> regs;
     FunctionLabels labels;
-    // The failure calls put after the function's code, each with the label
-    // its test jumps to.
+    // The failures put after the function's code, each with the label its
+    // test jumps to: the positions of their straight-line code, the
+    // failure call last.
     struct OutOfLineFailure {
         Label label;
-        const MIR_insn* call;
+        size_t first, last;
     };
     std::vector<OutOfLineFailure> outOfLine;
     // The label after a summing loop's branch back, bound when the walk

@@ -89,6 +89,20 @@ inline bool IsFailureCall(const MIR_insn* insn) {
     return name == "rangecheck_fail" || name == kNullCheckFail || name == "DivisionByZeroFail";
 }
 
+// Where the branch at i jumps over a failure (straight-line code, the
+// stores that keep the frame's objects for the unwinding, then the failure
+// call) to the label right after it: the position of the call, or 0.
+inline size_t FailureAfterBranch(const std::vector<MIR_insn*>& insns, size_t i) {
+    if (!IsBranch(insns[i]->code) || insns[i]->code == MIR_JMP) return 0;
+    for (size_t k = i + 1; k + 1 < insns.size(); ++k) {
+        const MIR_insn* insn = insns[k];
+        if (IsFailureCall(insn))
+            return insns[k + 1]->code == MIR_LABEL && insns[i]->ops[0].u.label == insns[k + 1] ? k : 0;
+        if (insn->code == MIR_LABEL || EndsBlock(insn->code) || IsCall(insn->code)) return 0;
+    }
+    return 0;
+}
+
 // A call of the C library's square root of a float or a double (Math.Sqrt):
 // the generator makes it one instruction, which touches no memory, cannot
 // fail and gives the same correctly rounded result.
@@ -210,6 +224,18 @@ private:
         return static_cast<size_t>((reinterpret_cast<uintptr_t>(label) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask;
     }
 };
+
+// Per position, how many label operands (of branches and switches) name
+// the label standing there.
+inline std::vector<uint32_t> BranchesTo(const Insns& insns) {
+    const LabelPositions positions(insns);
+    std::vector<uint32_t> named(insns.size());
+    for (const MIR_insn* insn : insns)
+        for (const MIR_op_t& op : insn->ops)
+            if (op.mode == MIR_OP_LABEL)
+                if (const size_t at = positions.Find(op.u.label); at != LabelPositions::npos) ++named[at];
+    return named;
+}
 
 // The blocks of a function's code and the ways between them: a block
 // falls into the next one first, then goes to its branch's targets, in

@@ -361,6 +361,26 @@ protected:
         Ret(f, {R(v)});
     }
 
+    // c copies a, then a test that always jumps over a failure to L0, where
+    // d = c + b: with another way into L0 on which c copies b, or with the
+    // failure's code making c a copy of b.
+    void CopyPastAFailure(MIR_item_t f, bool joined, bool copyInFailure) {
+        const MIR_reg_t c = Reg(f, "c"), d = Reg(f, "d");
+        MIR_item_t proto = Proto("p_fail", {}, {});
+        MIR_label_t landing = MIR_new_label(ctx);
+        if (joined) {
+            Emit(f, MIR_MOV, {R(c), R(2)});
+            Emit(f, MIR_BEQ, {L(landing), R(1), I(0)});
+        }
+        Emit(f, MIR_MOV, {R(c), R(1)});
+        Emit(f, MIR_BEQ, {L(landing), R(2), R(2)});
+        if (copyInFailure) Emit(f, MIR_MOV, {R(c), R(2)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(MIR_new_import(ctx, "NullCheckFail"))});
+        Place(f, landing);
+        Emit(f, MIR_ADD, {R(d), R(c), R(2)});
+        Ret(f, {R(d)});
+    }
+
     enum class RangeUse { SameLength, Reloaded, StoreBetween, IndexChanged, JumpedOver, Joined };
 
     // An element of a 4-element block at index a tested twice against its
@@ -516,6 +536,18 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
              Ret(f, {R(c)});
          },
          MirPropagateCopies, "MOV c a\nBEQ L0 b 0\nMOV c b\nL0:\nRET c\n", 0, pairs},
+        // The copies in force at a test that jumps over a failure hold
+        // where it lands when nothing else jumps there; the failure's own
+        // code (which never comes back) changes nothing of that.
+        {"copy_read_past_a_test_over_a_failure",
+         [this](MIR_item_t f) { CopyPastAFailure(f, false, false); }, MirPropagateCopies,
+         "MOV c a\nBEQ L0 b b\nCALL p_fail NullCheckFail\nL0:\nADD d a b\nRET d\n", 1, pairs},
+        {"copy_not_read_past_a_failure_into_a_join",
+         [this](MIR_item_t f) { CopyPastAFailure(f, true, false); }, MirPropagateCopies,
+         "MOV c b\nBEQ L0 a 0\nMOV c a\nBEQ L0 b b\nCALL p_fail NullCheckFail\nL0:\nADD d c b\nRET d\n", 0, pairs},
+        {"copy_made_in_a_failure_not_read_past_it",
+         [this](MIR_item_t f) { CopyPastAFailure(f, false, true); }, MirPropagateCopies,
+         "MOV c a\nBEQ L0 b b\nMOV c b\nCALL p_fail NullCheckFail\nL0:\nADD d a b\nRET d\n", 1, pairs},
         {"dead_results_go_effects_stay",
          [this](MIR_item_t f) {
              const MIR_reg_t c = Reg(f, "c"), d = Reg(f, "d"), p = Reg(f, "p");
