@@ -617,6 +617,20 @@ fillNext:
         XR(o, 0) = OpADDS(XR(o, 1), o[2].i);                                                                   \
         ++pc;                                                                                                  \
         if (Cond##name(XR(o + 3, 1), XR(o + 3, 2))) pc = base + o[3].i;                                        \
+        NEXT;                                                                                                 \
+    CODE(kX##name##RRJmp)                                                                                      \
+        if (Cond##name(XR(o, 1), XR(o, 2))) {                                                                  \
+            pc = base + o[0].i;                                                                                \
+            NEXT;                                                                                             \
+        }                                                                                                      \
+        pc = base + o[3].i;                                                                                    \
+        NEXT;                                                                                                 \
+    CODE(kX##name##RIJmp)                                                                                      \
+        if (Cond##name(XR(o, 1), o[2].i)) {                                                                    \
+            pc = base + o[0].i;                                                                                \
+            NEXT;                                                                                             \
+        }                                                                                                      \
+        pc = base + o[3].i;                                                                                    \
         NEXT;
         CODE(kXLine)
             frame.pc = ip;

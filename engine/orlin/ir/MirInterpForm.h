@@ -6,11 +6,12 @@
 // instructions whose operand forms are plain registers and constants get a
 // code of their own that reads them without asking their form, and short
 // runs of those that loops repeat (an element's address and load, an
-// operation and the move of its result, a count step and its branch) become
-// one instruction that does each step in order. A run's later
-// instructions keep their places and codes (the joined one skips them), so
-// every jump target stays where it was and a jump into a run's middle does
-// the rest of it step by step; a branch or a jump only ends a run.
+// operation and the move of its result, a count step and its branch, a test
+// and the jump after it) become one instruction that does each step in
+// order. A run's later instructions keep their places and codes (the joined
+// one skips them), so every jump target stays where it was and a jump into
+// a run's middle does the rest of it step by step; a jump only ends a run,
+// and a branch ends one or is followed by a jump that does.
 
 #include "orlin/ir/MirContext.h"
 
@@ -93,7 +94,8 @@ enum XCode : uint16_t {
 #define MIR_X_ENUM_BIN(name) kX##name##RRR, kX##name##RRI, kX##name##RRRMov, kX##name##RRIMov,
             MIR_X_BINOPS(MIR_X_ENUM_BIN)
 #undef MIR_X_ENUM_BIN
-#define MIR_X_ENUM_BRANCH(name) kX##name##RR, kX##name##RI, kXADDRRI##name##RR, kXADDSRRI##name##RR,
+#define MIR_X_ENUM_BRANCH(name)                                                                              \
+    kX##name##RR, kX##name##RI, kXADDRRI##name##RR, kXADDSRRI##name##RR, kX##name##RRJmp, kX##name##RIJmp,
                 MIR_X_BRANCHES(MIR_X_ENUM_BRANCH)
 #undef MIR_X_ENUM_BRANCH
     // A loop's count step and its jump back to the head's test.

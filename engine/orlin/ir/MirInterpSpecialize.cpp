@@ -116,7 +116,9 @@ std::vector<XRun> MakeRuns() {
 #undef MIR_X_RUN_BIN
 #define MIR_X_RUN_BRANCH(name)                                                                               \
     runs.push_back({kXADDRRI##name##RR, 2, {kXADDRRI, kX##name##RR, 0, 0}});                                 \
-    runs.push_back({kXADDSRRI##name##RR, 2, {kXADDSRRI, kX##name##RR, 0, 0}});
+    runs.push_back({kXADDSRRI##name##RR, 2, {kXADDSRRI, kX##name##RR, 0, 0}});                               \
+    runs.push_back({kX##name##RRJmp, 2, {kX##name##RR, MIR_JMP, 0, 0}});                                     \
+    runs.push_back({kX##name##RIJmp, 2, {kX##name##RI, MIR_JMP, 0, 0}});
     MIR_X_BRANCHES(MIR_X_RUN_BRANCH)
 #undef MIR_X_RUN_BRANCH
     runs.push_back({kXIndexTest, 3, {kXExt32RR, kXLdI64, kXUBLTRR, 0}});
@@ -150,8 +152,21 @@ bool TestsBeforeLoad(const XInsn& in, const std::vector<XInsn>& insns) {
     return target < insns.size() && insns[target].code == kXLdI64;
 }
 
+// A jump to a return on its own line returns there: the way out of an
+// 'if' at a function's end, taken every call. With a line check before the
+// return (the debugger's), the jump's target is that check, and it stays.
+void ReturnWhereJumpsReturn(std::vector<XInsn>& insns) {
+    for (XInsn& in : insns) {
+        if (in.code != MIR_JMP) continue;
+        const auto target = static_cast<size_t>(in.ops[0].i);
+        if (target < insns.size() && insns[target].code == MIR_RET && insns[target].line == in.line)
+            in = insns[target];
+    }
+}
+
 void MirSpecializeInterp(MIRInterpCode& code) {
     static const std::vector<XRun> runs = MakeRuns();
+    ReturnWhereJumpsReturn(code.insns);
     for (XInsn& in : code.insns)
         if (in.code < MIR_INSN_BOUND) in.code = OwnCode(in);
     for (XInsn& in : code.insns)

@@ -319,9 +319,10 @@ TEST_F(MirInterpTest, ProgramsGiveTheirExpectedResults) {
 
 // The loop shapes the interpreter joins into one instruction (an element's
 // address and load, an operation and the move of its result, a count step
-// and its branch or its jump back, two loads, a null test and the load it
-// leads to, an index's range test) give what their steps give, also when
-// their registers alias and when a jump lands in the middle of one.
+// and its branch or its jump back, a test and the jump after it, two loads,
+// a null test and the load it leads to, an index's range test) and a jump
+// it turns into the return it leads to give what their steps give, also
+// when their registers alias and when a jump lands in the middle of one.
 TEST_F(MirInterpTest, JoinedLoopStepsGiveWhatTheirStepsGive) {
     static int32_t elements[] = {5, -7, 11, 0x7fffffff, 1};
     static const int32_t kWrappedSum = static_cast<int32_t>(5u - 7u + 11u + 0x7fffffffu + 1u);
@@ -461,6 +462,66 @@ TEST_F(MirInterpTest, JoinedLoopStepsGiveWhatTheirStepsGive) {
              });
          },
          7 + 3},
+        {"a test and the jump after it, taken and not, on a register and on a constant",
+         [&] {
+             return Main("test_then_jump", [&](MIR_item_t f) {
+                 const MIR_reg_t i = Reg(f, "i"), n = Reg(f, "n"), s = Reg(f, "s");
+                 MIR_label_t top = MIR_new_label(ctx), body = MIR_new_label(ctx), other = MIR_new_label(ctx),
+                             done = MIR_new_label(ctx);
+                 Emit(f, MIR_MOV, {R(i), I(0)});
+                 Emit(f, MIR_MOV, {R(n), I(3)});
+                 Emit(f, MIR_MOV, {R(s), I(0)});
+                 Place(f, top);
+                 Emit(f, MIR_BLT, {L(body), R(i), R(n)});
+                 Emit(f, MIR_JMP, {L(done)});
+                 Place(f, body);
+                 Emit(f, MIR_ADD, {R(s), R(s), R(i)});
+                 Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+                 Emit(f, MIR_BGE, {L(other), R(i), I(2)});
+                 Emit(f, MIR_JMP, {L(top)});
+                 Place(f, other);
+                 Emit(f, MIR_ADD, {R(s), R(s), I(100)});
+                 Emit(f, MIR_JMP, {L(top)});
+                 Place(f, done);
+                 Emit(f, MIR_ADD, {R(s), R(s), I(1000)});
+                 Ret(f, {R(s)});
+             });
+         },
+         0 + 1 + 100 + 2 + 100 + 1000},
+        {"a jump onto the jump after a test takes only that jump",
+         [&] {
+             return Main("onto_test_jump", [&](MIR_item_t f) {
+                 const MIR_reg_t v = Reg(f, "v");
+                 MIR_label_t onto = MIR_new_label(ctx), taken = MIR_new_label(ctx), out = MIR_new_label(ctx);
+                 Emit(f, MIR_MOV, {R(v), I(1)});
+                 Emit(f, MIR_JMP, {L(onto)});
+                 Emit(f, MIR_BLT, {L(taken), R(v), I(10)});
+                 Place(f, onto);
+                 Emit(f, MIR_JMP, {L(out)});
+                 Place(f, taken);
+                 Ret(f, {I(0)});
+                 Place(f, out);
+                 Emit(f, MIR_ADD, {R(v), R(v), I(20)});
+                 Ret(f, {R(v)});
+             });
+         },
+         21},
+        {"a jump to a return gives what the return gives",
+         [&] {
+             return Main("jump_to_return", [&](MIR_item_t f) {
+                 const MIR_reg_t v = Reg(f, "v"), r = Reg(f, "r");
+                 MIR_label_t big = MIR_new_label(ctx), end = MIR_new_label(ctx);
+                 Emit(f, MIR_MOV, {R(v), I(2)});
+                 Emit(f, MIR_BGT, {L(big), R(v), I(3)});
+                 Emit(f, MIR_MOV, {R(r), I(1)});
+                 Emit(f, MIR_JMP, {L(end)});
+                 Place(f, big);
+                 Emit(f, MIR_MOV, {R(r), I(2)});
+                 Place(f, end);
+                 Ret(f, {R(r)});
+             });
+         },
+         1},
         {"a 32-bit step wraps before its branch compares",
          [&] {
              return Main("step_wraps", [&](MIR_item_t f) {
