@@ -35,6 +35,7 @@
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/library/LibraryUnits.h"
+#include "orlin/frontend/OrlinLexerSimulator.h"
 #include "orlin/frontend/OrlinParse.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
 #include "platform/Log.h"
@@ -156,7 +157,7 @@ bool LoadLua(lua_State* L, const std::string& script) {
 void ClearPredictionCaches() {
     antlr4::ANTLRInputStream input("");
     OrlinLexer lexer(&input);
-    lexer.getInterpreter<antlr4::atn::LexerATNSimulator>()->clearDFA();
+    ClearOrlinLexerTables(lexer);
     antlr4::CommonTokenStream tokens(&lexer);
     OrlinParser parser(&tokens);
     parser.getInterpreter<antlr4::atn::ParserATNSimulator>()->clearDFA();

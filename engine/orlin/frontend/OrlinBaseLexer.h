@@ -7,6 +7,7 @@
 // a NUL byte is refused at that place, once, when the end is reached. The
 // tokens are OrlinTokens, which take a third of the memory.
 
+#include "CharStream.h"
 #include "Lexer.h"
 
 #include "orlin/frontend/OrlinToken.h"
@@ -14,6 +15,10 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+
+namespace antlr4::atn {
+class LexerATNSimulator;
+} // namespace antlr4::atn
 
 class OrlinBaseLexer : public antlr4::Lexer {
 public:
@@ -40,6 +45,21 @@ protected:
     size_t lastTokenType = 0;
 
 private:
+    // Holds an input stream's mark for the match of one token.
+    class InputMark {
+    public:
+        explicit InputMark(antlr4::CharStream& input_) : input(input_), marker(input_.mark()) {}
+        ~InputMark() { input.release(marker); }
+        InputMark(const InputMark&) = delete;
+        InputMark& operator=(const InputMark&) = delete;
+
+    private:
+        antlr4::CharStream& input;
+        ssize_t marker;
+    };
+
+    std::unique_ptr<antlr4::Token> NextMatched();
+    bool MatchToken(antlr4::atn::LexerATNSimulator& simulator);
     void RefuseNul();
 
     // What its tokens share: they must not outlive the lexer.

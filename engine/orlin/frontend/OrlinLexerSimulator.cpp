@@ -9,6 +9,7 @@
 #include "atn/Transition.h"
 #include "dfa/DFAState.h"
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -41,13 +42,43 @@ std::bitset<128> StartsFrom(const antlr4::atn::ATN& atn, antlr4::atn::ATNState* 
     return starts;
 }
 
+// How often the tables were emptied: what a thread kept before is of
+// states that are gone.
+std::atomic<uint64_t>& TablesGeneration() {
+    static std::atomic<uint64_t> generation{0};
+    return generation;
+}
+
+OrlinLexerSimulator::KeptSteps& ThreadKeptSteps(size_t modes) {
+    thread_local OrlinLexerSimulator::KeptSteps kept;
+    const uint64_t generation = TablesGeneration().load(std::memory_order_acquire);
+    if (kept.generation != generation || kept.modeStarts.size() != modes) {
+        kept = OrlinLexerSimulator::KeptSteps();
+        kept.generation = generation;
+        kept.modeStarts.resize(modes);
+    }
+    return kept;
+}
+
+// Every thread's kept steps are stale from now on; this thread's (which a
+// lexer of its may be reading) are dropped at once.
+void ForgetKeptSteps(const antlr4::atn::ATN& atn) {
+    TablesGeneration().fetch_add(1, std::memory_order_acq_rel);
+    ThreadKeptSteps(atn.modeToStartState.size());
+}
+
 } // namespace
 
 OrlinLexerSimulator::OrlinLexerSimulator(antlr4::Lexer& lexer, antlr4::atn::LexerATNSimulator& replaced,
                                          const TokenStarts& starts_)
     : antlr4::atn::LexerATNSimulator(&lexer, lexer.getATN(), replaced._decisionToDFA,
                                      replaced.getSharedContextCache()),
-      starts(starts_), modeStarts(lexer.getATN().modeToStartState.size()) {}
+      starts(starts_), kept(ThreadKeptSteps(lexer.getATN().modeToStartState.size())) {}
+
+void OrlinLexerSimulator::clearDFA() {
+    antlr4::atn::LexerATNSimulator::clearDFA();
+    ForgetKeptSteps(atn);
+}
 
 OrlinLexerSimulator::TokenStarts OrlinLexerSimulator::ReadTokenStarts(const antlr4::atn::ATN& atn) {
     TokenStarts modes;
@@ -74,19 +105,19 @@ size_t OrlinLexerSimulator::match(antlr4::CharStream* input, size_t mode) {
 // its lock, so that a lexer on another thread could take a state before the
 // thread that made it had finished writing it.
 size_t OrlinLexerSimulator::matchATN(antlr4::CharStream* input) {
-    antlr4::dfa::DFAState*& kept = modeStarts[_mode][static_cast<OrlinLexer*>(_recog)->inVerbatim ? 1 : 0];
-    if (kept == nullptr) {
+    antlr4::dfa::DFAState*& start = kept.modeStarts[_mode][static_cast<OrlinLexer*>(_recog)->inVerbatim ? 1 : 0];
+    if (start == nullptr) {
         std::unique_ptr<antlr4::atn::ATNConfigSet> closure =
             computeStartState(input, atn.modeToStartState[_mode]);
         closure->hasSemanticContext = false;
-        kept = addDFAState(closure.release());
+        start = addDFAState(closure.release());
     }
-    return execATN(input, kept);
+    return execATN(input, start);
 }
 
 antlr4::dfa::DFAState* OrlinLexerSimulator::getExistingTargetState(antlr4::dfa::DFAState* state, size_t t) {
     if (state->stateNumber < 0) return antlr4::atn::LexerATNSimulator::getExistingTargetState(state, t);
-    return foundSteps.Find(_mode, static_cast<size_t>(state->stateNumber), t,
+    return kept.foundSteps.Find(_mode, static_cast<size_t>(state->stateNumber), t,
                       [&] { return antlr4::atn::LexerATNSimulator::getExistingTargetState(state, t); });
 }
 
@@ -97,9 +128,14 @@ antlr4::dfa::DFAState* OrlinLexerSimulator::computeTargetState(antlr4::CharStrea
     // REGEX's predicate outside strings, the verbatim ones inside (the
     // format mode has none).
     const bool answer = _mode == OrlinLexer::INTERPOLATION_STRING ? lexer->inVerbatim : lexer->IsRegexAllowed();
-    return decidedSteps[answer ? 1 : 0].Find(_mode, static_cast<size_t>(state->stateNumber), t, [&] {
+    return kept.decidedSteps[answer ? 1 : 0].Find(_mode, static_cast<size_t>(state->stateNumber), t, [&] {
         return antlr4::atn::LexerATNSimulator::computeTargetState(input, state, t);
     });
+}
+
+void ClearOrlinLexerTables(OrlinLexer& lexer) {
+    lexer.getInterpreter<antlr4::atn::LexerATNSimulator>()->clearDFA();
+    ForgetKeptSteps(lexer.getATN());
 }
 
 void UseOrlinLexerSimulator(OrlinLexer& lexer) {

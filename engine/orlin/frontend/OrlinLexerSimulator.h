@@ -28,7 +28,12 @@
 // the same for the whole token (whether a regular expression may start here,
 // whether the string is verbatim), so those steps are kept here by mode and
 // answer. And the steps it looks up are kept in plain arrays (DenseEdges.h).
-// A lexer keeps them for itself: the tables may be emptied between lexers.
+// What is kept is the thread's, for every lexer it makes after: a compile
+// makes a lexer of its own, which had walked the grammar again for every
+// step a predicate decides. Kept per thread, no lock is needed; the tables'
+// states live until the tables are emptied, which ClearOrlinLexerTables
+// (or clearDFA on a lexer's OrlinLexerSimulator) does, dropping what every
+// thread kept. Nothing else may empty them.
 //     UseOrlinLexerSimulator(lexer);
 
 #include "orlin/frontend/DenseEdges.h"
@@ -37,6 +42,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <cstddef>
 #include <vector>
 
@@ -52,6 +58,7 @@ public:
     OrlinLexerSimulator(antlr4::Lexer& lexer, antlr4::atn::LexerATNSimulator& replaced,
                         const TokenStarts& starts);
 
+    void clearDFA() override;
     size_t match(antlr4::CharStream* input, size_t mode) override;
     size_t matchATN(antlr4::CharStream* input) override;
     antlr4::dfa::DFAState* getExistingTargetState(antlr4::dfa::DFAState* state, size_t t) override;
@@ -60,19 +67,29 @@ public:
 
     static TokenStarts ReadTokenStarts(const antlr4::atn::ATN& atn);
 
+    // What a thread keeps of the tables.
+    struct KeptSteps {
+        // The tables' emptyings this was kept after.
+        uint64_t generation = 0;
+        // The start state of each mode, by mode and by whether the string
+        // is verbatim; null until first needed.
+        std::vector<std::array<antlr4::dfa::DFAState*, 2>> modeStarts;
+        // The steps looked up, by mode; the runtime's tables keep the steps
+        // for ASCII only. And those it does not keep, by its predicates'
+        // answer and by mode.
+        DenseEdges<128> foundSteps;
+        std::array<DenseEdges<128>, 2> decidedSteps;
+    };
+
 private:
     const TokenStarts& starts;
-    // The start state of each mode, by mode and by whether the string is
-    // verbatim; null until first needed. The states belong to the lexer's
-    // decision tables, which nothing empties while a lexer reads them.
-    std::vector<std::array<antlr4::dfa::DFAState*, 2>> modeStarts;
-    // The steps looked up, by mode; the runtime's tables keep the steps for
-    // ASCII only. And those it does not keep, by its predicates' answer and
-    // by mode.
-    DenseEdges<128> foundSteps;
-    std::array<DenseEdges<128>, 2> decidedSteps;
+    KeptSteps& kept;
 };
 
 // Replaces the lexer's simulator with an OrlinLexerSimulator, which the
 // lexer deletes with itself.
 void UseOrlinLexerSimulator(OrlinLexer& lexer);
+
+// Empties the grammar's lexer tables (as a benchmark does to time a cold
+// parse), and what every thread kept of them.
+void ClearOrlinLexerTables(OrlinLexer& lexer);

@@ -1,10 +1,15 @@
 // The grammar of the script language. The order of the rules gives their
 // indexes and the order of the alternatives the precedence and the choice
 // between two readings that both fit, so neither may change. No actions:
-// whatever the front end adds to a parse lives outside the grammar.
+// whatever the front end adds to a parse lives outside the grammar (in the
+// parser's base class and its listeners).
 parser grammar OrlinParser;
 
-options { tokenVocab = OrlinLexer; }
+options { tokenVocab = OrlinLexer; superClass = OrlinBaseParser; }
+
+@header {
+#include "orlin/frontend/OrlinBaseParser.h"
+}
 
 // ---- start rules, declarations and types
 

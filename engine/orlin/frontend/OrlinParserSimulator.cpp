@@ -2,6 +2,8 @@
 
 #include "Parser.h"
 #include "Token.h"
+#include "TokenStream.h"
+#include "atn/PredictionContext.h"
 #include "dfa/DFA.h"
 #include "dfa/DFAState.h"
 #include "support/CPPUtils.h"
@@ -13,6 +15,49 @@ OrlinParserSimulator::OrlinParserSimulator(antlr4::Parser& parser, antlr4::atn::
                                       replaced.getSharedContextCache()),
       seenStarts(replaced.decisionToDFA.size()) {
     setPredictionMode(replaced.getPredictionMode());
+}
+
+namespace {
+
+// What a prediction undoes however it ends (a failed one throws): the
+// input back where the prediction started, the decision no longer current.
+class PredictionEnd {
+public:
+    PredictionEnd(antlr4::TokenStream& input_, size_t index_, antlr4::atn::PredictionContextMergeCache& merges_,
+                  antlr4::dfa::DFA*& current_)
+        : input(input_), index(index_), marker(input_.mark()), merges(merges_), current(current_) {}
+    ~PredictionEnd() {
+        merges.clear();
+        current = nullptr;
+        input.seek(index);
+        input.release(marker);
+    }
+    PredictionEnd(const PredictionEnd&) = delete;
+    PredictionEnd& operator=(const PredictionEnd&) = delete;
+
+private:
+    antlr4::TokenStream& input;
+    size_t index;
+    ssize_t marker;
+    antlr4::atn::PredictionContextMergeCache& merges;
+    antlr4::dfa::DFA*& current;
+};
+
+} // namespace
+
+size_t OrlinParserSimulator::adaptivePredict(antlr4::TokenStream* input, size_t decision,
+                                             antlr4::ParserRuleContext* outerContext) {
+    antlr4::dfa::DFA& dfa = decisionToDFA[decision];
+    antlr4::dfa::DFAState* start =
+        dfa.isPrecedenceDfa() ? dfa.getPrecedenceStartState(parser->getPrecedence()) : dfa.s0;
+    // Making the start is the runtime's, with its locks.
+    if (start == nullptr) return antlr4::atn::ParserATNSimulator::adaptivePredict(input, decision, outerContext);
+    _input = input;
+    _startIndex = input->index();
+    _outerContext = outerContext;
+    _dfa = &dfa;
+    const PredictionEnd end(*input, _startIndex, mergeCache, _dfa);
+    return execATN(dfa, start, input, _startIndex, outerContext);
 }
 
 void OrlinParserSimulator::Forget() {

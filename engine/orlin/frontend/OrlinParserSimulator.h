@@ -3,7 +3,10 @@
 // The parser's simulator with the steps of its predictions kept in plain
 // arrays (DenseEdges.h). OrlinParse installs it; Forget drops what it kept,
 // before a parse of its own starts (the shared tables may have been emptied
-// since the last).
+// since the last). A prediction whose decision has its start state does
+// what the runtime's does, but for how it undoes its setting up: the
+// runtime wraps that in a std::function, made and copied on the heap
+// three times a prediction, which cost more than the prediction itself.
 
 #include "orlin/frontend/DenseEdges.h"
 
@@ -17,6 +20,9 @@ public:
     OrlinParserSimulator(antlr4::Parser& parser, antlr4::atn::ParserATNSimulator& replaced);
 
     void Forget();
+
+    size_t adaptivePredict(antlr4::TokenStream* input, size_t decision,
+                           antlr4::ParserRuleContext* outerContext) override;
 
 protected:
     antlr4::dfa::DFAState* getExistingTargetState(antlr4::dfa::DFAState* previous, size_t t) override;

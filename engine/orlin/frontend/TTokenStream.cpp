@@ -1,5 +1,7 @@
 #include "orlin/frontend/TTokenStream.h"
 
+#include "orlin/frontend/OrlinToken.h"
+
 #include "CommonToken.h"
 #include "Exceptions.h"
 #include "Lexer.h"
@@ -9,12 +11,24 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
+
+namespace {
+
+// Nearly every token is an OrlinToken, told apart by its exact type first:
+// a cast to a base class is the slow case of dynamic_cast.
+antlr4::WritableToken* WritableOf(antlr4::Token* token) {
+    if (typeid(*token) == typeid(OrlinToken)) return static_cast<OrlinToken*>(token);
+    return dynamic_cast<antlr4::WritableToken*>(token);
+}
+
+} // namespace
 
 TokenList DrainTokens(antlr4::Lexer& lexer) {
     TokenList tokens;
     for (;;) {
         std::unique_ptr<antlr4::Token> token = lexer.nextToken();
-        if (auto* writable = dynamic_cast<antlr4::WritableToken*>(token.get()))
+        if (antlr4::WritableToken* writable = WritableOf(token.get()))
             writable->setTokenIndex(tokens.size());
         const bool end = token->getType() == antlr4::Token::EOF;
         tokens.push_back(std::move(token));

@@ -108,13 +108,18 @@ TEST(OrlinLexerSimulator, StepsThatPredicatesDecidedLexAsTheRuntimeLexesThem) {
 }
 
 // The grammar's lexer tables emptied between two parses (as a benchmark
-// does to time a cold parse): the second parse reads none of the first's
-// steps.
+// does to time a cold parse), through a lexer of the runtime's simulator
+// and through one of ours: the next parse reads none of the steps the
+// parses before kept.
 TEST(OrlinLexerSimulator, ALexAfterTheTablesWereEmptiedLexesAsTheRuntimeLexes) {
     const char* texts[] = {"x = a / b + c; s = \"a${b / c}\";"};
     ExpectLexedAsTheRuntimeLexes(texts);
     antlr4::ANTLRInputStream input("");
     OrlinLexer lexer(&input);
-    lexer.getInterpreter<antlr4::atn::LexerATNSimulator>()->clearDFA();
+    ClearOrlinLexerTables(lexer);
+    ExpectLexedAsTheRuntimeLexes(texts);
+    OrlinLexer ours(&input);
+    UseOrlinLexerSimulator(ours);
+    ours.getInterpreter<antlr4::atn::LexerATNSimulator>()->clearDFA();
     ExpectLexedAsTheRuntimeLexes(texts);
 }
