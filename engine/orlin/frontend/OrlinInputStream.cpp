@@ -29,6 +29,10 @@ OrlinInputStream::OrlinInputStream(std::string_view utf8) {
 }
 
 size_t OrlinInputStream::LA(ssize_t i) {
-    const size_t c = antlr4::ANTLRInputStream::LA(i);
+    // The lexer asks for the next character twice for each it reads: that
+    // one is read here, the rest as the runtime reads them.
+    size_t c = 0;
+    if (i == 1) c = p < _data.size() ? _data[p] : antlr4::IntStream::EOF;
+    else c = antlr4::ANTLRInputStream::LA(i);
     return standIns != nullptr ? standIns->For(c) : c;
 }

@@ -7,6 +7,7 @@
 #include "atn/ATNConfigSet.h"
 #include "atn/ATNState.h"
 #include "atn/Transition.h"
+#include "Token.h"
 #include "dfa/DFAState.h"
 
 #include <atomic>
@@ -113,6 +114,39 @@ size_t OrlinLexerSimulator::matchATN(antlr4::CharStream* input) {
         start = addDFAState(closure.release());
     }
     return execATN(input, start);
+}
+
+// The runtime's walk of the decision table, step for step, but that its
+// lookups are made here without being dispatched (the class is final), and
+// that a character's line and column are counted from the character the
+// walk has read, where the runtime's consume reads it once more.
+size_t OrlinLexerSimulator::execATN(antlr4::CharStream* input, antlr4::dfa::DFAState* start) {
+    if (start->isAcceptState) captureSimState(input, start);
+    size_t t = input->LA(1);
+    antlr4::dfa::DFAState* state = start;
+    for (;;) {
+        antlr4::dfa::DFAState* target = getExistingTargetState(state, t);
+        if (target == nullptr) target = computeTargetState(input, state, t);
+        if (target == ERROR.get()) break;
+        if (t != antlr4::Token::EOF) Consume(*input, t);
+        if (target->isAcceptState) {
+            captureSimState(input, target);
+            if (t == antlr4::Token::EOF) break;
+        }
+        t = input->LA(1);
+        state = target;
+    }
+    return failOrAccept(input, state->configs.get(), t);
+}
+
+void OrlinLexerSimulator::Consume(antlr4::CharStream& input, size_t c) {
+    if (c == '\n') {
+        ++_line;
+        _charPositionInLine = 0;
+    } else {
+        ++_charPositionInLine;
+    }
+    input.consume();
 }
 
 antlr4::dfa::DFAState* OrlinLexerSimulator::getExistingTargetState(antlr4::dfa::DFAState* state, size_t t) {

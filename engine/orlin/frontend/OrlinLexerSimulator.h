@@ -48,7 +48,7 @@
 
 class OrlinLexer;
 
-class OrlinLexerSimulator : public antlr4::atn::LexerATNSimulator {
+class OrlinLexerSimulator final : public antlr4::atn::LexerATNSimulator {
 public:
     // The ASCII characters (the lexer reads stand-ins for the others) that
     // some token of a mode may begin with, by mode.
@@ -61,6 +61,7 @@ public:
     void clearDFA() override;
     size_t match(antlr4::CharStream* input, size_t mode) override;
     size_t matchATN(antlr4::CharStream* input) override;
+    size_t execATN(antlr4::CharStream* input, antlr4::dfa::DFAState* start) override;
     antlr4::dfa::DFAState* getExistingTargetState(antlr4::dfa::DFAState* state, size_t t) override;
     antlr4::dfa::DFAState* computeTargetState(antlr4::CharStream* input, antlr4::dfa::DFAState* state,
                                               size_t t) override;
@@ -82,6 +83,9 @@ public:
     };
 
 private:
+    // The runtime's consume of the character c the walk has just read.
+    void Consume(antlr4::CharStream& input, size_t c);
+
     const TokenStarts& starts;
     KeptSteps& kept;
 };
