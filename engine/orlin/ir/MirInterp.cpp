@@ -297,12 +297,15 @@ inline void SetD(const XOp& o, MirReg* r, double v) {
 // A 64-bit value as an integer of the type holds it: a shift up and back
 // down, sign- or zero-extending (none for the wide types and the floats,
 // whose bits are left as they are).
+// By type, how a value is narrowed to it: shifted up and back down by
+// that many bits, with its sign or without.
+constexpr uint8_t kNarrowShift[MIR_T_BOUND] = {56, 56, 48, 48, 32, 32};
+constexpr bool kNarrowUnsigned[MIR_T_BOUND] = {false, true, false, true, false, true};
+
 inline int64_t Narrow(MIR_type_t type, int64_t value) {
-    static constexpr uint8_t kShift[MIR_T_BOUND] = {56, 56, 48, 48, 32, 32};
-    static constexpr bool kUnsigned[MIR_T_BOUND] = {false, true, false, true, false, true};
-    const unsigned shift = kShift[type];
+    const unsigned shift = kNarrowShift[type];
     const uint64_t up = static_cast<uint64_t>(value) << shift;
-    return kUnsigned[type] ? static_cast<int64_t>(up >> shift) : static_cast<int64_t>(up) >> shift;
+    return kNarrowUnsigned[type] ? static_cast<int64_t>(up >> shift) : static_cast<int64_t>(up) >> shift;
 }
 
 __attribute__((always_inline)) inline MirReg GetTyped(MIR_type_t type, const XOp& o, const MirReg* r) {
@@ -318,6 +321,13 @@ __attribute__((always_inline)) inline void SetTyped(MIR_type_t type, const XOp& 
     if (type == MIR_T_F) SetF(o, r, v.f);
     else if (type == MIR_T_D) SetD(o, r, v.d);
     else SetI(o, r, Narrow(type, v.i));
+}
+
+// How an argument of the type is narrowed as a function takes it, as
+// Narrow does; floats and doubles keep their bits.
+MIRInterpCode::ArgNarrowing NarrowingOf(MIR_type_t type) {
+    if (type >= MIR_T_BOUND) return {0, true};
+    return {kNarrowShift[type], !kNarrowUnsigned[type]};
 }
 
 // Float to integer without the undefined cases: NaN gives 0, values out of
@@ -432,14 +442,14 @@ __attribute__((noinline)) bool DoCall(const XInsn& insn, MirReg* r, MIR_context_
         for (size_t i = 0; i < nres; ++i) SetI(insn.ops[2 + i], r, results[i].i);
         return true;
     }
+    // An interpreted callee narrows its integer arguments to its own
+    // types as it takes them, and its results as it returns them: the
+    // call's prototype names the same types, so they pass as they are.
     if (call.plainInts && target) {
         const XOp* argOps = insn.ops + 2 + nres;
-        for (size_t i = 0; i < nargs; ++i) {
-            const int64_t value = argOps[i].mode == MIR_OP_REG ? r[argOps[i].reg].i : argOps[i].i;
-            args[i].i = Narrow(proto->args[i].type, value);
-        }
+        for (size_t i = 0; i < nargs; ++i) args[i].i = argOps[i].mode == MIR_OP_REG ? r[argOps[i].reg].i : argOps[i].i;
         MirRun(target, results, args);
-        for (size_t i = 0; i < nres; ++i) r[insn.ops[2 + i].reg].i = Narrow(proto->res_types[i], results[i].i);
+        for (size_t i = 0; i < nres; ++i) r[insn.ops[2 + i].reg].i = results[i].i;
         return true;
     }
     for (size_t i = 0; i < nargs; ++i) args[i] = GetTyped(proto->args[i].type, insn.ops[2 + nres + i], r);
@@ -470,7 +480,14 @@ void MirPrepareInterp(MIR_context_t ctx, MIR_func* func) {
     auto* code = new MIRInterpCode;
     code->ctx = ctx;
     code->nregs = static_cast<uint32_t>(func->regs.size());
-    for (const MIR_var_t& var : func->vars) code->wideArgs = code->wideArgs && IsWide(var.type);
+    for (const MIR_var_t& var : func->vars) {
+        code->wideArgs = code->wideArgs && IsWide(var.type);
+        code->argNarrowing.push_back(NarrowingOf(var.type));
+    }
+    if (func->res_types.size() == 1 && MirIsIntType(func->res_types[0])) {
+        code->oneIntResult = true;
+        code->resultNarrowing = NarrowingOf(func->res_types[0]);
+    }
     Decoder{ctx, func, code, {}, {}}.Run();
     func->interp = code;
 }
@@ -488,10 +505,12 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
     if (code->wideArgs) {
         for (size_t i = 0; i < nargs; ++i) r[i + 1] = args[i];
     } else {
+        const MIRInterpCode::ArgNarrowing* narrowing = code->argNarrowing.data();
         for (size_t i = 0; i < nargs; ++i) {
-            const MIR_type_t type = func->vars[i].type;
+            const unsigned shift = narrowing[i].shift;
+            const uint64_t up = args[i].u << shift;
             r[i + 1] = args[i];
-            if (type != MIR_T_F && type != MIR_T_D) r[i + 1].i = Narrow(type, args[i].i);
+            r[i + 1].i = narrowing[i].isSigned ? static_cast<int64_t>(up) >> shift : static_cast<int64_t>(up >> shift);
         }
     }
     MIRInterpFrame frame{func, nullptr, tl_top, r};
@@ -632,6 +651,14 @@ fillNext:
         }                                                                                                      \
         pc = base + o[3].i;                                                                                    \
         NEXT;
+        CODE(kXRetR) {
+            const MIRInterpCode::ArgNarrowing narrowing = code->resultNarrowing;
+            const uint64_t up = static_cast<uint64_t>(XR(o, 0)) << narrowing.shift;
+            results[0].i = narrowing.isSigned ? static_cast<int64_t>(up) >> narrowing.shift
+                                              : static_cast<int64_t>(up >> narrowing.shift);
+            tl_top = frame.prev;
+            return;
+        }
         CODE(kXLine)
             frame.pc = ip;
             LineCheck(frame, ip->line);

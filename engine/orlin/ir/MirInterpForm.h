@@ -53,6 +53,18 @@ struct XInsn {
 struct MIRInterpCode {
     MIR_context_t ctx;
     bool wideArgs = true; // every argument 64 bits wide: copied as they come
+    // By argument, how it is narrowed as it is taken: shifted up and back
+    // down by that many bits (0 for the wide ones, floats and doubles), with
+    // its sign or without.
+    struct ArgNarrowing {
+        uint8_t shift;
+        bool isSigned;
+    };
+    std::vector<ArgNarrowing> argNarrowing;
+    // A function of one integer result returns a register's value through
+    // a code of its own, narrowed so.
+    bool oneIntResult = false;
+    ArgNarrowing resultNarrowing{0, true};
     std::vector<XInsn> insns;
     std::vector<XOp> ops;
     std::vector<XCall> calls;
@@ -78,6 +90,8 @@ struct MIRInterpCode {
 enum XCode : uint16_t {
     // Ends a function that falls off its end: emitted code always returns.
     kXFallOff = MIR_INSN_BOUND,
+    // The return of a register as a function's one integer result.
+    kXRetR,
     // A debugger's line check before the first instruction of a line.
     kXLine,
     kXMovRR,

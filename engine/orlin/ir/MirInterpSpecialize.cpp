@@ -170,6 +170,8 @@ void MirSpecializeInterp(MIRInterpCode& code) {
     for (XInsn& in : code.insns)
         if (in.code < MIR_INSN_BOUND) in.code = OwnCode(in);
     for (XInsn& in : code.insns)
+        if (in.code == MIR_RET && code.oneIntResult && in.nops == 1 && IsRegOp(in.ops[0])) in.code = kXRetR;
+    for (XInsn& in : code.insns)
         if (TestsBeforeLoad(in, code.insns)) in.code = kXNonNullLdI64;
     for (size_t k = 0; k < code.insns.size();) {
         size_t length = 1;

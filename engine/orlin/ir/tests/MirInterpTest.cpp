@@ -220,6 +220,48 @@ TEST_F(MirInterpTest, ProgramsGiveTheirExpectedResults) {
              });
          },
          42},
+        {"integer arguments and an integer result narrowed to the callee's own types",
+         [&] {
+             Module("narrowing");
+             const std::vector<MIR_var_t> args = {{MIR_T_I8, "a"},  {MIR_T_U8, "b"},  {MIR_T_I16, "c"},
+                                                  {MIR_T_U16, "d"}, {MIR_T_I32, "e"}, {MIR_T_U32, "g"},
+                                                  {MIR_T_I64, "h"}};
+             MIR_item_t sum = Func("sum", {MIR_T_I32}, args);
+             const MIR_reg_t t = Reg(sum, "t");
+             Emit(sum, MIR_MOV, {R(t), I(0)});
+             for (MIR_reg_t arg = 1; arg <= args.size(); ++arg) Emit(sum, MIR_ADD, {R(t), R(t), R(arg)});
+             Ret(sum, {R(t)});
+             End();
+             MIR_item_t proto = Proto("p_sum", {MIR_T_I32}, args);
+             Link();
+             return Main("narrowing_caller", [&](MIR_item_t f) {
+                 const MIR_reg_t wide = Reg(f, "wide"), v = Reg(f, "v");
+                 Emit(f, MIR_MOV, {R(wide), I(0x180000000LL)});
+                 Emit(f, MIR_CALL, {Ref(proto), Ref(sum), R(v), I(0x1FF), I(0x1FF), I(0x18000), I(0x18000), R(wide),
+                                    I(-1), I(5)});
+                 Ret(f, {R(v)});
+             });
+         },
+         // -1 + 255 - 32768 + 32768 - 2^31 + (2^32 - 1) + 5, as 32 bits.
+         static_cast<int32_t>(-1 + 255 - 32768 + 32768 - 2147483648LL + 4294967295LL + 5)},
+        {"a narrow argument beside a double one",
+         [&] {
+             Module("narrow_and_double");
+             MIR_item_t mix = Func("mix", {MIR_T_I64}, {{MIR_T_I8, "a"}, {MIR_T_D, "x"}});
+             const MIR_reg_t t = Reg(mix, "t");
+             Emit(mix, MIR_D2I, {R(t), R(2)});
+             Emit(mix, MIR_ADD, {R(t), R(t), R(1)});
+             Ret(mix, {R(t)});
+             End();
+             MIR_item_t proto = Proto("p_mix2", {MIR_T_I64}, {{MIR_T_I8, "a"}, {MIR_T_D, "x"}});
+             Link();
+             return Main("mix_caller", [&](MIR_item_t f) {
+                 const MIR_reg_t v = Reg(f, "v");
+                 Emit(f, MIR_CALL, {Ref(proto), Ref(mix), R(v), I(0x180), D(2.5)});
+                 Ret(f, {R(v)});
+             });
+         },
+         -128 + 2},
         {"a native call of stackret and 16 floats through an import",
          [&] {
              Module("mat4");
