@@ -294,18 +294,22 @@ inline void SetD(const XOp& o, MirReg* r, double v) {
     else StoreAs<double>(Address(o, r), v);
 }
 
-// A 64-bit value as an integer of the type holds it: a shift up and back
-// down, sign- or zero-extending (none for the wide types and the floats,
-// whose bits are left as they are).
 // By type, how a value is narrowed to it: shifted up and back down by
 // that many bits, with its sign or without.
 constexpr uint8_t kNarrowShift[MIR_T_BOUND] = {56, 56, 48, 48, 32, 32};
 constexpr bool kNarrowUnsigned[MIR_T_BOUND] = {false, true, false, true, false, true};
 
+inline int64_t Narrowed(uint64_t value, MIRInterpCode::Narrowing narrowing) {
+    const uint64_t up = value << narrowing.shift;
+    return narrowing.isSigned ? static_cast<int64_t>(up) >> narrowing.shift
+                              : static_cast<int64_t>(up >> narrowing.shift);
+}
+
+// A 64-bit value as an integer of the type holds it: a shift up and back
+// down, sign- or zero-extending (none for the wide types and the floats,
+// whose bits are left as they are).
 inline int64_t Narrow(MIR_type_t type, int64_t value) {
-    const unsigned shift = kNarrowShift[type];
-    const uint64_t up = static_cast<uint64_t>(value) << shift;
-    return kNarrowUnsigned[type] ? static_cast<int64_t>(up >> shift) : static_cast<int64_t>(up) >> shift;
+    return Narrowed(static_cast<uint64_t>(value), {kNarrowShift[type], !kNarrowUnsigned[type]});
 }
 
 __attribute__((always_inline)) inline MirReg GetTyped(MIR_type_t type, const XOp& o, const MirReg* r) {
@@ -323,9 +327,9 @@ __attribute__((always_inline)) inline void SetTyped(MIR_type_t type, const XOp& 
     else SetI(o, r, Narrow(type, v.i));
 }
 
-// How an argument of the type is narrowed as a function takes it, as
-// Narrow does; floats and doubles keep their bits.
-MIRInterpCode::ArgNarrowing NarrowingOf(MIR_type_t type) {
+// How an argument or result of the type is narrowed as a function takes
+// or returns it, as Narrow does; floats and doubles keep their bits.
+MIRInterpCode::Narrowing NarrowingOf(MIR_type_t type) {
     if (type >= MIR_T_BOUND) return {0, true};
     return {kNarrowShift[type], !kNarrowUnsigned[type]};
 }
@@ -505,12 +509,10 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
     if (code->wideArgs) {
         for (size_t i = 0; i < nargs; ++i) r[i + 1] = args[i];
     } else {
-        const MIRInterpCode::ArgNarrowing* narrowing = code->argNarrowing.data();
+        const MIRInterpCode::Narrowing* narrowing = code->argNarrowing.data();
         for (size_t i = 0; i < nargs; ++i) {
-            const unsigned shift = narrowing[i].shift;
-            const uint64_t up = args[i].u << shift;
             r[i + 1] = args[i];
-            r[i + 1].i = narrowing[i].isSigned ? static_cast<int64_t>(up) >> shift : static_cast<int64_t>(up >> shift);
+            r[i + 1].i = Narrowed(args[i].u, narrowing[i]);
         }
     }
     MIRInterpFrame frame{func, nullptr, tl_top, r};
@@ -651,14 +653,10 @@ fillNext:
         }                                                                                                      \
         pc = base + o[3].i;                                                                                    \
         NEXT;
-        CODE(kXRetR) {
-            const MIRInterpCode::ArgNarrowing narrowing = code->resultNarrowing;
-            const uint64_t up = static_cast<uint64_t>(XR(o, 0)) << narrowing.shift;
-            results[0].i = narrowing.isSigned ? static_cast<int64_t>(up) >> narrowing.shift
-                                              : static_cast<int64_t>(up >> narrowing.shift);
+        CODE(kXRetR)
+            results[0].i = Narrowed(static_cast<uint64_t>(XR(o, 0)), code->resultNarrowing);
             tl_top = frame.prev;
             return;
-        }
         CODE(kXLine)
             frame.pc = ip;
             LineCheck(frame, ip->line);

@@ -53,18 +53,19 @@ struct XInsn {
 struct MIRInterpCode {
     MIR_context_t ctx;
     bool wideArgs = true; // every argument 64 bits wide: copied as they come
-    // By argument, how it is narrowed as it is taken: shifted up and back
-    // down by that many bits (0 for the wide ones, floats and doubles), with
-    // its sign or without.
-    struct ArgNarrowing {
+    // How a value is narrowed to an argument's or a result's type: shifted
+    // up and back down by that many bits (0 for the wide ones, floats and
+    // doubles), with its sign or without.
+    struct Narrowing {
         uint8_t shift;
         bool isSigned;
     };
-    std::vector<ArgNarrowing> argNarrowing;
+    // By argument, as it is taken.
+    std::vector<Narrowing> argNarrowing;
     // A function of one integer result returns a register's value through
     // a code of its own, narrowed so.
     bool oneIntResult = false;
-    ArgNarrowing resultNarrowing{0, true};
+    Narrowing resultNarrowing{0, true};
     std::vector<XInsn> insns;
     std::vector<XOp> ops;
     std::vector<XCall> calls;
