@@ -44,8 +44,8 @@ protected:
     bool lastTokenSeen = false;
     size_t lastTokenType = 0;
 
-private:
-    // Holds an input stream's mark for the match of one token.
+public:
+    // Holds an input stream's mark while one token (or one match) is read.
     class InputMark {
     public:
         explicit InputMark(antlr4::CharStream& input_) : input(input_), marker(input_.mark()) {}
@@ -58,6 +58,7 @@ private:
         ssize_t marker;
     };
 
+private:
     std::unique_ptr<antlr4::Token> NextMatched();
     bool MatchToken(antlr4::atn::LexerATNSimulator& simulator);
     void RefuseNul();

@@ -19,13 +19,17 @@ OrlinInputStream::OrlinInputStream(std::string_view utf8) {
     const size_t nul = utf8.find('\0');
     endsAtNul = nul != std::string_view::npos;
     utf8 = utf8.substr(0, nul);
-    _data.reserve(utf8.size());
+    // No more characters than bytes; written in place, since a push_back
+    // of a string ends it anew for every character.
+    _data.resize(utf8.size());
+    char32_t* out = _data.data();
     const char* pos = utf8.data();
     const char* end = pos + utf8.size();
     while (pos < end) {
         const auto lead = static_cast<unsigned char>(*pos++);
-        _data.push_back(ScalarOrReplacement(DecodeUtf8Char(lead, pos, end)));
+        *out++ = lead < 0x80 ? lead : ScalarOrReplacement(DecodeUtf8Char(lead, pos, end));
     }
+    _data.resize(static_cast<size_t>(out - _data.data()));
 }
 
 size_t OrlinInputStream::LA(ssize_t i) {

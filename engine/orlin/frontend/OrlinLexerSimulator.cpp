@@ -6,12 +6,15 @@
 #include "atn/ATN.h"
 #include "atn/ATNConfigSet.h"
 #include "atn/ATNState.h"
+#include "atn/LexerActionExecutor.h"
+#include "atn/LexerIndexedCustomAction.h"
 #include "atn/Transition.h"
 #include "Token.h"
 #include "dfa/DFAState.h"
 
 #include <atomic>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -90,13 +93,20 @@ OrlinLexerSimulator::TokenStarts OrlinLexerSimulator::ReadTokenStarts(const antl
 
 size_t OrlinLexerSimulator::match(antlr4::CharStream* input, size_t mode) {
     const size_t c = input->LA(1);
-    if (mode >= starts.size() || c >= starts[mode].size() || starts[mode][c])
-        return antlr4::atn::LexerATNSimulator::match(input, mode);
-    // What the runtime's lexer does with the exception of a failed match.
-    const antlr4::LexerNoViableAltException refused(_recog, input, input->index(), nullptr);
-    _recog->notifyListeners(refused);
-    _recog->recover(refused);
-    return antlr4::Lexer::SKIP;
+    if (mode < starts.size() && c < starts[mode].size() && !starts[mode][c]) {
+        // What the runtime's lexer does with the exception of a failed match.
+        const antlr4::LexerNoViableAltException refused(_recog, input, input->index(), nullptr);
+        _recog->notifyListeners(refused);
+        _recog->recover(refused);
+        return antlr4::Lexer::SKIP;
+    }
+    // The runtime's match; the shared table's start is never read (see
+    // matchATN).
+    _mode = mode;
+    const OrlinBaseLexer::InputMark mark(*input);
+    _startIndex = input->index();
+    accepted = {};
+    return matchATN(input);
 }
 
 // The runtime keeps a mode's start only when no predicate was read on the
@@ -137,6 +147,54 @@ size_t OrlinLexerSimulator::execATN(antlr4::CharStream* input, antlr4::dfa::DFAS
         state = target;
     }
     return failOrAccept(input, state->configs.get(), t);
+}
+
+void OrlinLexerSimulator::captureSimState(antlr4::CharStream* input, antlr4::dfa::DFAState* state) {
+    accepted = {input->index(), _line, _charPositionInLine, state};
+}
+
+// The runtime's failOrAccept and accept, in one.
+size_t OrlinLexerSimulator::failOrAccept(antlr4::CharStream* input, antlr4::atn::ATNConfigSet* reach, size_t t) {
+    if (accepted.state == nullptr) {
+        if (t == antlr4::Token::EOF && input->index() == _startIndex) return antlr4::Token::EOF;
+        throw antlr4::LexerNoViableAltException(_recog, input, _startIndex, reach);
+    }
+    input->seek(accepted.index);
+    _line = accepted.line;
+    _charPositionInLine = accepted.charPos;
+    if (accepted.state->lexerActionExecutor != nullptr) RunActions(ActionsOf(*accepted.state), *input);
+    return accepted.state->prediction;
+}
+
+// The runtime's execute of an accepted token's actions. An action indexed
+// within the token runs with the input at its place; the input is put back
+// at the token's end after, as the runtime means to (its guard copies the
+// flag that asks for it before any action sets it).
+const std::vector<antlr4::atn::LexerAction*>& OrlinLexerSimulator::ActionsOf(const antlr4::dfa::DFAState& state) {
+    auto [place, added] = kept.actions.try_emplace(&state);
+    if (added)
+        for (const Ref<antlr4::atn::LexerAction>& action : state.lexerActionExecutor->getLexerActions())
+            place->second.push_back(action.get());
+    return place->second;
+}
+
+void OrlinLexerSimulator::RunActions(const std::vector<antlr4::atn::LexerAction*>& actions,
+                                     antlr4::CharStream& input) {
+    const size_t stopIndex = input.index();
+    bool away = false;
+    for (antlr4::atn::LexerAction* action : actions) {
+        const antlr4::atn::LexerAction& step = *action;
+        if (typeid(step) == typeid(antlr4::atn::LexerIndexedCustomAction)) {
+            const size_t at = _startIndex + static_cast<const antlr4::atn::LexerIndexedCustomAction&>(step).getOffset();
+            input.seek(at);
+            away = at != stopIndex;
+        } else if (action->isPositionDependent()) {
+            input.seek(stopIndex);
+            away = false;
+        }
+        action->execute(_recog);
+    }
+    if (away) input.seek(stopIndex);
 }
 
 void OrlinLexerSimulator::Consume(antlr4::CharStream& input, size_t c) {

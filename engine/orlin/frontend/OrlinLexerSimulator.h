@@ -34,6 +34,12 @@
 // states live until the tables are emptied, which ClearOrlinLexerTables
 // (or clearDFA on a lexer's OrlinLexerSimulator) does, dropping what every
 // thread kept. Nothing else may empty them.
+//
+// The runtime's match holds its input's mark and its actions' executor
+// their seek through a std::function each, and the executor tells an
+// indexed action apart by dynamic_cast: two allocations and a cast for
+// every token a rule acts on (every space and comment skipped). The match,
+// its accept and the actions are made here the same way without them.
 //     UseOrlinLexerSimulator(lexer);
 
 #include "orlin/frontend/DenseEdges.h"
@@ -44,6 +50,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 class OrlinLexer;
@@ -65,6 +72,8 @@ public:
     antlr4::dfa::DFAState* getExistingTargetState(antlr4::dfa::DFAState* state, size_t t) override;
     antlr4::dfa::DFAState* computeTargetState(antlr4::CharStream* input, antlr4::dfa::DFAState* state,
                                               size_t t) override;
+    void captureSimState(antlr4::CharStream* input, antlr4::dfa::DFAState* state) override;
+    size_t failOrAccept(antlr4::CharStream* input, antlr4::atn::ATNConfigSet* reach, size_t t) override;
 
     static TokenStarts ReadTokenStarts(const antlr4::atn::ATN& atn);
 
@@ -80,11 +89,27 @@ public:
         // answer and by mode.
         DenseEdges<128> foundSteps;
         std::array<DenseEdges<128>, 2> decidedSteps;
+        // The actions of each accepting state met (its executor gives them
+        // only as a copy), held by the state's executor.
+        std::unordered_map<const antlr4::dfa::DFAState*, std::vector<antlr4::atn::LexerAction*>> actions;
     };
 
 private:
+    // Where the walk last stood in an accepting state; the runtime's own
+    // record of it is closed to a class derived from its simulator.
+    struct Accepted {
+        size_t index = 0;
+        size_t line = 0;
+        size_t charPos = 0;
+        antlr4::dfa::DFAState* state = nullptr;
+    };
+
     // The runtime's consume of the character c the walk has just read.
     void Consume(antlr4::CharStream& input, size_t c);
+    const std::vector<antlr4::atn::LexerAction*>& ActionsOf(const antlr4::dfa::DFAState& state);
+    void RunActions(const std::vector<antlr4::atn::LexerAction*>& actions, antlr4::CharStream& input);
+
+    Accepted accepted;
 
     const TokenStarts& starts;
     KeptSteps& kept;

@@ -5,9 +5,10 @@
 // parser's base class and its listeners).
 parser grammar OrlinParser;
 
-options { tokenVocab = OrlinLexer; superClass = OrlinBaseParser; }
+options { tokenVocab = OrlinLexer; superClass = OrlinBaseParser; contextSuperClass = OrlinBaseContext; }
 
 @header {
+#include "orlin/frontend/OrlinBaseContext.h"
 #include "orlin/frontend/OrlinBaseParser.h"
 }
 

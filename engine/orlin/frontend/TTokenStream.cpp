@@ -43,6 +43,7 @@ TokenList DrainTokens(antlr4::Lexer& lexer) {
 TTokenStream::TTokenStream(antlr4::TokenSource* source_, const TokenList* tokens_)
     : source(source_), tokens(tokens_), listCount(tokens_->size()), count(tokens_->size()) {
     if (tokens->empty() || tokens->back()->getType() != antlr4::Token::EOF) EndWithEof(listCount);
+    IndexDefaultChannel();
     while (position < count && At(position)->getChannel() == antlr4::Token::HIDDEN_CHANNEL && !IsEof(position))
         ++position;
 }
@@ -71,7 +72,18 @@ void TTokenStream::EndWithEof(size_t index) {
 void TTokenStream::CutAt(size_t index) {
     if (index >= listCount) return;
     EndWithEof(index);
+    IndexDefaultChannel();
     position = std::min(position, count - 1);
+}
+
+void TTokenStream::IndexDefaultChannel() {
+    onDefault.clear();
+    defaultBefore.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        defaultBefore[i] = static_cast<uint32_t>(onDefault.size());
+        if (At(i)->getChannel() == antlr4::Token::DEFAULT_CHANNEL || IsEof(i))
+            onDefault.push_back(static_cast<uint32_t>(i));
+    }
 }
 
 antlr4::Token* TTokenStream::At(size_t i) const {
@@ -84,6 +96,7 @@ bool TTokenStream::IsEof(size_t i) const {
 
 size_t TTokenStream::nextTokenOnChannel(size_t i, size_t channel) const {
     if (i >= count) return count - 1;
+    if (channel == antlr4::Token::DEFAULT_CHANNEL) return onDefault[defaultBefore[i]];
     while (At(i)->getChannel() != channel && !IsEof(i)) ++i;
     return i;
 }
@@ -92,6 +105,10 @@ size_t TTokenStream::nextTokenOnChannel(size_t i, size_t channel) const {
 // index 0 gives 0. A start before index 0 (i wrapped) gives the last index.
 size_t TTokenStream::PreviousTokenOnChannel(size_t i, size_t channel) const {
     if (i >= count) return count - 1;
+    if (channel == antlr4::Token::DEFAULT_CHANNEL) {
+        const size_t upTo = defaultBefore[i] + (onDefault[defaultBefore[i]] == i ? 1 : 0);
+        return upTo == 0 ? 0 : onDefault[upTo - 1];
+    }
     for (;; --i) {
         if (IsEof(i) || At(i)->getChannel() == channel) return i;
         if (i == 0) return 0;

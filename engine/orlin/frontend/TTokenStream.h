@@ -14,6 +14,7 @@
 #include "TokenStream.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,7 @@ private:
     size_t PreviousTokenOnChannel(size_t i, size_t channel) const;
     std::vector<antlr4::Token*> Hidden(size_t from, size_t to, ssize_t channel) const;
     void EndWithEof(size_t index);
+    void IndexDefaultChannel();
 
     antlr4::TokenSource* source;
     const TokenList* tokens;
@@ -91,4 +93,10 @@ private:
     size_t listCount = 0;
     size_t count = 0;
     std::unique_ptr<antlr4::CommonToken> endToken;
+    // The indexes in sight whose token is on the default channel or is EOF,
+    // in order, and for each index how many of them come before it: the
+    // parser's every step and look-behind walks to such a token, here in one
+    // lookup. The last index in sight is always among them.
+    std::vector<uint32_t> onDefault;
+    std::vector<uint32_t> defaultBefore;
 };

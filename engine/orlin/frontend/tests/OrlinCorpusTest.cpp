@@ -57,7 +57,58 @@ struct Coverage {
     }
 };
 
+// Every context of the tree, depth first.
+std::vector<OrlinBaseContext*> ContextsOf(antlr4::tree::ParseTree* root) {
+    std::vector<OrlinBaseContext*> contexts;
+    std::vector<antlr4::tree::ParseTree*> pending{root};
+    while (!pending.empty()) {
+        antlr4::tree::ParseTree* node = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), node->children.begin(), node->children.end());
+        if (auto* context = dynamic_cast<OrlinBaseContext*>(node)) contexts.push_back(context);
+    }
+    return contexts;
+}
+
+template <class T> void ExpectRuleContextsAsTheRuntimeFinds(OrlinBaseContext* context) {
+    const std::vector<T*> found = context->antlr4::ParserRuleContext::getRuleContexts<T>();
+    EXPECT_EQ(context->getRuleContexts<T>(), found) << context->getText();
+    for (size_t i = 0; i <= found.size(); ++i)
+        EXPECT_EQ(context->getRuleContext<T>(i), context->antlr4::ParserRuleContext::getRuleContext<T>(i));
+}
+
+void ExpectTokensAsTheRuntimeFinds(OrlinBaseContext* context) {
+    std::set<size_t> types{OrlinLexer::NAME};
+    for (antlr4::tree::ParseTree* child : context->children)
+        if (auto* node = dynamic_cast<antlr4::tree::TerminalNode*>(child)) types.insert(node->getSymbol()->getType());
+    for (size_t type : types) {
+        const std::vector<antlr4::tree::TerminalNode*> found = context->antlr4::ParserRuleContext::getTokens(type);
+        EXPECT_EQ(context->getTokens(type), found) << context->getText();
+        for (size_t i = 0; i <= found.size(); ++i)
+            EXPECT_EQ(context->getToken(type, i), context->antlr4::ParserRuleContext::getToken(type, i));
+    }
+}
+
 } // namespace
+
+// The contexts' accessors keep their casts' answers by the child's type:
+// over every rule and alternative (more kinds of node than the answers
+// hold), they find what the runtime's own accessors find.
+TEST(OrlinCorpus, ContextAccessorsFindWhatTheRuntimesFind) {
+    for (const fs::path& path : Files("good")) {
+        const std::string text = ReadFile(path);
+        CompileContext context;
+        OrlinParse parse(text, context);
+        antlr4::ParserRuleContext* tree = parse.Run(StartRules().at(Header(text, "start")));
+        for (OrlinBaseContext* each : ContextsOf(tree)) {
+            ExpectTokensAsTheRuntimeFinds(each);
+            ExpectRuleContextsAsTheRuntimeFinds<antlr4::ParserRuleContext>(each);
+            ExpectRuleContextsAsTheRuntimeFinds<OrlinParser::ExpContext>(each);
+            ExpectRuleContextsAsTheRuntimeFinds<OrlinParser::StatContext>(each);
+            ExpectRuleContextsAsTheRuntimeFinds<OrlinParser::TypeContext>(each);
+        }
+    }
+}
 
 TEST(OrlinCorpus, GoodScriptsParseCleanlyAndReachEveryRuleLabelAndAssignment) {
     Coverage coverage;

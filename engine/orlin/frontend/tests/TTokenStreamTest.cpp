@@ -36,6 +36,14 @@ TokenList ABWithComment() {
                        {kEof, "<EOF>"}});
 }
 
+std::vector<std::pair<std::vector<size_t>, bool>> Combine(const std::vector<std::vector<size_t>>& lists,
+                                                          std::initializer_list<bool> flags) {
+    std::vector<std::pair<std::vector<size_t>, bool>> combined;
+    for (const std::vector<size_t>& list : lists)
+        for (bool flag : flags) combined.emplace_back(list, flag);
+    return combined;
+}
+
 std::string Texts(const std::vector<antlr4::Token*>& tokens) {
     std::string texts;
     for (antlr4::Token* token : tokens)
@@ -202,4 +210,59 @@ TEST(TTokenStream, CutAtEndsTheStreamThere) {
     EXPECT_EQ(stream.LA(2), kEof);
     EXPECT_EQ(stream.get(2)->getTokenIndex(), 2u);
     EXPECT_EQ(stream.getText(), "a/*c*/");
+}
+
+// The walks to the default channel against a walk token by token, over lists
+// whose tokens off it stand first, last, in runs and alone, on the hidden
+// channel and another, and over the same lists cut short.
+TEST(TTokenStream, WalksToTheDefaultChannelMatchAWalkTokenByToken) {
+    constexpr size_t kOther = 2;
+    const std::vector<std::vector<size_t>> channelLists = {
+        {}, {0}, {kHidden}, {kHidden, kHidden, 0, kHidden, 0, 0, kHidden, kHidden}, {0, kHidden, kOther, 0, kHidden},
+        {kOther, 0}, {kHidden, 0, kHidden}};
+    for (const auto& [channels, withEof] : Combine(channelLists, {false, true})) {
+        TokenList tokens;
+        for (size_t channel : channels) {
+            auto token = std::make_unique<antlr4::CommonToken>(OrlinLexer::NAME, "t" + std::to_string(tokens.size()));
+            token->setChannel(channel);
+            token->setTokenIndex(tokens.size());
+            tokens.push_back(std::move(token));
+        }
+        if (withEof) tokens.push_back(std::make_unique<antlr4::CommonToken>(kEof, "<EOF>"));
+        for (size_t cut = 0; cut <= channels.size(); ++cut) {
+            TTokenStream stream(nullptr, &tokens);
+            if (cut < channels.size()) stream.CutAt(cut);
+            const size_t size = stream.size();
+            auto on = [&](size_t i) {
+                return stream.get(i)->getType() == kEof || stream.get(i)->getChannel() == antlr4::Token::DEFAULT_CHANNEL;
+            };
+            auto next = [&](size_t i) {
+                while (i < size - 1 && !on(i)) ++i;
+                return std::min(i, size - 1);
+            };
+            auto previous = [&](size_t i) {
+                for (; i > 0 && !on(i); --i) {}
+                return i;
+            };
+            const std::string where = std::to_string(channels.size()) + " tokens" + (withEof ? " and EOF" : "") +
+                                      ", cut at " + std::to_string(cut);
+            for (size_t i = 0; i <= size; ++i)
+                EXPECT_EQ(stream.nextTokenOnChannel(i, antlr4::Token::DEFAULT_CHANNEL), next(i)) << where << ", " << i;
+            for (size_t start = 0; start < size; ++start) {
+                stream.seek(start);
+                const size_t at = stream.index();
+                ASSERT_EQ(at, next(start)) << where;
+                size_t ahead = at;
+                for (ssize_t k = 1; k <= 3; ++k, ahead = next(ahead + 1))
+                    EXPECT_EQ(stream.LT(k), stream.get(std::min(ahead, size - 1))) << where << ", " << start;
+                size_t behind = at;
+                for (size_t k = 1; k <= 3; ++k) {
+                    const bool none = behind == 0 || k > at;
+                    if (!none) behind = previous(behind - 1);
+                    EXPECT_EQ(stream.LB(k), none ? nullptr : stream.get(behind)) << where << ", " << start << ", " << k;
+                    if (none) break;
+                }
+            }
+        }
+    }
 }
