@@ -44,6 +44,10 @@ public:
     OrlinTreeCreator(const OrlinTreeCreator&) = delete;
     OrlinTreeCreator& operator=(const OrlinTreeCreator&) = delete;
 
+    // A context goes to its visit as its generated accept sends it, but
+    // found by the context's type (OrlinVisitTable.cpp); a token is accepted.
+    antlrcpp::Any visit(antlr4::tree::ParseTree* tree) override;
+
     antlrcpp::Any visitCompileUnit(OrlinParser::CompileUnitContext* context) override;
     antlrcpp::Any visitTypeList(OrlinParser::TypeListContext* context) override;
     antlrcpp::Any visitTypes(OrlinParser::TypesContext* context) override;
