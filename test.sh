@@ -63,8 +63,9 @@ build() {
 phase build build
 # The picture preloader's threads, the binary project's inflate beside its
 # reading, the UI toolkit's posted events and CallAfter, script syntax trees
-# built on two threads, guarded script calls failing on two threads, script
-# object counts and texts shared by two threads, a script tone heard through
+# built on two threads, script names read while others are entered, guarded
+# script calls failing on two threads, script object counts and texts shared
+# by two threads, a script tone heard through
 # the audio device while the main thread runs behaviours, Lua
 # parsed by the editor and its indexing thread at once, sound strips
 # reloaded while voices play, and the editor's HTTP transfers on their
@@ -81,7 +82,7 @@ tsan_build() {
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
     -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF &&
     cmake --build "$TSAN_BUILD" --target tes_render_preloader_tests tes_files_tests tes_toolkit_thread_tests tes_sound_thread_tests tes_sound_movie_thread_tests tes_debug_thread_tests \
-      tes_orlin_frontend_tests tes_orlin_codegen_tests tes_orlin_services_thread_tests tes_jobs_thread_tests \
+      tes_orlin_analysis_tests tes_orlin_frontend_tests tes_orlin_codegen_tests tes_orlin_services_thread_tests tes_jobs_thread_tests \
       tes_game_scripting_tests tes_editor_search_thread_tests tes_texts_thread_tests tes_http_tests
 }
 # The binary project's loaders once more as shipped (optimized, no
@@ -211,6 +212,9 @@ tsan_tests() {
   run_direct "$TSAN_REPORTS" "$TSAN_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
     --gtest_filter='TBackgroundInflate*:KbinProject.*:KbinFiles.*' \
     --gtest_output="json:$TSAN_REPORTS/gtest/tes_files_tests.json" || status=$?
+  run_direct "$TSAN_REPORTS" "$TSAN_BUILD"/engine/orlin/analysis/tes_orlin_analysis_tests --gtest_brief=1 \
+    --gtest_filter='SymbolTable.NamesReadWhileOthersAreEntered*' \
+    --gtest_output="json:$TSAN_REPORTS/gtest/tes_orlin_analysis_tests.json" || status=$?
   run_direct "$TSAN_REPORTS" "$TSAN_BUILD"/engine/orlin/frontend/tes_orlin_frontend_tests --gtest_brief=1 \
     --gtest_filter='SyntaxTreeEntry.TreesBuiltOnTwoThreads*' \
     --gtest_output="json:$TSAN_REPORTS/gtest/tes_orlin_frontend_tests.json" || status=$?

@@ -41,7 +41,6 @@ uint64_t SymbolHash(std::string_view name) {
 } // namespace
 
 SymbolTable::SymbolTable() : buckets(kFirstBuckets) {
-    names.reserve(1024);
     for (const char* name : BuiltinSymbolNames) Enter(name);
 }
 
@@ -58,10 +57,14 @@ SymbolTable::~SymbolTable() {
 int16_t SymbolTable::Enter(std::string_view name) {
     // The engine API alone names thousands: the buckets grow with the
     // names, so that a lookup compares with about one.
-    if (names.size() >= buckets.size()) Grow();
+    const size_t entered = count.load(std::memory_order_relaxed);
+    if (entered >= buckets.size()) Grow();
     const char* stored = ProcessStringArena().Store(name);
-    names.push_back(stored);
-    const auto id = static_cast<uint16_t>(names.size() - 1);
+    std::unique_ptr<const char*[]>& chunk = names[entered / kChunk];
+    if (chunk == nullptr) chunk = std::make_unique<const char*[]>(kChunk);
+    chunk[entered % kChunk] = stored;
+    count.store(entered + 1, std::memory_order_release);
+    const auto id = static_cast<uint16_t>(entered);
     const uint64_t hash = SymbolHash(name);
     Entry*& head = buckets[hash & (buckets.size() - 1)];
     head = new Entry{std::string_view(stored, name.size()), hash, id, head};
@@ -110,19 +113,17 @@ int16_t SymbolTable::Intern(std::string_view name) {
     // Another thread may have entered it between the two locks.
     const int16_t known = Find(name);
     if (known >= 0) return known;
-    if (names.size() >= kMaxSymbols) return Refuse(name);
+    if (count.load(std::memory_order_relaxed) >= kMaxSymbols) return Refuse(name);
     return Enter(name);
 }
 
 const char* SymbolTable::Name(int16_t id) const {
-    std::shared_lock<std::shared_mutex> reading(guard);
-    if (id < 0 || static_cast<size_t>(id) >= names.size()) return "";
-    return names[static_cast<size_t>(id)];
+    if (id < 0 || static_cast<size_t>(id) >= count.load(std::memory_order_acquire)) return "";
+    return names[static_cast<size_t>(id) / kChunk][static_cast<size_t>(id) % kChunk];
 }
 
 size_t SymbolTable::Count() const {
-    std::shared_lock<std::shared_mutex> reading(guard);
-    return names.size();
+    return count.load(std::memory_order_acquire);
 }
 
 uint64_t SymbolTable::Refusals() const {

@@ -10,8 +10,11 @@
 // Safe to share between threads: a tree built on one thread may be read
 // (its names looked up) while another thread interns new names.
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <shared_mutex>
 #include <string_view>
 #include <vector>
@@ -86,10 +89,15 @@ private:
     void Grow();
     int16_t Refuse(std::string_view name);
 
-    std::vector<const char*> names;
+    // Every id's text, in chunks that never move: a name is read without
+    // the lock (a compile looks names up by the thousand), published by the
+    // count the writer raises after storing it.
+    static constexpr size_t kChunk = 1024;
+    std::array<std::unique_ptr<const char*[]>, kMaxSymbols / kChunk> names;
+    std::atomic<size_t> count{0};
     std::vector<Entry*> buckets;
     uint64_t refusals = 0;
-    // Entering a name may move the names' storage under a reader.
+    // Entering a name may rehash the buckets under a reader.
     mutable std::shared_mutex guard;
 };
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 TEST(SymbolTable, BuiltinNamesHaveFixedIdsAndTheFirstNewNameIs46) {
     SymbolTable table;
@@ -66,6 +69,38 @@ TEST(SymbolTable, TheNameAfterId32767IsRefusedWithAnError) {
     EXPECT_EQ(table.Count(), SymbolTable::kMaxSymbols);
     EXPECT_NE(log.Text().find("Too many distinct names"), std::string::npos) << log.Text();
     EXPECT_STREQ(table.Name(32767), ("n" + std::to_string(32767 - 46)).c_str());
+}
+
+// Names are read without the table's lock while other threads enter new
+// ones, over several of the chunks that hold them: every id handed out reads
+// as its text, in every thread.
+TEST(SymbolTable, NamesReadWhileOthersAreEnteredReadAsEntered) {
+    SymbolTable table;
+    constexpr int kWriters = 3;
+    constexpr int kNames = 1500;
+    auto text = [](int writer, int i) { return "w" + std::to_string(writer) + "_" + std::to_string(i); };
+    std::vector<std::vector<int16_t>> ids(kWriters);
+    std::atomic<bool> entering{true};
+    std::atomic<int> unnamed{0};
+    std::thread reader([&] {
+        while (entering.load()) {
+            const size_t count = table.Count();
+            for (size_t id = 0; id < count; ++id)
+                if (std::strlen(table.Name(static_cast<int16_t>(id))) == 0 && id != kSymEmpty) ++unnamed;
+        }
+    });
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < kWriters; ++writer)
+        writers.emplace_back([&, writer] {
+            for (int i = 0; i < kNames; ++i) ids[writer].push_back(table.Intern(text(writer, i)));
+        });
+    for (std::thread& writer : writers) writer.join();
+    entering.store(false);
+    reader.join();
+    EXPECT_EQ(unnamed.load(), 0);
+    EXPECT_EQ(table.Count(), kBuiltinSymbolCount + size_t{kWriters} * kNames);
+    for (int writer = 0; writer < kWriters; ++writer)
+        for (int i = 0; i < kNames; ++i) ASSERT_EQ(table.Name(ids[writer][i]), text(writer, i));
 }
 
 TEST(SymbolTable, TheProcessTableInternsByLength) {
