@@ -166,10 +166,6 @@ size_t OrlinLexerSimulator::failOrAccept(antlr4::CharStream* input, antlr4::atn:
     return accepted.state->prediction;
 }
 
-// The runtime's execute of an accepted token's actions. An action indexed
-// within the token runs with the input at its place; the input is put back
-// at the token's end after, as the runtime means to (its guard copies the
-// flag that asks for it before any action sets it).
 const std::vector<antlr4::atn::LexerAction*>& OrlinLexerSimulator::ActionsOf(const antlr4::dfa::DFAState& state) {
     auto [place, added] = kept.actions.try_emplace(&state);
     if (added)
@@ -178,6 +174,10 @@ const std::vector<antlr4::atn::LexerAction*>& OrlinLexerSimulator::ActionsOf(con
     return place->second;
 }
 
+// The runtime's execute of an accepted token's actions. An action indexed
+// within the token runs with the input at its place; the input is put back
+// at the token's end after, as the runtime means to (its guard copies the
+// flag that asks for it before any action sets it).
 void OrlinLexerSimulator::RunActions(const std::vector<antlr4::atn::LexerAction*>& actions,
                                      antlr4::CharStream& input) {
     const size_t stopIndex = input.index();

@@ -35,11 +35,11 @@
 // (or clearDFA on a lexer's OrlinLexerSimulator) does, dropping what every
 // thread kept. Nothing else may empty them.
 //
-// The runtime's match holds its input's mark and its actions' executor
-// their seek through a std::function each, and the executor tells an
-// indexed action apart by dynamic_cast: two allocations and a cast for
-// every token a rule acts on (every space and comment skipped). The match,
-// its accept and the actions are made here the same way without them.
+// The runtime's match holds its input's mark in a std::function, its
+// actions' executor the seek back the same way, and the executor tells an
+// indexed action apart by dynamic_cast: allocations and a cast for every
+// token a rule acts on (every space and comment skipped). The match, its
+// accept and the actions run here as the runtime's do, without them.
 //     UseOrlinLexerSimulator(lexer);
 
 #include "orlin/frontend/DenseEdges.h"

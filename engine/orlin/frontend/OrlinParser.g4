@@ -2,7 +2,7 @@
 // indexes and the order of the alternatives the precedence and the choice
 // between two readings that both fit, so neither may change. No actions:
 // whatever the front end adds to a parse lives outside the grammar (in the
-// parser's base class and its listeners).
+// base classes of the parser and of its contexts, and in its listeners).
 parser grammar OrlinParser;
 
 options { tokenVocab = OrlinLexer; superClass = OrlinBaseParser; contextSuperClass = OrlinBaseContext; }
