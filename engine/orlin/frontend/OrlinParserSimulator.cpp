@@ -57,7 +57,42 @@ size_t OrlinParserSimulator::adaptivePredict(antlr4::TokenStream* input, size_t 
     _outerContext = outerContext;
     _dfa = &dfa;
     const PredictionEnd end(*input, _startIndex, mergeCache, _dfa);
-    return execATN(dfa, start, input, _startIndex, outerContext);
+    return Walk(dfa, start, *input, outerContext);
+}
+
+// The runtime's walk of the decision table over the steps it has learnt,
+// to a state that decides. A step to learn, an error or a state that needs
+// the full context takes the runtime's own walk, again from the decision's
+// first token: it reads the same steps up to there. A state decided by
+// predicates gives the first alternative they allow, as the runtime's does,
+// without its count of all of them (a popcount over 2,048 bits).
+size_t OrlinParserSimulator::Walk(antlr4::dfa::DFA& dfa, antlr4::dfa::DFAState* start, antlr4::TokenStream& input,
+                                  antlr4::ParserRuleContext* outerContext) {
+    const bool fullContext = getPredictionMode() != antlr4::atn::PredictionMode::SLL;
+    antlr4::dfa::DFAState* state = start;
+    size_t t = input.LA(1);
+    for (;;) {
+        antlr4::dfa::DFAState* next = getExistingTargetState(state, t);
+        if (next == nullptr || next == ERROR.get() || (next->requiresFullContext && fullContext)) {
+            input.seek(_startIndex);
+            return execATN(dfa, start, &input, _startIndex, outerContext);
+        }
+        if (next->isAcceptState) return Decided(*next, input, outerContext);
+        state = next;
+        if (t == antlr4::Token::EOF) continue;
+        input.consume();
+        t = input.LA(1);
+    }
+}
+
+size_t OrlinParserSimulator::Decided(antlr4::dfa::DFAState& state, antlr4::TokenStream& input,
+                                     antlr4::ParserRuleContext* outerContext) {
+    if (state.predicates.empty()) return state.prediction;
+    input.seek(_startIndex);
+    const antlrcpp::BitSet allowed = evalSemanticContext(state.predicates, outerContext, true);
+    const size_t first = allowed.nextSetBit(0);
+    if (first == INVALID_INDEX) throw noViableAlt(&input, outerContext, state.configs.get(), _startIndex, false);
+    return first;
 }
 
 void OrlinParserSimulator::Forget() {

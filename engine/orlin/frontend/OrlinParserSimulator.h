@@ -7,6 +7,8 @@
 // what the runtime's does, but for how it undoes its setting up: the
 // runtime wraps that in a std::function, made and copied on the heap
 // three times a prediction, which cost more than the prediction itself.
+// And it walks the decision table itself while the steps it meets are
+// learnt (Walk), handing anything else to the runtime's walk.
 
 #include "orlin/frontend/DenseEdges.h"
 
@@ -28,6 +30,9 @@ protected:
     antlr4::dfa::DFAState* getExistingTargetState(antlr4::dfa::DFAState* previous, size_t t) override;
 
 private:
+    size_t Walk(antlr4::dfa::DFA& dfa, antlr4::dfa::DFAState* start, antlr4::TokenStream& input,
+                antlr4::ParserRuleContext* outerContext);
+    size_t Decided(antlr4::dfa::DFAState& state, antlr4::TokenStream& input, antlr4::ParserRuleContext* outerContext);
     void SeeStart(const antlr4::dfa::DFA& dfa);
 
     // Token types 1 to 117 and EOF.
