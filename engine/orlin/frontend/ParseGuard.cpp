@@ -143,7 +143,7 @@ void ParseGuard::CheckEmbedding(antlr4::ParserRuleContext* context) {
         if (token->getType() == OrlinLexer::OPEN_BRACE_INSIDE) {
             ++nested;
         } else if (ClosesEmbedding(token) && nested-- == 0) {
-            antlr4::Token* next = stream.get(stream.nextTokenOnChannel(i + 1, antlr4::Token::DEFAULT_CHANNEL));
+            antlr4::Token* next = stream.get(stream.NextOnDefault(i + 1));
             Report(next, "embedded expression goes on past the '}' that closes its embedding");
             return;
         }

@@ -94,31 +94,22 @@ bool TTokenStream::IsEof(size_t i) const {
     return At(i)->getType() == antlr4::Token::EOF;
 }
 
-size_t TTokenStream::nextTokenOnChannel(size_t i, size_t channel) const {
-    if (i >= count) return count - 1;
-    if (channel == antlr4::Token::DEFAULT_CHANNEL) return onDefault[defaultBefore[i]];
-    while (At(i)->getChannel() != channel && !IsEof(i)) ++i;
-    return i;
+size_t TTokenStream::NextOnDefault(size_t i) const {
+    return i >= count ? count - 1 : onDefault[defaultBefore[i]];
 }
 
-// The backward walk stops at a default-channel token or EOF; none before
-// index 0 gives 0. A start before index 0 (i wrapped) gives the last index.
-size_t TTokenStream::PreviousTokenOnChannel(size_t i, size_t channel) const {
+// None before index 0 gives 0. A start before index 0 (i wrapped) gives the
+// last index.
+size_t TTokenStream::PreviousOnDefault(size_t i) const {
     if (i >= count) return count - 1;
-    if (channel == antlr4::Token::DEFAULT_CHANNEL) {
-        const size_t upTo = defaultBefore[i] + (onDefault[defaultBefore[i]] == i ? 1 : 0);
-        return upTo == 0 ? 0 : onDefault[upTo - 1];
-    }
-    for (;; --i) {
-        if (IsEof(i) || At(i)->getChannel() == channel) return i;
-        if (i == 0) return 0;
-    }
+    const size_t upTo = defaultBefore[i] + (onDefault[defaultBefore[i]] == i ? 1 : 0);
+    return upTo == 0 ? 0 : onDefault[upTo - 1];
 }
 
 void TTokenStream::consume() {
     if (position + 1 >= count && LA(1) == antlr4::Token::EOF)
         throw antlr4::IllegalStateException("cannot consume EOF");
-    position = nextTokenOnChannel(position + 1, antlr4::Token::DEFAULT_CHANNEL);
+    position = NextOnDefault(position + 1);
 }
 
 size_t TTokenStream::LA(ssize_t offset) {
@@ -126,7 +117,7 @@ size_t TTokenStream::LA(ssize_t offset) {
 }
 
 void TTokenStream::seek(size_t target) {
-    position = nextTokenOnChannel(target, antlr4::Token::DEFAULT_CHANNEL);
+    position = NextOnDefault(target);
 }
 
 antlr4::Token* TTokenStream::LT(ssize_t offset) {
@@ -134,7 +125,7 @@ antlr4::Token* TTokenStream::LT(ssize_t offset) {
     if (offset < 0) return LB(static_cast<size_t>(-offset));
     size_t i = position;
     for (ssize_t step = 1; step < offset; ++step)
-        i = nextTokenOnChannel(i + 1, antlr4::Token::DEFAULT_CHANNEL);
+        i = NextOnDefault(i + 1);
     return At(i);
 }
 
@@ -145,7 +136,7 @@ antlr4::Token* TTokenStream::LB(size_t k) {
         // Nothing on the default channel before the first token: looking
         // further back than the list goes finds nothing, not its last token.
         if (i == 0) return nullptr;
-        i = PreviousTokenOnChannel(i - 1, antlr4::Token::DEFAULT_CHANNEL);
+        i = PreviousOnDefault(i - 1);
     }
     return At(i);
 }
@@ -224,7 +215,7 @@ std::vector<antlr4::Token*> TTokenStream::Hidden(size_t from, size_t to, ssize_t
 }
 
 std::vector<antlr4::Token*> TTokenStream::getHiddenTokensToRight(size_t index, ssize_t channel) {
-    const size_t next = nextTokenOnChannel(index + 1, antlr4::Token::DEFAULT_CHANNEL);
+    const size_t next = NextOnDefault(index + 1);
     if (index + 1 > next) return {};
     return Hidden(index + 1, next, channel);
 }
@@ -235,7 +226,7 @@ std::vector<antlr4::Token*> TTokenStream::getHiddenTokensToRight(size_t index) {
 
 std::vector<antlr4::Token*> TTokenStream::getHiddenTokensToLeft(size_t index, ssize_t channel) {
     if (index == 0) return {};
-    const size_t previous = PreviousTokenOnChannel(index - 1, antlr4::Token::DEFAULT_CHANNEL);
+    const size_t previous = PreviousOnDefault(index - 1);
     if (previous == index - 1) return {};
     return Hidden(previous + 1, index - 1, channel);
 }

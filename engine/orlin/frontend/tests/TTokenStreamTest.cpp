@@ -247,7 +247,7 @@ TEST(TTokenStream, WalksToTheDefaultChannelMatchAWalkTokenByToken) {
             const std::string where = std::to_string(channels.size()) + " tokens" + (withEof ? " and EOF" : "") +
                                       ", cut at " + std::to_string(cut);
             for (size_t i = 0; i <= size; ++i)
-                EXPECT_EQ(stream.nextTokenOnChannel(i, antlr4::Token::DEFAULT_CHANNEL), next(i)) << where << ", " << i;
+                EXPECT_EQ(stream.NextOnDefault(i), next(i)) << where << ", " << i;
             for (size_t start = 0; start < size; ++start) {
                 stream.seek(start);
                 const size_t at = stream.index();
