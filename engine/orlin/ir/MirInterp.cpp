@@ -295,9 +295,10 @@ inline void SetD(const XOp& o, MirReg* r, double v) {
 }
 
 // By type, how a value is narrowed to it: shifted up and back down by
-// that many bits, with its sign or without.
-constexpr uint8_t kNarrowShift[MIR_T_BOUND] = {56, 56, 48, 48, 32, 32};
-constexpr bool kNarrowUnsigned[MIR_T_BOUND] = {false, true, false, true, false, true};
+// that many bits, with its sign or without (no shift for the wide types
+// and the floats).
+constexpr MIRInterpCode::Narrowing kNarrowings[MIR_T_BOUND] = {{56, true}, {56, false}, {48, true},
+                                                                 {48, false}, {32, true}, {32, false}};
 
 inline int64_t Narrowed(uint64_t value, MIRInterpCode::Narrowing narrowing) {
     const uint64_t up = value << narrowing.shift;
@@ -309,7 +310,7 @@ inline int64_t Narrowed(uint64_t value, MIRInterpCode::Narrowing narrowing) {
 // down, sign- or zero-extending (none for the wide types and the floats,
 // whose bits are left as they are).
 inline int64_t Narrow(MIR_type_t type, int64_t value) {
-    return Narrowed(static_cast<uint64_t>(value), {kNarrowShift[type], !kNarrowUnsigned[type]});
+    return Narrowed(static_cast<uint64_t>(value), kNarrowings[type]);
 }
 
 __attribute__((always_inline)) inline MirReg GetTyped(MIR_type_t type, const XOp& o, const MirReg* r) {
@@ -330,8 +331,7 @@ __attribute__((always_inline)) inline void SetTyped(MIR_type_t type, const XOp& 
 // How an argument or result of the type is narrowed as a function takes
 // or returns it, as Narrow does; floats and doubles keep their bits.
 MIRInterpCode::Narrowing NarrowingOf(MIR_type_t type) {
-    if (type >= MIR_T_BOUND) return {0, true};
-    return {kNarrowShift[type], !kNarrowUnsigned[type]};
+    return type < MIR_T_BOUND ? kNarrowings[type] : MIRInterpCode::Narrowing{0, true};
 }
 
 // Float to integer without the undefined cases: NaN gives 0, values out of

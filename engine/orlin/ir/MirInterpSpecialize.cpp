@@ -167,10 +167,10 @@ void ReturnWhereJumpsReturn(std::vector<XInsn>& insns) {
 void MirSpecializeInterp(MIRInterpCode& code) {
     static const std::vector<XRun> runs = MakeRuns();
     ReturnWhereJumpsReturn(code.insns);
-    for (XInsn& in : code.insns)
+    for (XInsn& in : code.insns) {
         if (in.code < MIR_INSN_BOUND) in.code = OwnCode(in);
-    for (XInsn& in : code.insns)
         if (in.code == MIR_RET && code.oneIntResult && in.nops == 1 && IsRegOp(in.ops[0])) in.code = kXRetR;
+    }
     for (XInsn& in : code.insns)
         if (TestsBeforeLoad(in, code.insns)) in.code = kXNonNullLdI64;
     for (size_t k = 0; k < code.insns.size();) {
