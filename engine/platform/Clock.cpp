@@ -1,10 +1,29 @@
 #include "platform/Clock.h"
 
-#include <SDL.h>
 #include <cerrno>
 
+namespace {
+
+uint64_t MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec / 1000000);
+}
+
+// Taken before the program's main at the latest, as the media library, whose
+// count this replaces, started counting when the program set it up.
+uint64_t Epoch() {
+    static const uint64_t start = MonotonicMs();
+    return start;
+}
+[[maybe_unused]] const uint64_t kEpochTaken = Epoch();
+
+} // namespace
+
+// From the system's clock, not the media library's, which the programs that
+// open no window do not load.
 uint64_t GetTicksMs() {
-    return SDL_GetTicks64();
+    return MonotonicMs() - Epoch();
 }
 
 void SleepMs(int ms) {

@@ -1,38 +1,39 @@
 #include "platform/TMutex.h"
 
-#include <SDL.h>
+#include <new>
 
-// SDL 2 mutexes are recursive already.
-TMutex::TMutex() : handle_(SDL_CreateMutex()) {}
+// The C++ library's own: the programs that open no window or sound device
+// (the script tool) lock without loading the media library.
+TMutex::TMutex() : handle_(new (std::nothrow) std::recursive_mutex()) {}
 
 TMutex::~TMutex() {
-    if (handle_ != nullptr) SDL_DestroyMutex(handle_);
+    delete handle_;
     handle_ = nullptr;
 }
 
 void TMutex::Lock() {
-    if (handle_ != nullptr) SDL_LockMutex(handle_);
+    if (handle_ != nullptr) handle_->lock();
 }
 
 void TMutex::Unlock() {
-    if (handle_ != nullptr) SDL_UnlockMutex(handle_);
+    if (handle_ != nullptr) handle_->unlock();
 }
 
 int TMutex::TryLock() {
     if (handle_ == nullptr) return 0;
-    return SDL_TryLockMutex(handle_) == 0 ? 0 : 1;
+    return handle_->try_lock() ? 0 : 1;
 }
 
-TCondVar::TCondVar() : handle_(SDL_CreateSemaphore(0)) {}
+TCondVar::TCondVar() : handle_(new (std::nothrow) std::counting_semaphore<>(0)) {}
 
 TCondVar::~TCondVar() {
-    if (handle_ != nullptr) SDL_DestroySemaphore(handle_);
+    delete handle_;
 }
 
 void TCondVar::Signal() {
-    if (handle_ != nullptr) SDL_SemPost(handle_);
+    if (handle_ != nullptr) handle_->release();
 }
 
 void TCondVar::Wait() {
-    if (handle_ != nullptr) SDL_SemWait(handle_);
+    if (handle_ != nullptr) handle_->acquire();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-struct SDL_mutex;
-struct SDL_semaphore;
+#include <mutex>
+#include <semaphore>
 
 // A recursive mutex: the holder may lock it again and must unlock it as often.
 // With no platform handle (creation failed, or used during static start-up
@@ -17,10 +17,9 @@ public:
     void Unlock();
     // 0 when taken, 1 when another thread holds it.
     int TryLock();
-    SDL_mutex* GetHandle() const { return handle_; }
 
 private:
-    SDL_mutex* handle_ = nullptr;
+    std::recursive_mutex* handle_ = nullptr;
 };
 
 // Holds a mutex for the scope of a local object.
@@ -48,5 +47,5 @@ public:
     void Wait();
 
 private:
-    SDL_semaphore* handle_ = nullptr;
+    std::counting_semaphore<>* handle_ = nullptr;
 };

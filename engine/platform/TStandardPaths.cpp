@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -149,10 +150,12 @@ wxString TStandardPaths::GetTempDir() const {
 }
 
 wxString TStandardPaths::GetExecutableDir() const {
-    char* base = SDL_GetBasePath();
-    wxString dir = FromUtf8Path(base);
-    SDL_free(base);
-    return dir;
+    std::string path(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<size_t>(length) >= path.size()) return wxString();
+    path.resize(static_cast<size_t>(length));
+    path.erase(path.rfind('/') + 1);
+    return FromUtf8Path(path.c_str());
 }
 
 wxString MakeTempFilePath(const wxString& name, const wxString& suffix) {

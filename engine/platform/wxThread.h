@@ -1,6 +1,6 @@
 #pragma once
 
-struct SDL_Thread;
+struct TThreadHandle;
 
 // The base of every worker thread. The object must outlive its running thread:
 // the owner calls Wait before deleting it (the destructor neither waits nor
@@ -22,8 +22,17 @@ public:
     static int EntryTrampoline(void* self);
 
 private:
-    SDL_Thread* handle_ = nullptr;
+    TThreadHandle* handle_ = nullptr;
 };
+
+// A thread of a plain function: body(data) runs on a thread named name (its
+// first 15 bytes), on which the signals that stop the program or tell of a
+// child or a resized terminal are blocked, so that they reach the main
+// thread. Null when it could not start, errno telling why.
+TThreadHandle* StartThread(int (*body)(void*), const char* name, void* data);
+// Blocks until the thread has ended and frees its handle; call it once for
+// each started thread. Null returns at once.
+void WaitThread(TThreadHandle* thread);
 
 // Processors currently online.
 int GetProcessorCount();

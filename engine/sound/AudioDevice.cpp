@@ -3,8 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "sound/mixer/AlMixer.h"
-
-#include <SDL.h>
+#include "sound/mixer/SdlAudioFunctions.h"
 
 #include <cstdio>
 
@@ -54,7 +53,8 @@ void OpenAudioDevice(AudioDevice& record) {
         SleepMs(200);
     }
     // Whoever started the program hears nothing and is told why, once.
-    const char* reason = SDL_GetError();
+    const TSdlAudioFunctions* sdl = SdlAudio();
+    const char* reason = sdl != nullptr ? sdl->SDL_GetError() : "the media library is missing";
     std::fprintf(stderr, "No sound device could be opened (%s): the game plays without sound.\n",
                  reason != nullptr && reason[0] != '\0' ? reason : "no reason given");
     std::fflush(stderr);

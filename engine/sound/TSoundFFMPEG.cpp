@@ -5,13 +5,12 @@
 
 #include "files/TMemoryFile.h"
 #include "platform/Log.h"
+#include "platform/wxThread.h"
 #include "sound/AudioDevice.h"
 #include "sound/RunningContainers.h"
 #include "sound/TFFMPEGSoundItem.h"
 #include "sound/bus/AudioSourceBus.h"
 #include "sound/bus/SoundCache.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -38,13 +37,13 @@ TSoundFFMPEG::TSoundFFMPEG() {
     GetAudioDevice();
     threadRecord.system = this;
     threadRecord.soundLock = &soundLock;
-    thread = SDL_CreateThread(AudioThreadMain, "Tes Audio Thread", &threadRecord);
+    thread = StartThread(AudioThreadMain, "Tes Audio Thread", &threadRecord);
 }
 
 TSoundFFMPEG::~TSoundFFMPEG() {
     threadRecord.running = false;
     WakeAudioThread();
-    if (thread != nullptr) SDL_WaitThread(thread, nullptr);
+    WaitThread(thread);
     StopAllSounds();
     {
         TMutexLocker lock(&FinishedContainers().lock);

@@ -20,7 +20,7 @@
 
 class TTesObjRef;
 class TTessarline;
-struct SDL_Thread;
+struct TThreadHandle;
 
 namespace soundengine {
 class AudioMixer;
@@ -171,7 +171,7 @@ private:
     void PauseItem(TFFMPEGSoundItem& item, bool mark);
 
     AudioThreadRecord threadRecord;
-    SDL_Thread* thread = nullptr;
+    TThreadHandle* thread = nullptr;
     std::vector<soundengine::BusVoice*> finishedVoices;
     const TTessarline* dataRoot = nullptr;
     std::vector<std::unique_ptr<soundengine::AudioMixer>> mixerRoots;

@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <pthread.h>
+#include <string>
 #include <sched.h>
 #include <thread>
 
@@ -40,6 +42,35 @@ TEST(wxThreadTest, WaitWithoutRunReturnsAtOnce) {
     RecordingThread t;
     t.Wait();
     EXPECT_EQ(t.runs.load(), 0);
+}
+
+struct TThreadSeen {
+    int runs = 0;
+    char name[32] = {};
+    sigset_t blocked{};
+};
+
+int RecordThread(void* data) {
+    auto* seen = static_cast<TThreadSeen*>(data);
+    pthread_getname_np(pthread_self(), seen->name, sizeof(seen->name));
+    pthread_sigmask(SIG_BLOCK, nullptr, &seen->blocked);
+    ++seen->runs;
+    return 0;
+}
+
+TEST(StartThreadTest, RunsTheFunctionOnceNamedWithTheProgramsSignalsBlocked) {
+    // Names of the threads that start: one that fits and one that is cut.
+    for (const char* name : {"ffmpeg Read", "Tes Audio Thread"}) {
+        TThreadSeen seen;
+        TThreadHandle* thread = StartThread(&RecordThread, name, &seen);
+        ASSERT_NE(thread, nullptr) << name;
+        WaitThread(thread);
+        EXPECT_EQ(seen.runs, 1) << name;
+        EXPECT_EQ(std::string(seen.name), std::string(name).substr(0, 15));
+        for (const int signal : {SIGINT, SIGTERM, SIGCHLD, SIGPIPE})
+            EXPECT_EQ(sigismember(&seen.blocked, signal), 1) << name << " " << signal;
+    }
+    WaitThread(nullptr);
 }
 
 TEST(TMutexTest, RecursiveLockReleasedAsOftenIsFreeForOthers) {

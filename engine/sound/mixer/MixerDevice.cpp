@@ -4,8 +4,7 @@
 
 #include "sound/mixer/AlMixer.h"
 #include "sound/mixer/MixerState.h"
-
-#include <SDL.h>
+#include "sound/mixer/SdlAudioFunctions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,8 +34,10 @@ int32_t alcOpenDevice(const char*) {
 }
 
 int32_t alcCreateContext(int32_t, const int32_t*) {
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    const TSdlAudioFunctions* sdl = SdlAudio();
+    if (sdl == nullptr) return 0;
+    if (sdl->SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
         audioSubsystemOurs = true;
     }
     SDL_AudioSpec wanted{};
@@ -46,9 +47,9 @@ int32_t alcCreateContext(int32_t, const int32_t*) {
     wanted.samples = 1024;
     wanted.callback = [](void* user, Uint8* stream, int len) { AudioStreamCallback(user, stream, len); };
     SDL_AudioSpec obtained{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    const SDL_AudioDeviceID device = sdl->SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
-        if (audioSubsystemOurs) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (audioSubsystemOurs) sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioSubsystemOurs = false;
         return 0;
     }
@@ -57,7 +58,7 @@ int32_t alcCreateContext(int32_t, const int32_t*) {
         outputDevice = device;
         outputFrames = obtained.samples;
     }
-    SDL_PauseAudioDevice(device, 0);
+    sdl->SDL_PauseAudioDevice(device, 0);
     return 1;
 }
 
@@ -74,8 +75,9 @@ void alcDestroyContext(int32_t) {
         std::swap(device, outputDevice);
         outputFrames = 0;
     }
-    if (device != 0) SDL_CloseAudioDevice(device);
-    if (audioSubsystemOurs) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // A device or our subsystem was opened through the library's table.
+    if (device != 0) SdlAudio()->SDL_CloseAudioDevice(device);
+    if (audioSubsystemOurs) SdlAudio()->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioSubsystemOurs = false;
 }
 
@@ -109,8 +111,8 @@ void SetMixerOutputTap(MixerOutputTap tap, void* user) {
         TMutexLocker lock(&AudioMutex);
         device = outputDevice;
     }
-    if (device != 0) SDL_LockAudioDevice(device);
+    if (device != 0) SdlAudio()->SDL_LockAudioDevice(device);
     outputTap = tap;
     outputTapUser = user;
-    if (device != 0) SDL_UnlockAudioDevice(device);
+    if (device != 0) SdlAudio()->SDL_UnlockAudioDevice(device);
 }

@@ -9,13 +9,12 @@
 
 #include "sound/movie/MoviePlayback.h"
 
+#include "platform/Clock.h"
 #include "sound/AudioDevice.h"
 #include "sound/TSoundFFMPEG.h"
 #include "sound/bus/AudioMixer.h"
 #include "sound/decoders/FFmpegFunctions.h"
 #include "sound/mixer/AlMixer.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -251,7 +250,7 @@ int AudioOutputThread(void* opaque) {
         ALint state = 0;
         alGetSourcei(source, AL_SOURCE_STATE, &state);
         if (state != AL_PLAYING) alSourcePlay(source);
-        SDL_Delay(5);
+        SleepMs(5);
     }
     alSourceStop(source);
     alDeleteSources(1, &source);

@@ -6,10 +6,10 @@
 
 #include "platform/Log.h"
 #include "platform/TMutex.h"
+#include "platform/wxThread.h"
 #include "sound/decoders/FFmpegCodecMutex.h"
 #include "sound/decoders/FFmpegFunctions.h"
 
-#include <SDL.h>
 
 #include <cmath>
 
@@ -29,15 +29,15 @@ void InitDecoder(TMovieDecoder& decoder, AVCodecContext* codec, TMoviePacketQueu
     decoder.nextPts = AV_NOPTS_VALUE;
 }
 
-void StartDecoder(TMovieDecoder& decoder, SDL_ThreadFunction body, TMoviePlayback& state) {
+void StartDecoder(TMovieDecoder& decoder, int (*body)(void*), TMoviePlayback& state) {
     decoder.queue->Start();
-    decoder.thread = SDL_CreateThread(body, "ffmpeg Decoder", &state);
+    decoder.thread = StartThread(body, "ffmpeg Decoder", &state);
 }
 
 void AbortDecoder(TMovieDecoder& decoder, TMovieFrameQueue& frames) {
     decoder.queue->Abort();
     frames.Signal();
-    if (decoder.thread != nullptr) SDL_WaitThread(decoder.thread, nullptr);
+    WaitThread(decoder.thread);
     decoder.thread = nullptr;
     decoder.queue->Flush();
 }
@@ -217,7 +217,7 @@ int OpenStreamComponent(TMoviePlayback& s, int streamIndex) {
         }
         StartDecoder(s.audioDecoder, AudioDecoderThread, s);
         if (!s.audioThreadStarted) {
-            s.audioThread = SDL_CreateThread(AudioOutputThread, "ffmpeg AL", &s);
+            s.audioThread = StartThread(AudioOutputThread, "ffmpeg AL", &s);
             s.audioThreadStarted = true;
         }
         break;

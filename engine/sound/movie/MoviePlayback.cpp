@@ -1,13 +1,15 @@
 #include "sound/movie/MoviePlayback.h"
 
 #include "platform/Log.h"
+#include "platform/wxThread.h"
 #include "render/pictures/SwscaleFunctions.h"
 #include "render/renderer/TRenderer.h"
 #include "sound/decoders/FFmpegFunctions.h"
 
-#include <SDL.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 TMoviePlayback::TMoviePlayback() = default;
 
@@ -77,9 +79,10 @@ bool StreamOpen(TMoviePlayback& s, const std::string& fileName) {
     s.audioClock.Init(s.audioPackets.SerialAddress());
     s.externalClock.Init(nullptr);
     s.audioClockSerial = -1;
-    s.readThread = SDL_CreateThread(ReaderThread, "ffmpeg Read", &s);
+    s.readThread = StartThread(ReaderThread, "ffmpeg Read", &s);
     if (s.readThread == nullptr) {
-        if (GetLogLevel() >= 0) Log(0, L"SDL_CreateThread(): %s", wxString::FromCStr(SDL_GetError()).wc_str());
+        if (GetLogLevel() >= 0)
+            Log(0, L"the movie's reader thread could not start: %s", wxString::FromCStr(std::strerror(errno)).wc_str());
         return false;
     }
     return true;
@@ -94,8 +97,8 @@ void StreamClose(TMoviePlayback& s) {
     s.abortRequest = true;
     for (TMoviePacketQueue* queue : {&s.videoPackets, &s.audioPackets, &s.subtitlePackets}) queue->Abort();
     s.continueRead.Signal();
-    SDL_WaitThread(s.readThread, nullptr);
+    WaitThread(s.readThread);
     s.readThread = nullptr;
-    if (s.audioThread != nullptr) SDL_WaitThread(s.audioThread, nullptr);
+    WaitThread(s.audioThread);
     s.audioThread = nullptr;
 }

@@ -28,7 +28,7 @@ class TMoviePlayer;
 class TMutex;
 class TPictureIO;
 class TSoundFFMPEG;
-struct SDL_Thread;
+struct TThreadHandle;
 struct SwrContext;
 struct SwsContext;
 struct VideoFrame;
@@ -46,7 +46,7 @@ struct TMovieDecoder {
     AVRational startPtsTimeBase{0, 1};
     int64_t nextPts = AV_NOPTS_VALUE;
     AVRational nextPtsTimeBase{0, 1};
-    SDL_Thread* thread = nullptr;
+    TThreadHandle* thread = nullptr;
     // Signalled when the queue runs dry, so the reader reads at once.
     TMovieWakeUp* emptyQueue = nullptr;
 };
@@ -84,8 +84,8 @@ struct TMoviePlayback {
     bool librariesOpen = false;
     bool textureCreated = false;
     bool audioThreadStarted = false;
-    SDL_Thread* readThread = nullptr;
-    SDL_Thread* audioThread = nullptr;
+    TThreadHandle* readThread = nullptr;
+    TThreadHandle* audioThread = nullptr;
 
     // Control, written by the main thread and read by the reader. Whatever
     // one thread writes and another reads is atomic: the main thread's

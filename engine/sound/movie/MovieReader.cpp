@@ -9,13 +9,13 @@
 #include "files/PasswordScrambler.h"
 #include "files/TFile.h"
 #include "platform/Log.h"
+#include "platform/Clock.h"
 #include "platform/TMutex.h"
 #include "platform/wxFileName.h"
 #include "sound/decoders/FFmpegCodecMutex.h"
 #include "sound/decoders/FFmpegFunctions.h"
 #include "sound/movie/MovieLanguages.h"
 
-#include <SDL.h>
 
 #include <climits>
 #include <cstring>
@@ -257,7 +257,7 @@ bool ReadPass(TMoviePlayback& s, AVPacket* packet, bool& ended, int& result) {
         const bool soundPlaying = !s.loop && s.audioStream != nullptr && MovieSystemTime() < s.soundEndsAt;
         if (watched.Count() > 0 || s.finished || s.paused || s.abortRequest || !BothSidesDone(s) ||
             soundPlaying) {
-            SDL_Delay(2);
+            SleepMs(2);
             return true;
         }
         if (s.loop) {
@@ -265,7 +265,7 @@ bool ReadPass(TMoviePlayback& s, AVPacket* packet, bool& ended, int& result) {
             ended = false;
         } else {
             s.endOfFile = true;
-            SDL_Delay(1);
+            SleepMs(1);
         }
         return true;
     }
@@ -273,7 +273,7 @@ bool ReadPass(TMoviePlayback& s, AVPacket* packet, bool& ended, int& result) {
                               ? (s.subtitleStream != nullptr && s.subtitlePackets.Count() >= 21)
                               : s.audioPackets.Count() > kMinFrames;
     if (heldBack) {
-        SDL_Delay(1);
+        SleepMs(1);
         return true;
     }
     const int read = FFmpegCodecs()->av_read_frame(s.input, packet);

@@ -5,6 +5,7 @@
 #include "sound/movie/MoviePlayback.h"
 
 #include "platform/Log.h"
+#include "platform/Clock.h"
 #include "platform/TMutex.h"
 #include "platform/wxString.h"
 #include "render/backend/TGraphicsSubSystem.h"
@@ -16,7 +17,6 @@
 #include "sound/movie/MovieSubtitleText.h"
 #include "text/TFontManager.h"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -296,7 +296,7 @@ bool RunRefresh(TMoviePlayback*& state, bool draw) {
         // there is nothing to wait for.
         if (s.displayed || (s.opened && (s.videoStream == nullptr || PicturesOver(s)))) return true;
         if (MovieSystemTime() - began > kLongestRefreshWait) return true;
-        SDL_Delay(2);
+        SleepMs(2);
     }
     return false;
 }
