@@ -1,17 +1,19 @@
 #include "files/Base64.h"
 
+#include <array>
+
 namespace {
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int Base64CharValue(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
+// A character's six bits, or 64 for one outside the alphabet.
+constexpr std::array<uint8_t, 256> kBase64Values = [] {
+    std::array<uint8_t, 256> values{};
+    values.fill(64);
+    for (uint8_t i = 0; i < 64; ++i)
+        values[static_cast<unsigned char>(kBase64Alphabet[i])] = i;
+    return values;
+}();
 
 } // namespace
 
@@ -36,28 +38,27 @@ std::string Base64Encode(const void* bytes, uint32_t length) {
     return out;
 }
 
-std::string Base64Decode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() / 4 * 3 + 2);
-    uint32_t group = 0;
-    int count = 0;
-    for (const char ch : text) {
-        const int value = Base64CharValue(static_cast<unsigned char>(ch));
-        if (value < 0) break;
-        group = group << 6 | static_cast<uint32_t>(value);
-        if (++count == 4) {
-            out += static_cast<char>(group >> 16);
-            out += static_cast<char>(group >> 8);
-            out += static_cast<char>(group);
-            group = 0;
-            count = 0;
-        }
-    }
+// The stored scripts of a game and of the built-in library are decoded as
+// they load: one table lookup per character, into an output sized once.
+std::string Base64Decode(std::string_view text) {
+    const auto value = [&text](size_t at) { return uint32_t{kBase64Values[static_cast<unsigned char>(text[at])]}; };
+    size_t valid = 0;
+    while (valid < text.size() && value(valid) < 64)
+        ++valid;
     // A final group of 2 or 3 characters carries 1 or 2 bytes; a single one nothing.
-    if (count == 2) out += static_cast<char>(group >> 4);
-    if (count == 3) {
-        out += static_cast<char>(group >> 10);
-        out += static_cast<char>(group >> 2);
+    const size_t rest = valid % 4;
+    std::string out(valid / 4 * 3 + (rest > 1 ? rest - 1 : 0), '\0');
+    char* to = out.data();
+    size_t at = 0;
+    for (; at + 4 <= valid; at += 4) {
+        const uint32_t group = value(at) << 18 | value(at + 1) << 12 | value(at + 2) << 6 | value(at + 3);
+        *to++ = static_cast<char>(group >> 16);
+        *to++ = static_cast<char>(group >> 8);
+        *to++ = static_cast<char>(group);
     }
+    if (rest < 2) return out;
+    const uint32_t group = value(at) << 18 | value(at + 1) << 12 | (rest == 3 ? value(at + 2) << 6 : 0);
+    *to++ = static_cast<char>(group >> 16);
+    if (rest == 3) *to = static_cast<char>(group >> 8);
     return out;
 }

@@ -182,7 +182,7 @@ bool EncodeStoredUnit(std::string_view bytes, bool gameScript, std::string& text
 bool DecodeStoredUnit(std::string_view text, std::string& bytes) {
     bytes.clear();
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    const std::string container = Base64Decode(std::string(text));
+    const std::string container = Base64Decode(text);
     int32_t size = 0;
     if (container.size() > 4) {
         const auto* in = reinterpret_cast<const uint8_t*>(container.data());
