@@ -54,8 +54,8 @@ std::vector<size_t> RangeStarts(const Transitions& transitions) {
 
 } // namespace
 
-CharStandIns::CharStandIns(const antlr4::atn::ATN& lexerAtn) {
-    const Transitions transitions = CharTransitions(lexerAtn);
+void CharStandIns::ReadRanges() const {
+    const Transitions transitions = CharTransitions(atn);
     std::vector<std::vector<bool>> ascii;
     for (size_t c = 0; c <= kLastAscii; ++c)
         ascii.push_back(Taking(transitions, c));
@@ -72,6 +72,7 @@ CharStandIns::CharStandIns(const antlr4::atn::ATN& lexerAtn) {
 
 size_t CharStandIns::Lookup(size_t c) const {
     if (c > antlr4::Lexer::MAX_CHAR_VALUE) return c;
+    std::call_once(rangesRead, [this] { ReadRanges(); });
     const auto after = std::upper_bound(ranges.begin(), ranges.end(), c,
                                         [](size_t value, const Range& range) { return value < range.first; });
     const size_t standIn = std::prev(after)->standIn;

@@ -12,6 +12,7 @@
 // a set names, as a line separator) is lexed as itself.
 
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
 namespace antlr4::atn {
@@ -20,8 +21,9 @@ class ATN;
 
 class CharStandIns {
 public:
-    // Reads the transitions of a lexer's grammar.
-    explicit CharStandIns(const antlr4::atn::ATN& lexerAtn);
+    // Reads the transitions of the lexer's grammar, which it keeps, when the
+    // first character above ASCII is asked for: most scripts have none.
+    explicit CharStandIns(const antlr4::atn::ATN& lexerAtn) : atn(lexerAtn) {}
 
     // The character the lexer may read in place of c: c itself for ASCII,
     // for the end of the input and for a character without a stand-in.
@@ -34,6 +36,7 @@ public:
 
 private:
     size_t Lookup(size_t c) const;
+    void ReadRanges() const;
 
     // From first up to the next range's first, every character takes the
     // same transitions; standIn is 0 where no ASCII character takes them.
@@ -41,6 +44,8 @@ private:
         size_t first;
         size_t standIn;
     };
+    const antlr4::atn::ATN& atn;
+    mutable std::once_flag rangesRead;
     // Sorted by first, the first from kLastAscii + 1.
-    std::vector<Range> ranges;
+    mutable std::vector<Range> ranges;
 };
