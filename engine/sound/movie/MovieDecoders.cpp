@@ -10,7 +10,6 @@
 #include "sound/decoders/FFmpegCodecMutex.h"
 #include "sound/decoders/FFmpegFunctions.h"
 
-
 #include <cmath>
 
 namespace {

@@ -6,7 +6,6 @@
 #include "render/renderer/TRenderer.h"
 #include "sound/decoders/FFmpegFunctions.h"
 
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>

@@ -8,14 +8,13 @@
 #include "files/ContainerPasswords.h"
 #include "files/PasswordScrambler.h"
 #include "files/TFile.h"
-#include "platform/Log.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/TMutex.h"
 #include "platform/wxFileName.h"
 #include "sound/decoders/FFmpegCodecMutex.h"
 #include "sound/decoders/FFmpegFunctions.h"
 #include "sound/movie/MovieLanguages.h"
-
 
 #include <climits>
 #include <cstring>

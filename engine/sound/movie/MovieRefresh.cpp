@@ -4,8 +4,8 @@
 
 #include "sound/movie/MoviePlayback.h"
 
-#include "platform/Log.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/TMutex.h"
 #include "platform/wxString.h"
 #include "render/backend/TGraphicsSubSystem.h"
@@ -16,7 +16,6 @@
 #include "sound/TMoviePlayer.h"
 #include "sound/movie/MovieSubtitleText.h"
 #include "text/TFontManager.h"
-
 
 #include <algorithm>
 #include <cmath>
