@@ -381,12 +381,18 @@ bool StringNode::Check(CompileContext& context) {
     for (size_t i = 0; i < parts.size(); ++i) {
         INode* part = parts[i];
         if (part == nullptr) continue;
-        part->Check(context);
+        const bool checked = part->Check(context);
         if (i < earlier.size() && earlier[i]) {
             wrapped.push_back(true);
             continue;
         }
         const bpType* type = part->GetType();
+        // A part that failed has said why; its conversion, checked over the
+        // same part, would only say it again.
+        if (!checked || type == nullptr) {
+            wrapped.push_back(false);
+            continue;
+        }
         const std::string format = i < formats.size() ? formats[i] : std::string();
         const bool wide = type != nullptr && type->kind == kTypeStruct && type->name == kSymWstring;
         if ((isWide != 0 && wide) || (type != nullptr && type->kind == kTypeString && format.empty())) {
