@@ -394,8 +394,8 @@ bool StringNode::Check(CompileContext& context) {
             continue;
         }
         const std::string format = i < formats.size() ? formats[i] : std::string();
-        const bool wide = type != nullptr && type->kind == kTypeStruct && type->name == kSymWstring;
-        if ((isWide != 0 && wide) || (type != nullptr && type->kind == kTypeString && format.empty())) {
+        const bool wide = type->kind == kTypeStruct && type->name == kSymWstring;
+        if ((isWide != 0 && wide) || (type->kind == kTypeString && format.empty())) {
             wrapped.push_back(false);
             continue;
         }

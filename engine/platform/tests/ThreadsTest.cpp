@@ -9,8 +9,8 @@
 #include <csignal>
 #include <cstring>
 #include <pthread.h>
-#include <string>
 #include <sched.h>
+#include <string>
 #include <thread>
 
 namespace {
