@@ -18,6 +18,9 @@ struct ShapedGlyph {
     int32_t yOffset = 0;
 };
 
+// Null without a face, or when HarfBuzz cannot be opened; then nothing is
+// shaped. Destroying null does nothing.
 hb_font_t* MakeShapingFont(FT_FaceRec_* face);
+void DestroyShapingFont(hb_font_t* font);
 // Right-to-left, Arabic script, language "ar", no features. Replaces out.
 void ShapeArabicRun(hb_font_t* font, const char32_t* text, size_t count, std::vector<ShapedGlyph>& out);

@@ -12,7 +12,6 @@
 
 #include FT_GLYPH_H
 #include FT_STROKER_H
-#include <hb.h>
 
 #include <algorithm>
 #include <climits>
@@ -37,8 +36,8 @@ void TFreetypeFont::DropFace() {
 // A shaping font reads the FreeType face it was made from without holding it
 // open: it goes before the font lets go of the face, which may close it.
 void TFreetypeFont::DropShapingFonts() {
-    if (m_shapeOwn != nullptr) hb_font_destroy(m_shapeOwn);
-    if (m_shapeFallback != nullptr) hb_font_destroy(m_shapeFallback);
+    DestroyShapingFont(m_shapeOwn);
+    DestroyShapingFont(m_shapeFallback);
     m_shapeOwn = nullptr;
     m_shapeFallback = nullptr;
 }
