@@ -149,11 +149,17 @@ wxString TStandardPaths::GetTempDir() const {
     return FromUtf8Path("./");
 }
 
-wxString TStandardPaths::GetExecutableDir() const {
+std::string RunningProgramPath() {
     std::string path(4096, '\0');
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<size_t>(length) >= path.size()) return wxString();
+    if (length <= 0 || static_cast<size_t>(length) >= path.size()) return {};
     path.resize(static_cast<size_t>(length));
+    return path;
+}
+
+wxString TStandardPaths::GetExecutableDir() const {
+    std::string path = RunningProgramPath();
+    if (path.empty()) return wxString();
     path.erase(path.rfind('/') + 1);
     return FromUtf8Path(path.c_str());
 }

@@ -9,6 +9,8 @@
 
 #include "platform/wxString.h"
 
+#include <string>
+
 void SetProgramName(const wxString& company, const wxString& game, const wxString& fallback);
 // Replaces the composed per-user and log folders (the player's "sp" option).
 void SetUserDataDirOverride(const wxString& directory);
@@ -21,6 +23,10 @@ void SetPortableFlag2(bool flag);
 // empty when neither XDG_DATA_HOME nor HOME is set or it cannot be created
 // (the reason is left in SDL_GetError).
 wxString GetXdgDataHome();
+
+// The running program's file (/proc/self/exe); empty when the system does
+// not tell.
+std::string RunningProgramPath();
 
 class TStandardPaths {
 public:

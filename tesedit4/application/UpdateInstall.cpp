@@ -2,6 +2,7 @@
 
 #include "platform/LibraryFunctions.h"
 #include "platform/Log.h"
+#include "platform/TStandardPaths.h"
 #include "platform/wxString.h"
 
 #include <sodium.h>
@@ -9,14 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr size_t kMaxLink = 4096;
 
 #define TES_SODIUM_FUNCTIONS(X) X(sodium_init) X(sodium_hex2bin) X(crypto_sign_verify_detached)
 
@@ -114,8 +112,5 @@ std::string& ExecutablePathOverride() {
 
 std::string RunningExecutablePath() {
     if (!ExecutablePathOverride().empty()) return ExecutablePathOverride();
-    char link[kMaxLink];
-    const ssize_t length = readlink("/proc/self/exe", link, sizeof link);
-    if (length <= 0 || size_t(length) >= sizeof link) return "";
-    return std::string(link, size_t(length));
+    return RunningProgramPath();
 }
