@@ -3,6 +3,7 @@
 #include "Parser.h"
 #include "Token.h"
 #include "TokenStream.h"
+#include "atn/ATNConfigSet.h"
 #include "atn/PredictionContext.h"
 #include "dfa/DFA.h"
 #include "dfa/DFAState.h"
@@ -10,14 +11,14 @@
 
 #include <algorithm>
 
-OrlinParserSimulator::OrlinParserSimulator(antlr4::Parser& parser, antlr4::atn::ParserATNSimulator& replaced)
-    : antlr4::atn::ParserATNSimulator(&parser, parser.getATN(), replaced.decisionToDFA,
-                                      replaced.getSharedContextCache()),
-      seenStarts(replaced.decisionToDFA.size()) {
-    setPredictionMode(replaced.getPredictionMode());
-}
-
 namespace {
+
+// Read once for the process: only the Orlin grammar's parsers use this
+// simulator.
+const DecisionLookahead& GrammarLookahead(const antlr4::atn::ATN& atn) {
+    static const DecisionLookahead lookahead(atn);
+    return lookahead;
+}
 
 // What a prediction undoes however it ends (a failed one throws): the
 // input back where the prediction started, the decision no longer current.
@@ -45,11 +46,22 @@ private:
 
 } // namespace
 
+OrlinParserSimulator::OrlinParserSimulator(antlr4::Parser& parser, antlr4::atn::ParserATNSimulator& replaced)
+    : antlr4::atn::ParserATNSimulator(&parser, parser.getATN(), replaced.decisionToDFA,
+                                      replaced.getSharedContextCache()),
+      lookahead(GrammarLookahead(parser.getATN())), seenStarts(replaced.decisionToDFA.size()) {
+    setPredictionMode(replaced.getPredictionMode());
+}
+
 size_t OrlinParserSimulator::adaptivePredict(antlr4::TokenStream* input, size_t decision,
                                              antlr4::ParserRuleContext* outerContext) {
     antlr4::dfa::DFA& dfa = decisionToDFA[decision];
     antlr4::dfa::DFAState* start =
         dfa.isPrecedenceDfa() ? dfa.getPrecedenceStartState(parser->getPrecedence()) : dfa.s0;
+    if (start == nullptr) {
+        if (const size_t alternative = lookahead.Decide(decision, input->LA(1))) return alternative;
+        if (dfa.isPrecedenceDfa()) start = PrecedenceStart(dfa, outerContext);
+    }
     // Making the start is the runtime's, with its locks.
     if (start == nullptr) return antlr4::atn::ParserATNSimulator::adaptivePredict(input, decision, outerContext);
     _input = input;
@@ -93,6 +105,23 @@ size_t OrlinParserSimulator::Decided(antlr4::dfa::DFAState& state, antlr4::Token
     const size_t first = allowed.nextSetBit(0);
     if (first == INVALID_INDEX) throw noViableAlt(&input, outerContext, state.configs.get(), _startIndex, false);
     return first;
+}
+
+// As the runtime makes it, under the same lock, from the closure it kept
+// beside the first precedence's start; null when there is none yet.
+antlr4::dfa::DFAState* OrlinParserSimulator::PrecedenceStart(antlr4::dfa::DFA& dfa,
+                                                             antlr4::ParserRuleContext* outerContext) {
+    antlr4::dfa::DFAState* start = nullptr;
+    _stateLock.writeLock();
+    if (dfa.s0 != nullptr && dfa.s0->configs != nullptr && !dfa.s0->configs->isEmpty()) {
+        _outerContext = outerContext;
+        auto* made = new antlr4::dfa::DFAState(applyPrecedenceFilter(dfa.s0->configs.get()));
+        start = addDFAState(dfa, made);
+        dfa.setPrecedenceStartState(parser->getPrecedence(), start, _edgeLock);
+        if (start != made) delete made;
+    }
+    _stateLock.writeUnlock();
+    return start;
 }
 
 void OrlinParserSimulator::Forget() {

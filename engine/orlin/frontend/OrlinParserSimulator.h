@@ -9,7 +9,14 @@
 // three times a prediction, which cost more than the prediction itself.
 // And it walks the decision table itself while the steps it meets are
 // learnt (Walk), handing anything else to the runtime's walk.
+//
+// A decision without its start state yet is answered from its first token
+// when that alone tells (DecisionLookahead.h), so the start is made only
+// for a prediction that needs it. A left-recursive rule's start for a new
+// precedence filters the closure made for an earlier one, where the
+// runtime would make the same closure again first.
 
+#include "orlin/frontend/DecisionLookahead.h"
 #include "orlin/frontend/DenseEdges.h"
 
 #include "atn/ParserATNSimulator.h"
@@ -34,6 +41,9 @@ private:
                 antlr4::ParserRuleContext* outerContext);
     size_t Decided(antlr4::dfa::DFAState& state, antlr4::TokenStream& input, antlr4::ParserRuleContext* outerContext);
     void SeeStart(const antlr4::dfa::DFA& dfa);
+    antlr4::dfa::DFAState* PrecedenceStart(antlr4::dfa::DFA& dfa, antlr4::ParserRuleContext* outerContext);
+
+    const DecisionLookahead& lookahead;
 
     // Token types 1 to 117 and EOF.
     DenseEdges<119> steps;
