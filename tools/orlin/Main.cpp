@@ -34,6 +34,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -117,10 +118,16 @@ int Dump(const std::string& file, const std::string& text) {
     return loaded.messages.empty() ? 0 : 1;
 }
 
-} // namespace
+// The tool's work ends with its process: the tables the library and the
+// grammar built for it go with the process rather than being freed one by
+// one, which took a tenth of an empty program's run. Only what the streams
+// hold back is written first.
+[[noreturn]] void Finish(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Dispatch(const std::vector<std::string>& args) {
     if (args.empty()) return Usage();
     const std::string command = args.front();
     bool interpret = false;
@@ -146,4 +153,10 @@ int main(int argc, char** argv) {
     if (command == "run") return Run(file, text.str(), interpret);
 #endif
     return Check(file, text.str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Finish(Dispatch(std::vector<std::string>(argv + 1, argv + argc)));
 }
