@@ -950,16 +950,19 @@ std::string_view MethodName(const TMethodText& method) {
     return signature.substr(0, signature.find('('));
 }
 
-bool Overloaded(const TClassText& owner, const TMethodText& method) {
-    const std::string_view name = MethodName(method);
-    return std::count_if(owner.methods.begin(), owner.methods.end(),
-                         [&](const TMethodText& other) { return MethodName(other) == name; }) > 1;
+// How many of the class's methods bear each name: an overloaded one's
+// native is looked up by its parameters too.
+std::unordered_map<std::string_view, int32_t> MethodNameCounts(const TClassText& owner) {
+    std::unordered_map<std::string_view, int32_t> counts;
+    for (const TMethodText& method : owner.methods) ++counts[MethodName(method)];
+    return counts;
 }
 
 void AddClassRecords(TStorage& made, const TClassText& text) {
     std::vector<NativeMethodInfo>& methods = made.methods.emplace_back();
+    const std::unordered_map<std::string_view, int32_t> counts = MethodNameCounts(text);
     for (const TMethodText& method : text.methods)
-        methods.push_back(MethodRecord(made, text.name, method, Overloaded(text, method)));
+        methods.push_back(MethodRecord(made, text.name, method, counts.at(MethodName(method)) > 1));
     methods.push_back({});
     std::vector<NativePropertyInfo>& properties = made.properties.emplace_back();
     for (const TPropertyText& property : text.properties)
@@ -1077,12 +1080,20 @@ const NativeClassInfo* FindNativeClass(const char* name) {
 int32_t StaticTypeIndex(const char* text) {
     // Every native's parameters and result are looked up here while the
     // table is built: the texts are read into a table once.
-    static const std::unordered_map<std::string, int32_t> indexes = [] {
-        std::unordered_map<std::string, int32_t> made;
+    // A text without spaces, as most are, is looked up as it stands.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using Indexes = std::unordered_map<std::string, int32_t, TextHash, std::equal_to<>>;
+    static const Indexes indexes = [] {
+        Indexes made;
         for (int32_t i = 0; i < kStaticTypeCount; ++i) made.emplace(WithoutSpaces(kTypeTexts[i]), i);
         return made;
     }();
-    const auto found = indexes.find(WithoutSpaces(text));
+    const std::string_view written(text);
+    const auto found =
+        written.find(' ') == std::string_view::npos ? indexes.find(written) : indexes.find(WithoutSpaces(written));
     return found != indexes.end() ? found->second : -1;
 }
 
