@@ -19,7 +19,10 @@
 // The exit status is 0 for a clean file, 1 when there were messages or the
 // file could not be stored or loaded, 2 for a bad command line or a file that
 // cannot be read. tes_orlin_store, which stores the built-in library while
-// the program is built, is this tool without "run".
+// the program is built, is this tool without "run", and with
+//     tes_orlin_store bytes FILE
+//                            prints the bytes of FILE's stored unit before
+//                            packing, in hex, for the program to embed
 
 #include "OrlinCheck.h"
 #ifdef TES_ORLIN_RUN
@@ -28,6 +31,7 @@
 #endif
 #include "OrlinStore.h"
 
+#include "orlin/analysis/StoredUnit.h"
 #include "orlin/codegen/EngineBindings.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 
@@ -45,7 +49,7 @@ namespace {
 #ifdef TES_ORLIN_RUN
 constexpr const char* kCommands = "check FILE | store FILE | dump UNIT | run [--interpret] FILE | run --help";
 #else
-constexpr const char* kCommands = "check FILE | store FILE | dump UNIT";
+constexpr const char* kCommands = "check FILE | store FILE | bytes FILE | dump UNIT";
 #endif
 
 int Usage() {
@@ -73,18 +77,38 @@ int Check(const std::string& file, const std::string& text) {
     return messages.empty() ? 0 : 1;
 }
 
-int Store(const std::string& file, const std::string& text) {
+// Stores the text against the engine API (its messages to stderr); the
+// built-in library is stored so: its units name the API's classes (Array's
+// statics among them).
+OrlinStoredText StoreWithMessages(const std::string& file, const std::string& text) {
     SetLogLevel(0);
-    // The built-in library is stored with this command: its units name the
-    // API's classes (Array's statics among them).
     RegisterEngineBindings();
-    const OrlinStoredText stored = StoreOrlinText(text);
+    OrlinStoredText stored = StoreOrlinText(text);
     PrintMessages(stderr, file, stored.messages);
     if (!stored.error.empty()) std::fprintf(stderr, "%s: %s\n", file.c_str(), stored.error.c_str());
+    return stored;
+}
+
+int Store(const std::string& file, const std::string& text) {
+    const OrlinStoredText stored = StoreWithMessages(file, text);
     if (stored.text.empty()) return 1;
     std::printf("%s\n", stored.text.c_str());
     return stored.messages.empty() ? 0 : 1;
 }
+
+#ifndef TES_ORLIN_RUN
+// The stored unit's bytes as they are before packing, in hex: the build
+// embeds them so, and the program reads its library without unpacking it
+// at every start.
+int Bytes(const std::string& file, const std::string& text) {
+    const OrlinStoredText stored = StoreWithMessages(file, text);
+    std::string bytes;
+    if (stored.text.empty() || !DecodeStoredUnit(stored.text, bytes)) return 1;
+    for (const char byte : bytes) std::printf("%02x", static_cast<unsigned char>(byte));
+    std::printf("\n");
+    return stored.messages.empty() ? 0 : 1;
+}
+#endif
 
 #ifdef TES_ORLIN_RUN
 int RunHelp() {
@@ -136,7 +160,7 @@ int Dispatch(const std::vector<std::string>& args) {
     interpret = command == "run" && args.size() == 3 && args[1] == "--interpret";
     if (command != "run" && command != "check" && command != "store" && command != "dump") return Usage();
 #else
-    if (command != "check" && command != "store" && command != "dump") return Usage();
+    if (command != "check" && command != "store" && command != "bytes" && command != "dump") return Usage();
 #endif
     if (args.size() != 2 && !interpret) return Usage();
     const std::string& file = args.back();
@@ -148,6 +172,9 @@ int Dispatch(const std::vector<std::string>& args) {
     std::ostringstream text;
     text << in.rdbuf();
     if (command == "store") return Store(file, text.str());
+#ifndef TES_ORLIN_RUN
+    if (command == "bytes") return Bytes(file, text.str());
+#endif
     if (command == "dump") return Dump(file, text.str());
 #ifdef TES_ORLIN_RUN
     if (command == "run") return Run(file, text.str(), interpret);

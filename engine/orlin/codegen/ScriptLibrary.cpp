@@ -28,9 +28,9 @@ std::vector<std::unique_ptr<TLibraryUnit>>& LibraryUnits() {
 
 } // namespace
 
-bool LoadSerializedLibraryUnit(std::string_view storedText, std::string_view unitName) {
+bool LoadLibraryUnitBytes(std::string_view bytes, std::string_view unitName) {
     auto unit = std::make_unique<TLibraryUnit>();
-    if (!LoadSerializedUnit(storedText, unit->stored)) return false;
+    if (!ReadUnitBytes(bytes, unit->stored)) return false;
     for (ClassDef* found : unit->stored.unit.classes) BuiltinClassTable().FindOrInsert(found->name) = found;
     unit->context->isLibraryUnit = true;
     unit->made = CheckUnitClasses(unit->stored.unit, *unit->context);

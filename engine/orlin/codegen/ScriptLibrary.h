@@ -7,5 +7,6 @@
 
 #include <string_view>
 
-// False, logged, for a unit that does not load or check.
-bool LoadSerializedLibraryUnit(std::string_view storedText, std::string_view unitName);
+// Reads a unit from its stored bytes as they are before packing (the build
+// embeds them so); false, logged, for a unit that does not load or check.
+bool LoadLibraryUnitBytes(std::string_view bytes, std::string_view unitName);

@@ -7,12 +7,11 @@ namespace {
 
 struct TEmbeddedUnit {
     const char* name;
-    const char* text;
+    const unsigned char* bytes;
+    size_t size;
 };
 
-constexpr TEmbeddedUnit kUnits[] = {
 #include "LibraryUnits.inc"
-};
 
 } // namespace
 
@@ -20,7 +19,8 @@ bool LoadScriptLibrary() {
     static const bool loaded = [] {
         RegisterEngineBindings();
         bool all = true;
-        for (const TEmbeddedUnit& unit : kUnits) all = LoadSerializedLibraryUnit(unit.text, unit.name) && all;
+        for (const TEmbeddedUnit& unit : kUnits)
+            all = LoadLibraryUnitBytes({reinterpret_cast<const char*>(unit.bytes), unit.size}, unit.name) && all;
         return all;
     }();
     return loaded;
