@@ -55,13 +55,11 @@ OrlinParserSimulator::OrlinParserSimulator(antlr4::Parser& parser, antlr4::atn::
 
 size_t OrlinParserSimulator::adaptivePredict(antlr4::TokenStream* input, size_t decision,
                                              antlr4::ParserRuleContext* outerContext) {
+    if (const size_t alternative = lookahead.Decide(decision, input->LA(1))) return alternative;
     antlr4::dfa::DFA& dfa = decisionToDFA[decision];
     antlr4::dfa::DFAState* start =
         dfa.isPrecedenceDfa() ? dfa.getPrecedenceStartState(parser->getPrecedence()) : dfa.s0;
-    if (start == nullptr) {
-        if (const size_t alternative = lookahead.Decide(decision, input->LA(1))) return alternative;
-        if (dfa.isPrecedenceDfa()) start = PrecedenceStart(dfa, outerContext);
-    }
+    if (start == nullptr && dfa.isPrecedenceDfa()) start = PrecedenceStart(dfa, outerContext);
     // Making the start is the runtime's, with its locks.
     if (start == nullptr) return antlr4::atn::ParserATNSimulator::adaptivePredict(input, decision, outerContext);
     _input = input;

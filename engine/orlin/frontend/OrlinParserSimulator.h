@@ -10,9 +10,10 @@
 // And it walks the decision table itself while the steps it meets are
 // learnt (Walk), handing anything else to the runtime's walk.
 //
-// A decision without its start state yet is answered from its first token
-// when that alone tells (DecisionLookahead.h), so the start is made only
-// for a prediction that needs it. A left-recursive rule's start for a new
+// A prediction is answered from its first token when that alone tells
+// (DecisionLookahead.h), before any table is walked: cheaper than the walk,
+// and a decision's start, or a step from it, is made only for a prediction
+// that needs it. A left-recursive rule's start for a new
 // precedence filters the closure made for an earlier one, where the
 // runtime would make the same closure again first.
 
