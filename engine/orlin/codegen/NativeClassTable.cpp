@@ -842,14 +842,14 @@ std::string WithoutSpaces(std::string_view text) {
     return out;
 }
 
-std::string Trim(std::string_view text) {
+std::string_view Trim(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return std::string(text);
+    return text;
 }
 
-uint64_t OperationCode(const std::string& text) {
-    if (!text.empty() && text[0] >= '0' && text[0] <= '9') return std::stoul(text);
+uint64_t OperationCode(std::string_view text) {
+    if (!text.empty() && text[0] >= '0' && text[0] <= '9') return std::stoul(std::string(text));
     static constexpr const char* kNames[] = {
 #define MIR_CODE_NAME(name) #name,
         MIR_INSN_CODES(MIR_CODE_NAME)
@@ -861,15 +861,15 @@ uint64_t OperationCode(const std::string& text) {
 }
 
 // Parameters split at the commas outside angle brackets.
-std::vector<std::string> Parameters(std::string_view list) {
-    std::vector<std::string> out;
+std::vector<std::string_view> Parameters(std::string_view list) {
+    std::vector<std::string_view> out;
     int depth = 0;
     size_t from = 0;
     for (size_t i = 0; i <= list.size(); ++i) {
         if (i < list.size() && list[i] == '<') ++depth;
         if (i < list.size() && list[i] == '>') --depth;
         if (i == list.size() || (list[i] == ',' && depth == 0)) {
-            const std::string parameter = Trim(list.substr(from, i - from));
+            const std::string_view parameter = Trim(list.substr(from, i - from));
             if (!parameter.empty()) out.push_back(parameter);
             from = i + 1;
         }
@@ -895,7 +895,7 @@ NativeMethodInfo MethodRecord(TStorage& storage, const char* owner, const TMetho
     }
     const size_t open = signature.find('('), close = signature.rfind(')');
     record.name = Keep(std::string(signature.substr(0, open)));
-    std::string rest = Trim(signature.substr(close + 1));
+    std::string_view rest = Trim(signature.substr(close + 1));
     uint64_t code = 0;
     // The code's bracket follows a space; an array result's brackets do not.
     if (size_t bracket = rest.find(" ["); bracket != std::string::npos) {
@@ -903,17 +903,17 @@ NativeMethodInfo MethodRecord(TStorage& storage, const char* owner, const TMetho
         code = OperationCode(rest.substr(bracket + 1, rest.find(']') - bracket - 1));
         rest = Trim(rest.substr(0, bracket));
     }
-    record.resultType = StaticTypeIndex(Trim(rest.substr(1)).c_str());
+    record.resultType = StaticTypeIndex(Trim(rest.substr(1)));
     std::vector<NativeParamInfo>& params = storage.params.emplace_back();
     std::vector<const char*>& names = storage.names.emplace_back();
-    for (const std::string& parameter : Parameters(signature.substr(open + 1, close - open - 1))) {
+    for (const std::string_view parameter : Parameters(signature.substr(open + 1, close - open - 1))) {
         // A parameter is a type alone, or a type and a name.
-        int32_t type = StaticTypeIndex(parameter.c_str());
+        int32_t type = StaticTypeIndex(parameter);
         const char* name = nullptr;
         if (type < 0) {
             const size_t space = parameter.rfind(' ');
-            type = StaticTypeIndex(parameter.substr(0, space).c_str());
-            name = Keep(parameter.substr(space + 1));
+            type = StaticTypeIndex(parameter.substr(0, space));
+            name = Keep(std::string(parameter.substr(space + 1)));
         }
         params.push_back({name ? name : "", type});
         if (name) names.push_back(name);
@@ -936,7 +936,7 @@ NativePropertyInfo PropertyRecord(const char* owner, TClassSort sort, const TPro
     }
     const size_t colon = signature.find(':');
     record.name = Keep(std::string(signature.substr(0, colon)));
-    record.type = StaticTypeIndex(Trim(signature.substr(colon + 1)).c_str());
+    record.type = StaticTypeIndex(Trim(signature.substr(colon + 1)));
     record.objectReceiver = sort == TClassSort::Reference && !record.isStatic ? 1 : 0;
     const std::string qualified = std::string(owner) + "::" + record.name;
     record.getter = text.getter ? text.getter : NotBuiltNative(Keep(qualified));
@@ -1077,7 +1077,7 @@ const NativeClassInfo* FindNativeClass(const char* name) {
     return nullptr;
 }
 
-int32_t StaticTypeIndex(const char* text) {
+int32_t StaticTypeIndex(std::string_view text) {
     // Every native's parameters and result are looked up here while the
     // table is built: the texts are read into a table once.
     // A text without spaces, as most are, is looked up as it stands.
@@ -1091,9 +1091,8 @@ int32_t StaticTypeIndex(const char* text) {
         for (int32_t i = 0; i < kStaticTypeCount; ++i) made.emplace(WithoutSpaces(kTypeTexts[i]), i);
         return made;
     }();
-    const std::string_view written(text);
     const auto found =
-        written.find(' ') == std::string_view::npos ? indexes.find(written) : indexes.find(WithoutSpaces(written));
+        text.find(' ') == std::string_view::npos ? indexes.find(text) : indexes.find(WithoutSpaces(text));
     return found != indexes.end() ? found->second : -1;
 }
 

@@ -11,6 +11,7 @@
 #include "orlin/codegen/NativeBindings.h"
 
 #include <span>
+#include <string_view>
 
 constexpr size_t kNativeClassCount = 96;
 
@@ -26,7 +27,7 @@ void* MemberNative(const char* owner, const char* name, const NativeParamInfo* p
 
 // The index of a type written as the language prints it ("ref int",
 // "char[]", "Func<Regex,void>"), or -1.
-int32_t StaticTypeIndex(const char* text);
+int32_t StaticTypeIndex(std::string_view text);
 
 // The script API as compiled code sees it: RegisterEngineApi's, with the
 // classes of the basic kinds int, long, float, double, bool and char from
