@@ -1,4 +1,5 @@
 #include "text/FaceCache.h"
+#include "text/FreetypeFunctions.h"
 
 #include "files/ComposedFileRegistry.h"
 #include "files/TMemoryFile.h"
@@ -58,12 +59,13 @@ bool ReadFaceFile(TMemoryFile& memory, const wxString& path) {
 // rather than in the first frame that draws a character.
 FT_Face OpenSizedFace(const FaceCacheEntry& entry, int64_t charSize, int32_t loadFlags) {
     FT_Face face = nullptr;
-    if (FreetypeLibrary() == nullptr || FT_New_Memory_Face(FreetypeLibrary(), entry.file.GetBuffer(),
-                                                           FT_Long(entry.file.GetSize()), 0, &face) != 0)
+    if (FreetypeLibrary() == nullptr ||
+        Freetype()->FT_New_Memory_Face(FreetypeLibrary(), entry.file.GetBuffer(),
+                                       FT_Long(entry.file.GetSize()), 0, &face) != 0)
         return nullptr;
     ++g_faceOpenings;
-    FT_Set_Char_Size(face, 0, FT_F26Dot6(charSize), 0, 0);
-    FT_Load_Glyph(face, 0, loadFlags);
+    Freetype()->FT_Set_Char_Size(face, 0, FT_F26Dot6(charSize), 0, 0);
+    Freetype()->FT_Load_Glyph(face, 0, loadFlags);
     return face;
 }
 
@@ -128,7 +130,7 @@ void ReleaseSizedFace(FaceCacheEntry* entry, FT_FaceRec_* face) {
     const auto open = std::find_if(entry->faces.begin(), entry->faces.end(),
                                    [&](const FaceCacheEntry::TSizedFace& f) { return f.face == face; });
     if (open == entry->faces.end() || --open->users > 0) return;
-    FT_Done_Face(face);
+    Freetype()->FT_Done_Face(face);
     entry->faces.erase(open);
 }
 

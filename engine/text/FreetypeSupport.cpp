@@ -1,4 +1,5 @@
 #include "text/FreetypeSupport.h"
+#include "text/FreetypeFunctions.h"
 
 #include FT_LCD_FILTER_H
 
@@ -60,7 +61,7 @@ void Render(FT_Outline& outline, const FT_BBox& clip, GlyphCoverage& coverage) {
     params.gray_spans = PaintSpans;
     params.user = &coverage;
     params.clip_box = clip;
-    FT_Outline_Render(FreetypeLibrary(), &outline, &params);
+    Freetype()->FT_Outline_Render(FreetypeLibrary(), &outline, &params);
 }
 
 // A grid over the clip box with one spare column and row, cleared; none
@@ -85,8 +86,8 @@ void SetGrid(GlyphCoverage& coverage, const FT_BBox& clip, size_t gridLimit) {
 FT_Library FreetypeLibrary() {
     static FT_Library library = [] {
         FT_Library made = nullptr;
-        if (FT_Init_FreeType(&made) != 0) return FT_Library(nullptr);
-        FT_Library_SetLcdFilter(made, FT_LCD_FILTER_DEFAULT);
+        if (Freetype() == nullptr || Freetype()->FT_Init_FreeType(&made) != 0) return FT_Library(nullptr);
+        Freetype()->FT_Library_SetLcdFilter(made, FT_LCD_FILTER_DEFAULT);
         return made;
     }();
     return library;
@@ -98,7 +99,7 @@ FT_Library FreetypeLibrary() {
 void RenderOutlineSpans(FT_Outline& outline, GlyphCoverage& coverage, size_t gridLimit) {
     coverage.ForgetSpans();
     FT_BBox clip;
-    FT_Outline_Get_CBox(&outline, &clip);
+    Freetype()->FT_Outline_Get_CBox(&outline, &clip);
     clip.xMin >>= 6;
     clip.yMin >>= 6;
     clip.xMax = (clip.xMax + 63) >> 6;

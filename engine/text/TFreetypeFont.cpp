@@ -1,4 +1,5 @@
 #include "text/TFreetypeFont.h"
+#include "text/FreetypeFunctions.h"
 #include "text/TextChars.h"
 
 #include "platform/Log.h"
@@ -105,7 +106,7 @@ bool TFreetypeFont::LoadCharacter(uint32_t ch, TFreetypeFont* owner, bool skipOw
     if (ch == kReturn || ch == kLineFeed || !m_loaded) return false;
     if (owner == nullptr && !m_atlas.IsCreated() && GetGraphicsSubSystem() != nullptr)
         m_atlas.Create(kAtlasSize, kAtlasSize);
-    const FT_UInt index = FT_Get_Char_Index(m_face, ch);
+    const FT_UInt index = Freetype()->FT_Get_Char_Index(m_face, ch);
     if (index != 0 && m_glyphs.Find(index) != nullptr) {
         m_characters.Set(ch, int32_t(index));
         return true;
@@ -142,8 +143,8 @@ int32_t TFreetypeFont::GlyphLoadFlags() const {
 // The slot is the face's, shared with every font on it: whatever reads it
 // must follow this without another glyph load between.
 bool TFreetypeFont::LoadGlyphSlot(uint32_t glyphIndex) {
-    if (FT_Load_Glyph(m_face, glyphIndex, GlyphLoadFlags()) != 0) return false;
-    return !lcdMode || FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_LCD) == 0;
+    if (Freetype()->FT_Load_Glyph(m_face, glyphIndex, GlyphLoadFlags()) != 0) return false;
+    return !lcdMode || Freetype()->FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_LCD) == 0;
 }
 
 bool TFreetypeFont::Rasterize(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord,
@@ -341,16 +342,17 @@ bool TFreetypeFont::RasterizeLcd(uint32_t glyphIndex, TFreetypeFont* owner, bool
 // of the border size, rendered like the fill.
 void TFreetypeFont::StrokeBorder(GlyphCoverage& coverage) {
     FT_Stroker stroker = nullptr;
-    if (FT_Stroker_New(FreetypeLibrary(), &stroker) != 0) return;
-    FT_Stroker_Set(stroker, FT_Fixed(m_borderSize * 64.0f), FT_STROKER_LINECAP_ROUND,
-                   FT_STROKER_LINEJOIN_ROUND, 0);
+    if (Freetype()->FT_Stroker_New(FreetypeLibrary(), &stroker) != 0) return;
+    Freetype()->FT_Stroker_Set(stroker, FT_Fixed(m_borderSize * 64.0f), FT_STROKER_LINECAP_ROUND,
+                               FT_STROKER_LINEJOIN_ROUND, 0);
     FT_Glyph glyph = nullptr;
-    if (FT_Get_Glyph(m_face->glyph, &glyph) == 0) {
-        if (FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1) == 0 && glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+    if (Freetype()->FT_Get_Glyph(m_face->glyph, &glyph) == 0) {
+        if (Freetype()->FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1) == 0 &&
+            glyph->format == FT_GLYPH_FORMAT_OUTLINE)
             RenderOutlineSpans(reinterpret_cast<FT_OutlineGlyph>(glyph)->outline, coverage);
-        FT_Done_Glyph(glyph);
+        Freetype()->FT_Done_Glyph(glyph);
     }
-    FT_Stroker_Done(stroker);
+    Freetype()->FT_Stroker_Done(stroker);
 }
 
 void TFreetypeFont::StoreRecord(const GlyphRecord& record, int32_t height, TFreetypeFont* owner,

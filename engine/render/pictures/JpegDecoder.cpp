@@ -1,4 +1,5 @@
 #include "render/pictures/JpegDecoder.h"
+#include "render/pictures/JpegFunctions.h"
 
 #include "files/TFile.h"
 #include "render/pictures/TPictureMEM.h"
@@ -79,15 +80,15 @@ void TermSource(j_decompress_ptr) {}
 
 void Prepare(TJpegContext& context, jpeg_decoder_stream& stream) {
     context.stream = &stream;
-    context.info.err = jpeg_std_error(&context.errors);
+    context.info.err = Jpeg()->jpeg_std_error(&context.errors);
     context.errors.error_exit = ErrorExit;
     context.errors.output_message = SilentMessage;
     context.info.client_data = &context;
-    jpeg_create_decompress(&context.info);
+    Jpeg()->jpeg_CreateDecompress(&context.info, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
     context.source.init_source = InitSource;
     context.source.fill_input_buffer = FillInput;
     context.source.skip_input_data = SkipInput;
-    context.source.resync_to_restart = jpeg_resync_to_restart;
+    context.source.resync_to_restart = Jpeg()->jpeg_resync_to_restart;
     context.source.term_source = TermSource;
     context.info.src = &context.source;
 }
@@ -95,29 +96,30 @@ void Prepare(TJpegContext& context, jpeg_decoder_stream& stream) {
 // The calls that may longjmp: nothing here needs destruction.
 bool ReadHeaderCalls(TJpegContext& context) {
     if (setjmp(context.back)) return false;
-    return jpeg_read_header(&context.info, TRUE) == JPEG_HEADER_OK;
+    return Jpeg()->jpeg_read_header(&context.info, TRUE) == JPEG_HEADER_OK;
 }
 
 bool DecompressCalls(TJpegContext& context, uint8_t** rows, const TPictureMEM& picture) {
     if (setjmp(context.back)) return false;
-    if (jpeg_read_header(&context.info, TRUE) != JPEG_HEADER_OK) return false;
+    if (Jpeg()->jpeg_read_header(&context.info, TRUE) != JPEG_HEADER_OK) return false;
     if (int32_t(context.info.image_width) != picture.GetPixelWidth() ||
         int32_t(context.info.image_height) != picture.GetPixelHeight())
         return false;
     const bool rgbOrder = picture.IsRgbOrder();
     context.info.out_color_space = rgbOrder ? JCS_EXT_RGBA : JCS_EXT_BGRA;
-    jpeg_start_decompress(&context.info);
+    Jpeg()->jpeg_start_decompress(&context.info);
     while (context.info.output_scanline < context.info.output_height) {
         JSAMPROW row = rows[context.info.output_scanline];
-        jpeg_read_scanlines(&context.info, &row, 1);
+        Jpeg()->jpeg_read_scanlines(&context.info, &row, 1);
     }
-    jpeg_finish_decompress(&context.info);
+    Jpeg()->jpeg_finish_decompress(&context.info);
     return true;
 }
 
 } // namespace
 
 bool read_header(jpeg_decoder_stream& stream, int32_t& width, int32_t& height, int32_t& components) {
+    if (Jpeg() == nullptr) return false;
     TJpegContext context;
     Prepare(context, stream);
     const bool read = ReadHeaderCalls(context);
@@ -126,19 +128,20 @@ bool read_header(jpeg_decoder_stream& stream, int32_t& width, int32_t& height, i
         height = int32_t(context.info.image_height);
         components = context.info.num_components;
     }
-    jpeg_destroy_decompress(&context.info);
+    Jpeg()->jpeg_destroy_decompress(&context.info);
     return read;
 }
 
 bool decompress_into(jpeg_decoder_stream& stream, TPictureMEM& picture) {
-    if (picture.GetPixelData() == nullptr || picture.GetBytesPerPixel() != 4) return false;
+    if (picture.GetPixelData() == nullptr || picture.GetBytesPerPixel() != 4 || Jpeg() == nullptr)
+        return false;
     TJpegContext context;
     Prepare(context, stream);
     std::vector<uint8_t*> rows(size_t(picture.GetPixelHeight()));
     for (int32_t y = 0; y < picture.GetPixelHeight(); ++y)
         rows[size_t(y)] = picture.GetRow(y);
     const bool decoded = DecompressCalls(context, rows.data(), picture);
-    jpeg_destroy_decompress(&context.info);
+    Jpeg()->jpeg_destroy_decompress(&context.info);
     return decoded;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
+#include "render/pictures/PngFunctions.h"
 #include "render/pictures/TPictureMEM.h"
 #include "render/pictures/TPicturePNG.h"
 
@@ -17,14 +18,14 @@ namespace {
 constexpr int32_t kMaxPaletteColours = 255;
 
 void WriteError(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
+    Png()->png_longjmp(png, 1);
 }
 
 void WriteWarning(png_structp, png_const_charp) {}
 
 void WriteToStream(png_structp png, png_bytep data, png_size_t length) {
-    TFileStream& stream = *static_cast<TFileStream*>(png_get_io_ptr(png));
-    if (stream.Write(data, length) != length) png_error(png, "write failed");
+    TFileStream& stream = *static_cast<TFileStream*>(Png()->png_get_io_ptr(png));
+    if (stream.Write(data, length) != length) Png()->png_error(png, "write failed");
 }
 
 void FlushStream(png_structp) {}
@@ -82,18 +83,20 @@ void CollectTrueColour(const TPictureMEM& picture, int32_t width, int32_t height
 
 // Everything libpng does for one file; false on any of its errors.
 bool WritePng(TFileStream& stream, TPngRows& rows, int32_t width, int32_t height) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, WriteError, WriteWarning);
+    if (Png() == nullptr) return false;
+    png_structp png =
+        Png()->png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, WriteError, WriteWarning);
     if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    png_infop info = Png()->png_create_info_struct(png);
+    if (info == nullptr || setjmp(PngJumpBuffer(png))) {
+        Png()->png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &stream, WriteToStream, FlushStream);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, rows.colourType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    Png()->png_set_write_fn(png, &stream, WriteToStream, FlushStream);
+    Png()->png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, rows.colourType,
+                        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (rows.colourType == PNG_COLOR_TYPE_PALETTE)
-        png_set_PLTE(png, info, rows.palette.data(), int(rows.palette.size()));
+        Png()->png_set_PLTE(png, info, rows.palette.data(), int(rows.palette.size()));
     png_text texts[3] = {};
     const char* keys[3] = {"Title", "Author", "Description"};
     const char* values[3] = {"Tessarline", "Tessarline Studio", "Made with Tessarline"};
@@ -102,11 +105,11 @@ bool WritePng(TFileStream& stream, TPngRows& rows, int32_t width, int32_t height
         texts[i].key = const_cast<char*>(keys[i]);
         texts[i].text = const_cast<char*>(values[i]);
     }
-    png_set_text(png, info, texts, 3);
-    png_write_info(png, info);
-    png_write_image(png, rows.rows.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    Png()->png_set_text(png, info, texts, 3);
+    Png()->png_write_info(png, info);
+    Png()->png_write_image(png, rows.rows.data());
+    Png()->png_write_end(png, info);
+    Png()->png_destroy_write_struct(&png, &info);
     return true;
 }
 

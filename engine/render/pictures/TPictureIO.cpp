@@ -16,7 +16,7 @@ namespace {
 
 std::atomic<bool> namesWithFileTime{false};
 
-const float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+const float kNoTransform[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 TPicturePreloadQueue* PictureRegistryOf() {
     TPictureHost* host = GetPictureHost();
@@ -148,7 +148,7 @@ void TPictureIO::Draw(const float* matrix, int32_t colour, TShader* shader, floa
     TPictureHost* host = GetPictureHost();
     if (host == nullptr || !EnsureLoaded(false)) return;
     TSpriteDrawScaled draw;
-    draw.matrix = matrix != nullptr ? matrix : kIdentity;
+    draw.matrix = matrix != nullptr ? matrix : kNoTransform;
     draw.mirrored = GetFlag2();
     draw.colour = colour;
     draw.shader = shader;

@@ -1,4 +1,5 @@
 #include "render/pictures/TPicturePNG.h"
+#include "render/pictures/PngFunctions.h"
 
 #include "files/TFile.h"
 #include "render/pictures/PictureHeaderScramble.h"
@@ -29,7 +30,7 @@ struct TPngReader {
 
     ~TPngReader() { Destroy(); }
     void Destroy() {
-        if (png != nullptr) png_destroy_read_struct(&png, &info, nullptr);
+        if (png != nullptr) Png()->png_destroy_read_struct(&png, &info, nullptr);
         png = nullptr;
         info = nullptr;
     }
@@ -38,22 +39,22 @@ struct TPngReader {
 namespace {
 
 void PngError(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
+    Png()->png_longjmp(png, 1);
 }
 
 void PngWarning(png_structp, png_const_charp) {}
 
 void ReadFromFile(png_structp png, png_bytep out, png_size_t length) {
-    TPngReader& reader = *static_cast<TPngReader*>(png_get_io_ptr(png));
+    TPngReader& reader = *static_cast<TPngReader*>(Png()->png_get_io_ptr(png));
     const int64_t got = reader.file->Read(out, int64_t(length));
-    if (got != int64_t(length)) png_error(png, "read past the end");
+    if (got != int64_t(length)) Png()->png_error(png, "read past the end");
     RestorePictureHeader(*reader.file, out, got, reader.fileOffset);
     reader.fileOffset += got;
 }
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
-    TPngReader& reader = *static_cast<TPngReader*>(png_get_io_ptr(png));
-    if (int64_t(length) > reader.size - reader.offset) png_error(png, "read past the end");
+    TPngReader& reader = *static_cast<TPngReader*>(Png()->png_get_io_ptr(png));
+    if (int64_t(length) > reader.size - reader.offset) Png()->png_error(png, "read past the end");
     std::memcpy(out, reader.data + reader.offset, length);
     reader.offset += int64_t(length);
 }
@@ -61,24 +62,26 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
 // The header and the transformations to 8-bit RGB(A); false on any libpng
 // error.
 bool ReadInfo(TPngReader& reader, png_rw_ptr readFunction) {
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (Png() == nullptr) return false;
+    reader.png = Png()->png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (reader.png == nullptr) return false;
-    reader.info = png_create_info_struct(reader.png);
+    reader.info = Png()->png_create_info_struct(reader.png);
     if (reader.info == nullptr) return false;
-    if (setjmp(png_jmpbuf(reader.png))) return false;
-    png_set_read_fn(reader.png, &reader, readFunction);
-    png_read_info(reader.png, reader.info);
-    png_get_IHDR(reader.png, reader.info, &reader.width, &reader.height, &reader.bitDepth, &reader.colorType,
-                 &reader.interlaceType, nullptr, nullptr);
+    if (setjmp(PngJumpBuffer(reader.png))) return false;
+    Png()->png_set_read_fn(reader.png, &reader, readFunction);
+    Png()->png_read_info(reader.png, reader.info);
+    Png()->png_get_IHDR(reader.png, reader.info, &reader.width, &reader.height, &reader.bitDepth,
+                        &reader.colorType, &reader.interlaceType, nullptr, nullptr);
     png_structp png = reader.png;
-    if (reader.bitDepth == 16) png_set_scale_16(png);
-    if (reader.bitDepth < 8) png_set_packing(png);
-    if (reader.colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (reader.colorType == PNG_COLOR_TYPE_GRAY && reader.bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (reader.bitDepth == 16) Png()->png_set_scale_16(png);
+    if (reader.bitDepth < 8) Png()->png_set_packing(png);
+    if (reader.colorType == PNG_COLOR_TYPE_PALETTE) Png()->png_set_palette_to_rgb(png);
+    if (reader.colorType == PNG_COLOR_TYPE_GRAY && reader.bitDepth < 8)
+        Png()->png_set_expand_gray_1_2_4_to_8(png);
     if (reader.colorType == PNG_COLOR_TYPE_GRAY || reader.colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_gray_to_rgb(png);
-    const bool tRNS = png_get_valid(png, reader.info, PNG_INFO_tRNS) != 0;
-    if (tRNS) png_set_tRNS_to_alpha(png);
+        Png()->png_set_gray_to_rgb(png);
+    const bool tRNS = Png()->png_get_valid(png, reader.info, PNG_INFO_tRNS) != 0;
+    if (tRNS) Png()->png_set_tRNS_to_alpha(png);
     reader.hasAlpha = tRNS || (reader.colorType & PNG_COLOR_MASK_ALPHA) != 0;
     reader.channels = reader.hasAlpha ? 4 : 3;
     return true;
@@ -87,15 +90,15 @@ bool ReadInfo(TPngReader& reader, png_rw_ptr readFunction) {
 // Reads every row straight into the picture (interlaced passes combine in
 // place), as RGBA in the picture's channel order.
 bool ReadRows(TPngReader& reader, png_bytepp rows, bool bgr) {
-    if (setjmp(png_jmpbuf(reader.png))) return false;
+    if (setjmp(PngJumpBuffer(reader.png))) return false;
     png_structp png = reader.png;
-    if (!reader.hasAlpha) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    if (bgr) png_set_bgr(png);
-    if (reader.interlaceType == PNG_INTERLACE_ADAM7) png_set_interlace_handling(png);
-    png_read_update_info(png, reader.info);
-    if (png_get_rowbytes(png, reader.info) != png_size_t(reader.width) * 4) return false;
-    png_read_image(png, rows);
-    png_read_end(png, nullptr);
+    if (!reader.hasAlpha) Png()->png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    if (bgr) Png()->png_set_bgr(png);
+    if (reader.interlaceType == PNG_INTERLACE_ADAM7) Png()->png_set_interlace_handling(png);
+    Png()->png_read_update_info(png, reader.info);
+    if (Png()->png_get_rowbytes(png, reader.info) != png_size_t(reader.width) * 4) return false;
+    Png()->png_read_image(png, rows);
+    Png()->png_read_end(png, nullptr);
     return true;
 }
 

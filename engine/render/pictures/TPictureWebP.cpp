@@ -1,4 +1,5 @@
 #include "render/pictures/TPictureWebP.h"
+#include "render/pictures/WebPFunctions.h"
 
 #include "files/TFile.h"
 #include "platform/FileOperations.h"
@@ -19,6 +20,14 @@ namespace {
 
 constexpr int64_t kHeaderBytes = 30;
 constexpr int32_t kMaxWebPSide = 19999;
+
+// The stream's features; a stream is refused as unsupported when libwebp
+// cannot be opened.
+VP8StatusCode Features(const uint8_t* data, size_t size, WebPBitstreamFeatures& features) {
+    const TWebPFunctions* webp = WebP();
+    if (webp == nullptr) return VP8_STATUS_UNSUPPORTED_FEATURE;
+    return webp->WebPGetFeaturesInternal(data, size, &features, WEBP_DECODER_ABI_VERSION);
+}
 // Larger files are not pictures the game draws.
 constexpr int64_t kMaxWebPBytes = int64_t(256) << 20;
 
@@ -110,7 +119,7 @@ bool TPictureWebP::ReadHeader(TFile& file, int32_t& width, int32_t& height) {
     }
     if (!ReadWholeFile(file)) return false;
     WebPBitstreamFeatures features;
-    const VP8StatusCode status = WebPGetFeatures(m_data.data(), m_data.size(), &features);
+    const VP8StatusCode status = Features(m_data.data(), m_data.size(), features);
     if (status != VP8_STATUS_OK) {
         LogRejectedFile(file, status);
         m_data.clear();
@@ -125,10 +134,11 @@ bool TPictureWebP::DecodeBytes(const uint8_t* data, int64_t size, TPictureMEM& p
     if (picture.GetPixelData() == nullptr || picture.GetBytesPerPixel() != 4 || picture.IsBottomUp())
         return false;
     const size_t bytes = size_t(picture.GetStride()) * size_t(picture.GetPixelHeight());
-    const uint8_t* decoded =
-        picture.IsRgbOrder()
-            ? WebPDecodeRGBAInto(data, size_t(size), picture.GetPixelData(), bytes, picture.GetStride())
-            : WebPDecodeBGRAInto(data, size_t(size), picture.GetPixelData(), bytes, picture.GetStride());
+    const uint8_t* decoded = picture.IsRgbOrder()
+                                 ? WebP()->WebPDecodeRGBAInto(data, size_t(size), picture.GetPixelData(),
+                                                              bytes, picture.GetStride())
+                                 : WebP()->WebPDecodeBGRAInto(data, size_t(size), picture.GetPixelData(),
+                                                              bytes, picture.GetStride());
     if (decoded == nullptr) return false;
     if (picture.GetPremultiply())
         PremultiplyPixels(picture.GetPixelData(),
@@ -139,7 +149,7 @@ bool TPictureWebP::DecodeBytes(const uint8_t* data, int64_t size, TPictureMEM& p
 bool TPictureWebP::Decode(TFile& file, TPictureMEM& picture) {
     if (!ReadWholeFile(file)) return false;
     WebPBitstreamFeatures features;
-    const VP8StatusCode status = WebPGetFeatures(m_data.data(), m_data.size(), &features);
+    const VP8StatusCode status = Features(m_data.data(), m_data.size(), features);
     if (status != VP8_STATUS_OK) LogRejectedFile(file, status);
     const bool decoded =
         status == VP8_STATUS_OK && DecodeBytes(m_data.data(), int64_t(m_data.size()), picture);
@@ -151,8 +161,8 @@ bool TPictureWebP::ReadHeaderFromMemory(const uint8_t* data, int64_t size, int32
     m_memory = data;
     m_memorySize = size;
     WebPBitstreamFeatures features;
-    const VP8StatusCode status = data != nullptr && size > 0 ? WebPGetFeatures(data, size_t(size), &features)
-                                                             : VP8_STATUS_NOT_ENOUGH_DATA;
+    const VP8StatusCode status =
+        data != nullptr && size > 0 ? Features(data, size_t(size), features) : VP8_STATUS_NOT_ENOUGH_DATA;
     if (status != VP8_STATUS_OK) {
         if (GetLogLevel() >= 0) Log(0, L"Load from memory failed, error %d", int32_t(status));
         return false;
@@ -178,9 +188,11 @@ bool TPictureWebP::Close() {
 int32_t TPictureWebP::EncodeArgb(const uint32_t* words, int32_t width, int32_t height, int32_t effort,
                                  std::vector<uint8_t>& out) {
     out.clear();
+    const TWebPFunctions* webp = WebP();
     WebPPicture encoded;
     WebPConfig config;
-    if (!WebPPictureInit(&encoded) || !WebPConfigPreset(&config, WEBP_PRESET_DEFAULT, 85.0f))
+    if (webp == nullptr || !webp->WebPPictureInitInternal(&encoded, WEBP_ENCODER_ABI_VERSION) ||
+        !webp->WebPConfigInitInternal(&config, WEBP_PRESET_DEFAULT, 85.0f, WEBP_ENCODER_ABI_VERSION))
         return VP8_ENC_ERROR_INVALID_CONFIGURATION;
     config.quality = 85.0f;
     config.alpha_quality = 85;
@@ -195,10 +207,10 @@ int32_t TPictureWebP::EncodeArgb(const uint32_t* words, int32_t width, int32_t h
     encoded.argb_stride = width;
     encoded.writer = AppendToBytes;
     encoded.custom_ptr = &out;
-    const bool written = WebPEncode(&config, &encoded) != 0;
+    const bool written = webp->WebPEncode(&config, &encoded) != 0;
     const int32_t error = written ? VP8_ENC_OK : encoded.error_code;
     encoded.argb = nullptr; // ours: WebPPictureFree must not free it
-    WebPPictureFree(&encoded);
+    webp->WebPPictureFree(&encoded);
     if (error != VP8_ENC_OK) out.clear();
     return error;
 }
