@@ -115,30 +115,33 @@ struct Compared {
     size_t answered = 0;
 };
 
+// The runtime's own lexer and parser over the text, silent.
+struct PlainParser {
+    explicit PlainParser(const std::string& text)
+        : input(text), lexer(&input), tokens(&lexer), parser(&tokens) {
+        lexer.removeErrorListeners();
+        parser.removeErrorListeners();
+    }
+    OrlinInputStream input;
+    OrlinLexer lexer;
+    antlr4::CommonTokenStream tokens;
+    OrlinParser parser;
+};
+
 Compared PredictPlainly(const Script& script, antlr4::atn::PredictionMode mode) {
-    OrlinInputStream input(script.text);
-    OrlinLexer lexer(&input);
-    lexer.removeErrorListeners();
-    antlr4::CommonTokenStream tokens(&lexer);
-    OrlinParser parser(&tokens);
-    parser.removeErrorListeners();
-    static const DecisionLookahead lookahead(parser.getATN());
-    auto* simulator =
-        new ComparingSimulator(parser, *parser.getInterpreter<antlr4::atn::ParserATNSimulator>(), lookahead);
-    parser.setInterpreter(simulator);
+    PlainParser plain(script.text);
+    static const DecisionLookahead lookahead(plain.parser.getATN());
+    auto* simulator = new ComparingSimulator(
+        plain.parser, *plain.parser.getInterpreter<antlr4::atn::ParserATNSimulator>(), lookahead);
+    plain.parser.setInterpreter(simulator);
     simulator->setPredictionMode(mode);
-    script.rule(parser);
+    script.rule(plain.parser);
     return {simulator->differences, simulator->answered};
 }
 
 std::string PlainTree(const Script& script) {
-    OrlinInputStream input(script.text);
-    OrlinLexer lexer(&input);
-    lexer.removeErrorListeners();
-    antlr4::CommonTokenStream tokens(&lexer);
-    OrlinParser parser(&tokens);
-    parser.removeErrorListeners();
-    return script.rule(parser)->toStringTree(&parser);
+    PlainParser plain(script.text);
+    return script.rule(plain.parser)->toStringTree(&plain.parser);
 }
 
 } // namespace
@@ -160,12 +163,9 @@ TEST(DecisionLookahead, AnswersWhatTheRuntimePredicts) {
 }
 
 TEST(DecisionLookahead, LeavesToTheRuntimeWhatTheFirstTokenCannotTell) {
-    OrlinInputStream input("");
-    OrlinLexer lexer(&input);
-    antlr4::CommonTokenStream tokens(&lexer);
-    OrlinParser parser(&tokens);
-    const DecisionLookahead lookahead(parser.getATN());
-    const size_t decisions = parser.getATN().decisionToState.size();
+    PlainParser plain("");
+    const DecisionLookahead lookahead(plain.parser.getATN());
+    const size_t decisions = plain.parser.getATN().decisionToState.size();
     // EOF, a type past the grammar's and a decision it does not have.
     for (size_t decision = 0; decision < decisions; ++decision) {
         EXPECT_EQ(lookahead.Decide(decision, antlr4::Token::EOF), 0u) << decision;
