@@ -7,7 +7,7 @@
 // of the grammar. A left-recursive rule makes one for each precedence it is
 // entered at. A process that parses once (a script tool's start, a short
 // unit) pays that for nearly every decision it meets: an empty program's
-// five took five times its whole parse. Most of those predictions are
+// five took thirteen times the rest of its parse. Most predictions are
 // decided by their first token alone, as one alternative can begin with it,
 // or end the rule before a token that can follow the rule, and no other
 // can. DecisionLookahead reads from the grammar, once, the tokens each
