@@ -5,8 +5,9 @@
 // not need at all (the picture and font libraries, which the script tool
 // never calls), is opened the first time one of them is used, not when the
 // program starts: linked to the program, those libraries and what they pull
-// in were most of the dynamic loader's work before the first frame. The feature keeps the functions it calls in a
-// table of pointers typed by the library's own headers:
+// in were most of the dynamic loader's work before the first frame. The
+// feature keeps the functions it calls in a table of pointers typed by the
+// library's own headers:
 //
 //     #define TES_CURL_FUNCTIONS(X) X(curl_easy_init) X(curl_easy_cleanup)
 //     struct TCurlFunctions { TES_CURL_FUNCTIONS(TES_FUNCTION_POINTER) };

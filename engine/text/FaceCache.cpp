@@ -1,10 +1,10 @@
 #include "text/FaceCache.h"
-#include "text/FreetypeFunctions.h"
 
 #include "files/ComposedFileRegistry.h"
 #include "files/TMemoryFile.h"
 #include "platform/wxString.h"
 #include "text/FontWarmUp.h"
+#include "text/FreetypeFunctions.h"
 #include "text/FreetypeSupport.h"
 #include "text/TextHooks.h"
 #include "text/TextVertexRing.h"

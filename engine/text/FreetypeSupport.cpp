@@ -1,4 +1,5 @@
 #include "text/FreetypeSupport.h"
+
 #include "text/FreetypeFunctions.h"
 
 #include FT_LCD_FILTER_H

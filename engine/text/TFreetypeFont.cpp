@@ -1,5 +1,4 @@
 #include "text/TFreetypeFont.h"
-#include "text/FreetypeFunctions.h"
 #include "text/TextChars.h"
 
 #include "platform/Log.h"
@@ -7,6 +6,7 @@
 #include "render/backend/TGraphicsSubSystem.h"
 #include "text/ArabicShaping.h"
 #include "text/FaceCache.h"
+#include "text/FreetypeFunctions.h"
 #include "text/FreetypeSupport.h"
 #include "text/MissingCharacters.h"
 #include "text/TextHooks.h"

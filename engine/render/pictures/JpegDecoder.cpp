@@ -1,7 +1,7 @@
 #include "render/pictures/JpegDecoder.h"
-#include "render/pictures/JpegFunctions.h"
 
 #include "files/TFile.h"
+#include "render/pictures/JpegFunctions.h"
 #include "render/pictures/TPictureMEM.h"
 
 #include <csetjmp>

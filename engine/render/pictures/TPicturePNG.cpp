@@ -1,8 +1,8 @@
 #include "render/pictures/TPicturePNG.h"
-#include "render/pictures/PngFunctions.h"
 
 #include "files/TFile.h"
 #include "render/pictures/PictureHeaderScramble.h"
+#include "render/pictures/PngFunctions.h"
 #include "render/pictures/TPictureMEM.h"
 
 #include <png.h>

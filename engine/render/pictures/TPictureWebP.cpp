@@ -1,5 +1,4 @@
 #include "render/pictures/TPictureWebP.h"
-#include "render/pictures/WebPFunctions.h"
 
 #include "files/TFile.h"
 #include "platform/FileOperations.h"
@@ -9,6 +8,7 @@
 #include "render/pictures/PictureHeaderScramble.h"
 #include "render/pictures/TPictureMEM.h"
 #include "render/pictures/TPixelPool.h"
+#include "render/pictures/WebPFunctions.h"
 
 #include <webp/decode.h>
 #include <webp/encode.h>
@@ -20,6 +20,8 @@ namespace {
 
 constexpr int64_t kHeaderBytes = 30;
 constexpr int32_t kMaxWebPSide = 19999;
+// Larger files are not pictures the game draws.
+constexpr int64_t kMaxWebPBytes = int64_t(256) << 20;
 
 // The stream's features; a stream is refused as unsupported when libwebp
 // cannot be opened.
@@ -28,8 +30,6 @@ VP8StatusCode Features(const uint8_t* data, size_t size, WebPBitstreamFeatures& 
     if (webp == nullptr) return VP8_STATUS_UNSUPPORTED_FEATURE;
     return webp->WebPGetFeaturesInternal(data, size, &features, WEBP_DECODER_ABI_VERSION);
 }
-// Larger files are not pictures the game draws.
-constexpr int64_t kMaxWebPBytes = int64_t(256) << 20;
 
 int32_t WebPLE24(const uint8_t* p) {
     return p[0] | p[1] << 8 | p[2] << 16;
