@@ -55,8 +55,9 @@ bool Join(DecisionLookahead::Reach& into, const DecisionLookahead::Reach& from) 
 DecisionLookahead::DecisionLookahead(const antlr4::atn::ATN& atn_)
     : atn(atn_), firsts(atn_.ruleToStartState.size()), firstMarks(atn_.ruleToStartState.size(), 0),
       follows(atn_.ruleToStartState.size()) {
-    usable = atn.maxTokenType + 2 <= kSlots;
-    if (!usable) return;
+    // A grammar with more token types than slots has no decisions read,
+    // and every prediction stays the runtime's.
+    if (atn.maxTokenType + 2 > kSlots) return;
     for (size_t rule = 0; rule < firsts.size(); ++rule)
         FirstOfRule(rule);
     ReadFollows();
@@ -70,7 +71,7 @@ DecisionLookahead::DecisionLookahead(const antlr4::atn::ATN& atn_)
 // the runtime would weigh. EOF is left to the runtime, which matches it
 // at the end of whichever rule the parse started with.
 size_t DecisionLookahead::Decide(size_t decision, size_t token) const {
-    if (!usable || decision >= decisions.size() || token == antlr4::Token::EOF) return 0;
+    if (decision >= decisions.size() || token == antlr4::Token::EOF) return 0;
     const size_t slot = token + 1;
     if (slot >= kSlots) return 0;
     size_t chosen = 0;

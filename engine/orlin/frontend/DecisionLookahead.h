@@ -67,7 +67,6 @@ private:
     std::vector<Alternative> ReadDecision(size_t decision);
 
     const antlr4::atn::ATN& atn;
-    bool usable = true;
     std::vector<Reach> firsts;
     // 0 unread, 1 being read, 2 read.
     std::vector<char> firstMarks;
