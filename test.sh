@@ -88,12 +88,14 @@ tsan_build() {
 # The binary project's loaders once more as shipped (optimized, no
 # sanitizer): the reading beside the inflate depends on timing that the
 # instrumented builds do not show. And the script tool's peak memory on a
-# long script, which only the optimised tool shows.
+# long script, which only the optimised tool shows, and the heap it grows at
+# its start into huge pages, which is the C library's only without a
+# sanitizer.
 RELEASE_BUILD=build/release-tests
 release_build() {
   cmake -S . -B "$RELEASE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF &&
-    cmake --build "$RELEASE_BUILD" --target tes_files_tests tes_orlin_memory_tests
+    cmake --build "$RELEASE_BUILD" --target tes_files_tests tes_orlin_memory_tests tes_platform_tests
 }
 # Both builds run beside the tests at the lowest priority: many tests wait
 # on a display, a player's frames or the sound device and leave processors
@@ -236,6 +238,9 @@ release_tests() {
     --gtest_output="json:$RELEASE_REPORTS/gtest/tes_files_tests.json" || status=$?
   run_direct "$RELEASE_REPORTS" "$RELEASE_BUILD"/tools/tes_orlin_memory_tests --gtest_brief=1 \
     --gtest_output="json:$RELEASE_REPORTS/gtest/tes_orlin_memory_tests.json" || status=$?
+  run_direct "$RELEASE_REPORTS" "$RELEASE_BUILD"/engine/platform/tes_platform_tests --gtest_brief=1 \
+    --gtest_filter='LargeBlockTest.*' \
+    --gtest_output="json:$RELEASE_REPORTS/gtest/tes_platform_tests.json" || status=$?
   return $status
 }
 phase "Release tests" release_tests || status=$?

@@ -1,6 +1,8 @@
 #include "platform/LargeBlock.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,10 @@ constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 
 uintptr_t RoundUpToHugePage(uintptr_t value) {
     return (value + kHugePage - 1) & ~(kHugePage - 1);
+}
+
+uintptr_t RoundDownToHugePage(uintptr_t value) {
+    return value & ~(kHugePage - 1);
 }
 
 bool ReadHugePageMode() {
@@ -48,4 +54,35 @@ uint8_t* AllocateLargeBlock(uint64_t size) {
 
 void FreeLargeBlock(uint8_t* block, uint64_t size) {
     if (block != nullptr) munmap(block, RoundUpToHugePage(size));
+}
+
+bool GrowHeapHugePaged(uint64_t size) {
+#ifdef __GLIBC__
+    if (!LargeBlocksHugePaged() || size > INT32_MAX - kHugePage) return false;
+    // Blocks up to the library's largest mapping threshold come from the heap
+    // while it is prepared; the first threshold is put back after.
+    constexpr int kMaxMmapThreshold = 32 << 20;
+    constexpr int kFirstMmapThreshold = 128 << 10;
+    mallopt(M_TOP_PAD, static_cast<int>(size));
+    mallopt(M_MMAP_THRESHOLD, kMaxMmapThreshold);
+    // The heap's free top begins below a huge page's boundary, and the blocks
+    // it hands out would fill that small-paged stretch first. A block kept
+    // from the top up to the boundary takes it out: only its first page is
+    // ever touched. The top's own header then sits just below the boundary,
+    // so no page above it is touched before the advice. The library grows
+    // the heap by the pad to make the block.
+    const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
+    const uintptr_t top = end - mallinfo2().keepcost;
+    constexpr uintptr_t kHeader = 2 * sizeof(size_t);
+    const uintptr_t boundary = RoundUpToHugePage(top + 2 * kHeader);
+    static void* kept = nullptr;
+    kept = malloc(boundary - kHeader - top - sizeof(size_t));
+    mallopt(M_MMAP_THRESHOLD, kFirstMmapThreshold);
+    const auto grown = reinterpret_cast<uintptr_t>(sbrk(0));
+    if (kept == nullptr || grown < boundary + kHugePage) return false;
+    return madvise(reinterpret_cast<void*>(boundary), RoundDownToHugePage(grown) - boundary, MADV_HUGEPAGE) == 0;
+#else
+    (void)size;
+    return false;
+#endif
 }

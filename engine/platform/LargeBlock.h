@@ -16,3 +16,13 @@ bool LargeBlocksHugePaged();
 // no room. Freed with FreeLargeBlock and the same size.
 uint8_t* AllocateLargeBlock(uint64_t size);
 void FreeLargeBlock(uint8_t* block, uint64_t size);
+
+// Grows the C library's heap by size bytes at once and advises the new
+// stretch for huge pages, for a program that builds megabytes of small
+// tables at every start: they are then faulted in per 2 MiB instead of per
+// 4 KiB page, which otherwise is a fifth of a short run. The stretch below
+// the first huge page's boundary stays out of use for good (address space
+// only, one page of it touched). Later growth takes steps of the same size,
+// without the advice. Called before the tables are built; false when nothing
+// was advised (huge pages off, or the blocks are not the C library's).
+bool GrowHeapHugePaged(uint64_t size);

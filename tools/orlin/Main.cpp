@@ -35,6 +35,7 @@
 #include "orlin/codegen/EngineBindings.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 
+#include "platform/LargeBlock.h"
 #include "platform/Log.h"
 
 #include <cstdio>
@@ -140,6 +141,15 @@ int Dump(const std::string& file, const std::string& text) {
     PrintMessages(stderr, file, loaded.messages);
     std::printf("%s", StoredUnitSource(loaded).c_str());
     return loaded.messages.empty() ? 0 : 1;
+}
+
+// Every start builds the grammar's tables, before main, and the library's:
+// some 4 MB of small blocks, which page by page took a fifth of an empty
+// program's run in faults. Run before any other of the program's own
+// initialisers.
+__attribute__((constructor(101))) void PrepareHeap() {
+    constexpr uint64_t kStartHeap = uint64_t{8} << 20;
+    GrowHeapHugePaged(kStartHeap);
 }
 
 // The tool's work ends with its process: the tables the library and the

@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +37,55 @@ TEST(LargeBlockTest, NothingIsAllocatedForNoBytesOrAnImpossibleSize) {
     EXPECT_EQ(AllocateLargeBlock(0), nullptr);
     EXPECT_EQ(AllocateLargeBlock(UINT64_MAX), nullptr);
     FreeLargeBlock(nullptr, 0);
+}
+
+// The mapping of /proc/self/smaps that holds an address: where it begins and
+// ends, and its VmFlags line (empty when none holds the address).
+struct Mapping {
+    uintptr_t start = 0, end = 0;
+    std::string flags;
+};
+
+Mapping MappingHolding(uintptr_t address) {
+    std::ifstream smaps("/proc/self/smaps");
+    Mapping found;
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long start = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2) {
+            inside = address >= start && address < end;
+            if (inside) found = {start, end, {}};
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            found.flags = line;
+        }
+    }
+    return found;
+}
+
+TEST(LargeBlockTest, TheGrownHeapIsAdvisedForHugePagesFromABoundaryAndStillServesBlocks) {
+    constexpr uint64_t kHugePage = uint64_t{2} << 20;
+    if (!GrowHeapHugePaged(4 * kHugePage))
+        GTEST_SKIP() << "huge pages are off, or blocks do not come from the C library's heap";
+    const size_t topFree = mallinfo2().keepcost;
+    // The advice covers the whole huge pages below the heap's end.
+    const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
+    const Mapping advised = MappingHolding((end & ~(kHugePage - 1)) - 1);
+    EXPECT_NE(advised.flags.find(" hg"), std::string::npos) << advised.flags;
+    EXPECT_EQ(advised.start % kHugePage, 0u);
+    EXPECT_EQ(advised.end, end & ~(kHugePage - 1));
+    EXPECT_GE(advised.end - advised.start, 3 * kHugePage);
+    // The heap's free top, where new blocks are cut, begins at the boundary
+    // (less its own header), not in the small-paged stretch below it.
+    EXPECT_LE(advised.start - (end - topFree), 4 * sizeof(size_t));
+    // Blocks of every small size are handed out and hold what is written.
+    std::vector<void*> blocks;
+    for (size_t size = 1; size < 100000; size = size * 3 + 1) {
+        blocks.push_back(std::malloc(size));
+        ASSERT_NE(blocks.back(), nullptr);
+        std::memset(blocks.back(), static_cast<int>(size), size);
+        EXPECT_EQ(static_cast<unsigned char*>(blocks.back())[size - 1], static_cast<unsigned char>(size));
+    }
+    for (void* block : blocks) std::free(block);
 }
 
 } // namespace
