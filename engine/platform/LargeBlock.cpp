@@ -58,7 +58,7 @@ void FreeLargeBlock(uint8_t* block, uint64_t size) {
 
 bool GrowHeapHugePaged(uint64_t size) {
 #ifdef __GLIBC__
-    if (!LargeBlocksHugePaged() || size > INT32_MAX - kHugePage) return false;
+    if (!LargeBlocksHugePaged() || size > INT32_MAX) return false;
     // Blocks up to the library's largest mapping threshold come from the heap
     // while it is prepared; the first threshold is put back after.
     constexpr int kMaxMmapThreshold = 32 << 20;
@@ -73,10 +73,13 @@ bool GrowHeapHugePaged(uint64_t size) {
     // the heap by the pad to make the block.
     const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
     const uintptr_t top = end - mallinfo2().keepcost;
+    // A block's chunk begins with two size words; a request is one word
+    // less than its chunk.
     constexpr uintptr_t kHeader = 2 * sizeof(size_t);
     const uintptr_t boundary = RoundUpToHugePage(top + 2 * kHeader);
+    const uintptr_t chunk = boundary - kHeader - top;
     static void* kept = nullptr;
-    kept = malloc(boundary - kHeader - top - sizeof(size_t));
+    kept = malloc(chunk - sizeof(size_t));
     mallopt(M_MMAP_THRESHOLD, kFirstMmapThreshold);
     const auto grown = reinterpret_cast<uintptr_t>(sbrk(0));
     if (kept == nullptr || grown < boundary + kHugePage) return false;
