@@ -3,7 +3,21 @@
 #include "TokenStream.h"
 
 void OrlinBaseParser::addContextToParseTree() {
-    if (_ctx->parent != nullptr) ParentOf(_ctx)->addChild(_ctx);
+    if (_ctx->parent == nullptr) return;
+    antlr4::ParserRuleContext* parent = ParentOf(_ctx);
+    MakeRoomForChildren(parent);
+    parent->addChild(_ctx);
+}
+
+antlr4::Token* OrlinBaseParser::consume() {
+    if (_buildParseTrees) MakeRoomForChildren(_ctx);
+    return antlr4::Parser::consume();
+}
+
+void OrlinBaseParser::pushNewRecursionContext(antlr4::ParserRuleContext* context, size_t state,
+                                              size_t ruleIndex) {
+    if (_buildParseTrees) MakeRoomForChildren(context);
+    antlr4::Parser::pushNewRecursionContext(context, state, ruleIndex);
 }
 
 void OrlinBaseParser::enterRule(antlr4::ParserRuleContext* context, size_t state, size_t /*ruleIndex*/) {
@@ -47,5 +61,7 @@ void OrlinBaseParser::unrollRecursionContexts(antlr4::ParserRuleContext* parentC
         }
     }
     made->parent = parentContext;
-    if (_buildParseTrees && parentContext != nullptr) parentContext->addChild(made);
+    if (!_buildParseTrees || parentContext == nullptr) return;
+    MakeRoomForChildren(parentContext);
+    parentContext->addChild(made);
 }

@@ -50,11 +50,20 @@ public:
     void exitRule();
     void enterOuterAlt(antlr4::ParserRuleContext* context, size_t alternative) override;
     void unrollRecursionContexts(antlr4::ParserRuleContext* parentContext) override;
+    void pushNewRecursionContext(antlr4::ParserRuleContext* context, size_t state, size_t ruleIndex) override;
+    antlr4::Token* consume() override;
 
 protected:
     void addContextToParseTree() override;
 
 private:
+    // A context's children came one at a time, and the runtime's vector was
+    // made anew at the first, the second and the third: a tenth of the
+    // parse's blocks. The first child makes room for the few most have.
+    static void MakeRoomForChildren(antlr4::ParserRuleContext* context) {
+        constexpr size_t kChildrenAtFirst = 4;
+        if (context->children.capacity() == 0) context->children.reserve(kChildrenAtFirst);
+    }
     static antlr4::ParserRuleContext* ParentOf(const antlr4::ParserRuleContext* context) {
         return static_cast<antlr4::ParserRuleContext*>(context->parent);
     }
