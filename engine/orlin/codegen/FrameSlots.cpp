@@ -3,11 +3,20 @@
 #include "orlin/codegen/EmitContext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 namespace {
 
-std::string Numbered(const char* label, int32_t counter) { return std::string(label) + std::to_string(counter); }
+// Made for every register of every function: the number is written into the
+// name itself, with no string of its own.
+std::string Numbered(const char* label, int32_t counter) {
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, counter).ptr;
+    std::string name(label);
+    name.append(digits, static_cast<size_t>(end - digits));
+    return name;
+}
 
 } // namespace
 

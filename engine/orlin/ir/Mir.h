@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -193,10 +192,12 @@ struct MIR_func {
     std::vector<MIR_type_t> res_types;
     std::vector<MIR_var_t> vars; // the arguments, registers 1 to vars.size()
     std::vector<MIR_reg_info> regs; // register n is regs[n - 1]
-    // The names of regs while the function is built, by which a new
-    // register is checked; refilled from regs when registers were added
-    // without it, emptied when the function is finished.
-    std::unordered_set<std::string> reg_names;
+    // While the function is built, regs by their names' hashes (open
+    // addressing; 0 is a free slot), by which a new register's name is
+    // checked. Refilled from regs when registers were added without it,
+    // emptied when the function is finished.
+    std::vector<MIR_reg_t> reg_slots;
+    size_t reg_slots_entered = 0;
     std::vector<MIR_insn_t> insns;
     // The source line that the next appended instruction records.
     int32_t line = 0;

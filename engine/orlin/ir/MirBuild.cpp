@@ -199,6 +199,38 @@ void MIR_link(MIR_context_t ctx, void (*set_interface)(MIR_context_t, MIR_item_t
     }
 }
 
+namespace {
+
+// Enters register reg into its function's name table; false when a register
+// of its name is there already.
+bool EnterRegSlot(MIR_func& func, MIR_reg_t reg) {
+    const std::string& name = func.regs[reg - 1].name;
+    const size_t mask = func.reg_slots.size() - 1;
+    for (size_t at = std::hash<std::string_view>{}(name) & mask;; at = (at + 1) & mask) {
+        MIR_reg_t& slot = func.reg_slots[at];
+        if (slot == 0) {
+            slot = reg;
+            ++func.reg_slots_entered;
+            return true;
+        }
+        if (func.regs[slot - 1].name == name) return false;
+    }
+}
+
+// At most a quarter of the slots are taken after, so that half are only
+// when the registers have doubled. A repeated name that came in without the
+// table counts as entered, and only its first register is found.
+void RefillRegSlots(MIR_func& func) {
+    size_t slots = 16;
+    while (slots < 4 * (func.regs.size() + 1)) slots *= 2;
+    func.reg_slots.assign(slots, 0);
+    func.reg_slots_entered = 0;
+    for (size_t reg = 1; reg <= func.regs.size(); ++reg)
+        if (!EnterRegSlot(func, static_cast<MIR_reg_t>(reg))) ++func.reg_slots_entered;
+}
+
+} // namespace
+
 MIR_item_t MIR_new_func_arr(MIR_context_t ctx, const char* name, size_t nres, const MIR_type_t* res_types,
                             size_t nargs, const MIR_var_t* vars) {
     if (ctx->currentFunc) MIR_error("function %s made inside function %s", name, ctx->currentFunc->name.c_str());
@@ -224,7 +256,8 @@ void MIR_finish_func(MIR_context_t ctx) {
     if (!ctx->currentFunc) MIR_error("function finished with none open");
     MirVerifyFunc(ctx->currentFunc);
     ctx->currentFunc->finished = true;
-    std::unordered_set<std::string>().swap(ctx->currentFunc->reg_names);
+    std::vector<MIR_reg_t>().swap(ctx->currentFunc->reg_slots);
+    ctx->currentFunc->reg_slots_entered = 0;
     ctx->currentFunc = nullptr;
 }
 
@@ -232,16 +265,16 @@ MIR_reg_t MIR_new_func_reg(MIR_context_t, MIR_func* func, MIR_type_t type, const
     if (type != MIR_T_I64 && type != MIR_T_F && type != MIR_T_D && type != MIR_T_LD)
         MIR_error("function %s: register %s of type %s", func->name.c_str(), name, MirTypeName(type));
     // Every new register is checked against all before it, by their names'
-    // set: a walk over them for each new one made the emission of a long
-    // method, thousands of registers, quadratic.
-    if (func->reg_names.size() != func->regs.size()) {
-        func->reg_names.clear();
-        for (const MIR_reg_info& reg : func->regs) func->reg_names.insert(reg.name);
-    }
-    if (!func->reg_names.insert(name).second)
-        MIR_error("function %s: repeated register %s", func->name.c_str(), name);
+    // table: a walk over them for each new one made the emission of a long
+    // method, thousands of registers, quadratic. The table holds register
+    // numbers, not names: a set of the names' copies was a tenth of the
+    // emission's blocks.
+    if (func->reg_slots_entered != func->regs.size() || 2 * (func->regs.size() + 1) > func->reg_slots.size())
+        RefillRegSlots(*func);
     func->regs.push_back({type, std::string(name)});
-    return static_cast<MIR_reg_t>(func->regs.size());
+    const auto reg = static_cast<MIR_reg_t>(func->regs.size());
+    if (!EnterRegSlot(*func, reg)) MIR_error("function %s: repeated register %s", func->name.c_str(), name);
+    return reg;
 }
 
 MIR_reg_t MIR_reg(MIR_context_t, const char* name, MIR_func* func) {

@@ -4,6 +4,7 @@
 #include "MirTestSupport.h"
 
 #include <functional>
+#include <string>
 
 using mirtest::MirTest;
 
@@ -122,6 +123,19 @@ TEST_F(MirVerifyTest, ARepeatedRegisterNameIsRefusedInTheOpenFunctionAndInAFinis
     };
     EXPECT_EXIT(repeat(false), ::testing::ExitedWithCode(1), "function f: repeated register t");
     EXPECT_EXIT(repeat(true), ::testing::ExitedWithCode(1), "function f: repeated register a");
+    // Past hundreds of registers, and after registers a pass added to the
+    // function itself (as inlining does), every name is still found.
+    const auto repeatLate = [&](bool addedByAPass, const char* name) {
+        Module("late");
+        MIR_item_t f = Func("f", {}, {{MIR_T_I64, "a"}});
+        for (int i = 0; i < 300; ++i) EXPECT_EQ(Reg(f, ("t" + std::to_string(i)).c_str()), MIR_reg_t(i + 2));
+        if (addedByAPass) f->u.func->regs.push_back({MIR_T_I64, "inl.1"});
+        Reg(f, name);
+    };
+    EXPECT_EXIT(repeatLate(false, "t0"), ::testing::ExitedWithCode(1), "function f: repeated register t0");
+    EXPECT_EXIT(repeatLate(false, "t299"), ::testing::ExitedWithCode(1), "function f: repeated register t299");
+    EXPECT_EXIT(repeatLate(true, "inl.1"), ::testing::ExitedWithCode(1), "function f: repeated register inl.1");
+    EXPECT_EXIT(repeatLate(true, "a"), ::testing::ExitedWithCode(1), "function f: repeated register a");
     // Names are per function: the next function may use them again.
     Module("again");
     for (const char* name : {"f", "g"}) {
