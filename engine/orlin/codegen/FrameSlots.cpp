@@ -8,8 +8,8 @@
 
 namespace {
 
-// Made for every register of every function: the number is written into the
-// name itself, with no string of its own.
+// Made for every register of every function: the number is written straight
+// into the name, with no string made for it alone.
 std::string Numbered(const char* label, int32_t counter) {
     char digits[16];
     char* end = std::to_chars(digits, digits + sizeof digits, counter).ptr;

@@ -58,8 +58,9 @@ protected:
 
 private:
     // A context's children came one at a time, and the runtime's vector was
-    // made anew at the first, the second and the third: a tenth of the
-    // parse's blocks. The first child makes room for the few most have.
+    // made anew at the first, the second and the third: one in fourteen of
+    // the blocks a compile takes. The first child makes room for the few
+    // most contexts have.
     static void MakeRoomForChildren(antlr4::ParserRuleContext* context) {
         constexpr size_t kChildrenAtFirst = 4;
         if (context->children.capacity() == 0) context->children.reserve(kChildrenAtFirst);

@@ -267,8 +267,8 @@ MIR_reg_t MIR_new_func_reg(MIR_context_t, MIR_func* func, MIR_type_t type, const
     // Every new register is checked against all before it, by their names'
     // table: a walk over them for each new one made the emission of a long
     // method, thousands of registers, quadratic. The table holds register
-    // numbers, not names: a set of the names' copies was a tenth of the
-    // emission's blocks.
+    // numbers, not names: a set of the names' copies was half the time of
+    // making a register.
     if (func->reg_slots_entered != func->regs.size() || 2 * (func->regs.size() + 1) > func->reg_slots.size())
         RefillRegSlots(*func);
     func->regs.push_back({type, std::string(name)});
