@@ -1,4 +1,5 @@
 #include "platform/LargeBlock.h"
+#include "platform/tests/ProcessMapping.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +7,8 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,29 +38,6 @@ TEST(LargeBlockTest, NothingIsAllocatedForNoBytesOrAnImpossibleSize) {
     FreeLargeBlock(nullptr, 0);
 }
 
-// The mapping of /proc/self/smaps that holds an address: where it begins and
-// ends, and its VmFlags line (empty when none holds the address).
-struct Mapping {
-    uintptr_t start = 0, end = 0;
-    std::string flags;
-};
-
-Mapping MappingHolding(uintptr_t address) {
-    std::ifstream smaps("/proc/self/smaps");
-    Mapping found;
-    bool inside = false;
-    for (std::string line; std::getline(smaps, line);) {
-        unsigned long start = 0, end = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2) {
-            inside = address >= start && address < end;
-            if (inside) found = {start, end, {}};
-        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-            found.flags = line;
-        }
-    }
-    return found;
-}
-
 TEST(LargeBlockTest, TheGrownHeapIsAdvisedForHugePagesFromABoundaryAndStillServesBlocks) {
     constexpr uint64_t kHugePage = uint64_t{2} << 20;
     if (!GrowHeapHugePaged(4 * kHugePage))
@@ -69,7 +45,7 @@ TEST(LargeBlockTest, TheGrownHeapIsAdvisedForHugePagesFromABoundaryAndStillServe
     const size_t topFree = mallinfo2().keepcost;
     // The advice covers the whole huge pages below the heap's end.
     const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
-    const Mapping advised = MappingHolding((end & ~(kHugePage - 1)) - 1);
+    const ProcessMapping advised = MappingHolding((end & ~(kHugePage - 1)) - 1);
     EXPECT_NE(advised.flags.find(" hg"), std::string::npos) << advised.flags;
     EXPECT_EQ(advised.start % kHugePage, 0u);
     EXPECT_EQ(advised.end, end & ~(kHugePage - 1));

@@ -6,13 +6,12 @@
 #include "MirTestSupport.h"
 #include "orlin/ir/MirCountedObjects.h"
 #include "orlin/ir/MirOptimizationLevel.h"
+#include "platform/tests/ProcessMapping.h"
 
 #include <sys/resource.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -692,22 +691,6 @@ TEST_F(MirGenTest, AFunctionOfMoreArgumentsThanSignaturesHoldKeepsTheInterpreter
     if (!mirtest::Interpreting()) EXPECT_EQ(sum->u.func->code_size, 0);
 }
 
-namespace {
-
-// The permissions of the mapping that holds the address ("r-xp", say).
-std::string Permissions(const void* address) {
-    std::ifstream maps("/proc/self/maps");
-    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
-    for (std::string line; std::getline(maps, line);) {
-        unsigned long from = 0, to = 0;
-        char perms[8] = {};
-        if (std::sscanf(line.c_str(), "%lx-%lx %7s", &from, &to, perms) == 3 && from <= at && at < to) return perms;
-    }
-    return "";
-}
-
-} // namespace
-
 TEST_F(MirGenTest, BatchesGetRangesOfTheirOwnInMemoryThatIsNeverWritable) {
     struct Range {
         uintptr_t start;
@@ -739,7 +722,7 @@ TEST_F(MirGenTest, BatchesGetRangesOfTheirOwnInMemoryThatIsNeverWritable) {
     std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.start < b.start; });
     for (size_t i = 1; i < ranges.size(); ++i)
         EXPECT_LE(ranges[i - 1].end, ranges[i].start) << ranges[i - 1].name << " overlaps " << ranges[i].name;
-    const std::string permissions = Permissions(reinterpret_cast<void*>(ranges.front().start));
+    const std::string permissions = MappingHolding(ranges.front().start).permissions;
     ASSERT_FALSE(permissions.empty());
     EXPECT_EQ(permissions.substr(0, 3), "r-x") << "machine code is never writable";
 }
