@@ -41,6 +41,34 @@ ENTRY_TIMEOUT=$(awk -v n="$(nproc)" -v online="$(getconf _NPROCESSORS_ONLN)" \
   }
   if (given ~ /^[0-9]*\.?[0-9]+$/ && given + 0 > 0 && given + 0 < 1000) f = given + 0
   printf "%d", 600 * f }')
+# Whether other work keeps every processor busy at the start: the fewest
+# tasks found runnable over half a second, this reading's own left out (the
+# minute's load average still carries what ran just before, as the
+# installation).
+other_work_fills_the_processors() {
+  local fewest=-1 now _
+  for _ in 1 2 3 4 5; do
+    now=$(awk '/^procs_running/ { print $2 - 1 }' /proc/stat)
+    if [ "$fewest" -lt 0 ] || [ "$now" -lt "$fewest" ]; then fewest=$now; fi
+    sleep 0.1
+  done
+  [ "$fewest" -ge "$(getconf _NPROCESSORS_ONLN)" ]
+}
+# On a quiet machine the suite lowers the priority of what can wait (the rest
+# of the build and the unit entries; the ThreadSanitizer and Release builds
+# lower still) so that the roads, whose programs answer a display, get the
+# processors first. No other work is behind them then, so the limit above
+# stays the share every entry gets. On a machine whose processors other work
+# fills, that lowering would hand the processors to that work instead (an
+# entry at nice 10 beside programs at 0 gets a tenth of their share, which
+# no limit from the load follows): there everything runs at the suite's own
+# priority, the roads keeping their lead by their two lanes of their own,
+# and the factor from the load is again the share each part gets.
+LOWER=(nice -n 10) SIDE_NICE=19
+if other_work_fills_the_processors; then
+  LOWER=() SIDE_NICE=0
+  echo "Other work fills the processors ($(cut -d' ' -f1-4 /proc/loadavg)): the suite runs at its own priority throughout."
+fi
 BUILD=build/test
 export CC=clang CXX=clang++
 # A fresh clone elsewhere (as CI makes) still hits the compiler cache.
@@ -100,21 +128,54 @@ release_build() {
 # Both builds run beside the tests at the lowest priority: many tests wait
 # on a display, a player's frames or the sound device and leave processors
 # idle, which the builds take; a test that wants a processor gets it first.
-# Their output follows the tests'.
-SIDE_LOG=$(mktemp)
-trap 'rm -f "$SIDE_LOG"' EXIT
+# (On a busy machine they run at the suite's priority: SIDE_NICE, above.)
+# They run in a process group of their own, so that once the tests are done
+# all of their processes (cmake, ninja, the compilers it started) can be
+# given the suite's priority back (raise_side_builds). Their output follows
+# the tests'.
+SIDE_LOG=$(mktemp) SIDE_GROUP=$(mktemp)
+side_builds=
+stop_side_builds() {
+  [ -n "$side_builds" ] && kill -0 "$side_builds" 2>/dev/null && [ -s "$SIDE_GROUP" ] &&
+    kill -TERM -- "-$(cat "$SIDE_GROUP")" 2>/dev/null
+  return 0
+}
+trap 'stop_side_builds; rm -f "$SIDE_LOG" "$SIDE_GROUP"' EXIT
+export TSAN_BUILD RELEASE_BUILD
+export -f tsan_build release_build
 start_side_builds() {
   side_began=$SECONDS
-  (
-    renice -n 19 -p "$BASHPID" >/dev/null
-    tsan_build && release_build
-  ) >"$SIDE_LOG" 2>&1 &
+  setsid --wait nice -n "$SIDE_NICE" bash -c 'echo $$ >"$1" && tsan_build && release_build' side-builds "$SIDE_GROUP" \
+    >"$SIDE_LOG" 2>&1 &
+  side_builds=$!
+}
+# Once the tests are done nothing of the suite needs the processors before
+# the two builds, and a busy machine would leave them only its idle moments
+# (at nice 19 beside programs at 0, about a seventieth of a processor each):
+# they get the suite's own priority. A process that is not privileged may
+# not take back a priority it gave up; there they are stopped and started
+# again at it, and ninja takes up where it stopped.
+raise_side_builds() {
+  kill -0 "$side_builds" 2>/dev/null && [ "$SIDE_NICE" -ne 0 ] && [ -s "$SIDE_GROUP" ] || return 0
+  local leader own
+  leader=$(cat "$SIDE_GROUP") own=$(($(ps -o ni= -p $$)))
+  if renice -n "$own" -p "$leader" >/dev/null 2>&1; then
+    # Every process of their session: ninja starts each compiler in a
+    # process group of its own. One that ends meanwhile is no matter.
+    ps -o pid= -s "$leader" | xargs -r renice -n "$own" -p >/dev/null 2>&1 || true
+    return 0
+  fi
+  echo "The ThreadSanitizer and Release builds start again at the suite's priority."
+  stop_side_builds
+  wait "$side_builds" || true
+  : >"$SIDE_GROUP"
+  (tsan_build && release_build) >>"$SIDE_LOG" 2>&1 &
   side_builds=$!
 }
 
 export XDG_DATA_HOME
 XDG_DATA_HOME=$(mktemp -d)
-trap 'rm -rf "$XDG_DATA_HOME" "$SIDE_LOG"' EXIT
+trap 'stop_side_builds; rm -rf "$XDG_DATA_HOME" "$SIDE_LOG" "$SIDE_GROUP"' EXIT
 export SDL_AUDIODRIVER=dummy
 # Mesa's software rasteriser draws every window the tests open, and by
 # default with a thread per processor. An idle demo player on a 2-processor
@@ -154,13 +215,13 @@ REPORTS=$PWD/$BUILD/Testing
 TSAN_REPORTS=$PWD/$TSAN_BUILD/Testing
 rm -rf "$REPORTS/gtest" "$TSAN_REPORTS/gtest" "$TSAN_REPORTS/direct"
 ROADS_LOG=$(mktemp)
-trap 'rm -rf "$XDG_DATA_HOME" "$SIDE_LOG" "$ROADS_LOG"' EXIT
+trap 'stop_side_builds; rm -rf "$XDG_DATA_HOME" "$SIDE_LOG" "$SIDE_GROUP" "$ROADS_LOG"' EXIT
 run_tests() {
   local status=0 built=0 roads began=$SECONDS
   ctest --test-dir "$BUILD" --output-on-failure --timeout "$ENTRY_TIMEOUT" -L '^lane$' -j 2 --resource-spec-file "$LANES_FILE" \
     --output-junit "$REPORTS/roads.xml" >"$ROADS_LOG" 2>&1 &
   roads=$!
-  nice -n 10 cmake --build "$BUILD" || { built=$? && status=$built; }
+  "${LOWER[@]}" cmake --build "$BUILD" || { built=$? && status=$built; }
   echo "The rest of the build: $((SECONDS - began)) s, beside the roads."
   start_side_builds
   # -noreset: an X server resets when its last client goes, and closes a
@@ -168,7 +229,7 @@ run_tests() {
   # that program runs on without a window (scripts/run-test-entry.sh).
   if [ $built -eq 0 ]; then
     xvfb-run -a -s "-screen 0 1280x720x24 -noreset" \
-      nice -n 10 ctest --test-dir "$BUILD" --output-on-failure --timeout "$ENTRY_TIMEOUT" -LE '^(lane|serial)$' -j "$(nproc)" \
+      "${LOWER[@]}" ctest --test-dir "$BUILD" --output-on-failure --timeout "$ENTRY_TIMEOUT" -LE '^(lane|serial)$' -j "$(nproc)" \
       --output-junit "$REPORTS/junit.xml" || status=$?
   fi
   wait "$roads" || status=$?
@@ -183,6 +244,7 @@ run_tests() {
 status=0
 phase tests run_tests || status=$?
 # The time the two builds went on after the tests, then their output.
+raise_side_builds
 side_status=0
 phase "side builds" wait "$side_builds" || side_status=$?
 echo "The ThreadSanitizer and Release builds ($((SECONDS - side_began)) s beside and after the tests):"

@@ -143,7 +143,8 @@ if(TES_TESTS AND TES_PCH)
   tes_precompile(tes_test_pch PRIVATE <gtest/gtest.h>)
 endif()
 
-# tes_test_entries(<name> LABELS <label> ... PROPERTIES <property> <value> ... [RUNNER_OPTIONS <option> ...])
+# tes_test_entries(<name> LABELS <label> ... PROPERTIES <property> <value> ... [RUNNER_OPTIONS <option> ...]
+#                  [KIND benchmark] [ENTRIES <entries' name>])
 # A GoogleTest executable as several CTest entries, so a long one spreads over
 # the cores: after each link cmake/TesTestEntries.cmake deals its suites out to
 # one entry per TES_TESTS_PER_ENTRY tests, "<name>.<i>of<n>". A suite's tests
@@ -153,7 +154,12 @@ endif()
 # Testing/gtest/<entry>.json for the test command's list of slow tests.
 # scripts/run-test-entry.sh runs it with the RUNNER_OPTIONS (a crash of the
 # leak checker's own tracer after every test passed is run once more).
+# KIND benchmark: a Google Benchmark program, its benchmarks dealt out to one
+# entry per TES_BENCHES_PER_ENTRY, each run as it stands with
+# --benchmark_filter (its environment and checks are the PROPERTIES').
+# ENTRIES names the entries when they are not named after the executable.
 set(TES_TESTS_PER_ENTRY 20 CACHE STRING "Tests of one executable that make one CTest entry")
+set(TES_BENCHES_PER_ENTRY 10 CACHE STRING "Benchmarks of the benchmark program that make one CTest entry")
 # test.sh runs two side by side; 1 runs them one after another.
 set(TES_TEST_LANES 1 CACHE STRING "How many of the real programs' roads run side by side (1 or 2)")
 # The roads' executables and the programs they drive: test.sh builds these
@@ -162,11 +168,25 @@ if(TES_TESTS AND NOT TARGET tes_roads)
   add_custom_target(tes_roads)
 endif()
 function(tes_test_entries name)
-  cmake_parse_arguments(ARG "" "" "LABELS;PROPERTIES;RUNNER_OPTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "KIND;ENTRIES" "LABELS;PROPERTIES;RUNNER_OPTIONS" ${ARGN})
+  if(NOT ARG_ENTRIES)
+    set(ARG_ENTRIES ${name})
+  endif()
   set(entries_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_entries.cmake)
+  set(per_entry ${TES_TESTS_PER_ENTRY})
+  # The entry's command as the generated file gives it to add_test: "${filter}"
+  # and "${entry}" are that file's own variables.
+  set(run_entry "[==[${TES_ROOT}/scripts/run-test-entry.sh]==]" ${ARG_RUNNER_OPTIONS} "[==[$<TARGET_FILE:${name}>]==]"
+      --gtest_brief=1 [=["--gtest_filter=${filter}"]=]
+      "\"--gtest_output=json:${CMAKE_BINARY_DIR}/Testing/gtest/\${entry}.json\"")
+  if(ARG_KIND STREQUAL "benchmark")
+    set(per_entry ${TES_BENCHES_PER_ENTRY})
+    set(run_entry "[==[$<TARGET_FILE:${name}>]==]" [=["--benchmark_filter=${filter}"]=])
+  endif()
+  list(JOIN run_entry " " run_entry)
   add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${name}> -DNAME=${name}
-            -DTESTS_PER_ENTRY=${TES_TESTS_PER_ENTRY} -DOUTPUT=${entries_file}
+    COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${name}> -DNAME=${ARG_ENTRIES}
+            -DTESTS_PER_ENTRY=${per_entry} -DOUTPUT=${entries_file} -DKIND=${ARG_KIND}
             -P ${TES_ROOT}/cmake/TesTestEntries.cmake
     VERBATIM)
   set(properties "    set_tests_properties(\"\${entry}\" PROPERTIES LABELS [==[${ARG_LABELS}]==])\n")
@@ -175,17 +195,15 @@ function(tes_test_entries name)
     list(POP_FRONT rest property value)
     string(APPEND properties "    set_tests_properties(\"\${entry}\" PROPERTIES ${property} [==[${value}]==])\n")
   endwhile()
-  set(reports ${CMAKE_BINARY_DIR}/Testing/gtest)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
 "if(EXISTS [==[${entries_file}]==])
   include([==[${entries_file}]==])
   foreach(entry filter IN ZIP_LISTS tes_entry_names tes_entry_filters)
-    add_test(\"\${entry}\" [==[${TES_ROOT}/scripts/run-test-entry.sh]==] ${ARG_RUNNER_OPTIONS} [==[$<TARGET_FILE:${name}>]==] --gtest_brief=1 \"--gtest_filter=\${filter}\"
-             \"--gtest_output=json:${reports}/\${entry}.json\")
+    add_test(\"\${entry}\" ${run_entry})
 ${properties}  endforeach()
 else()
-  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+  add_test(${ARG_ENTRIES}_NOT_BUILT ${ARG_ENTRIES}_NOT_BUILT)
 endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
