@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,11 @@ struct CommandLineBuild {
 };
 
 // "tesedit <args>" in the project folder, its standard error into a file
-// of its own.
+// of its own. An editor the build leaves open is driven by drive, which
+// ends it itself (File > Quit); true once it has done what it does.
 inline CommandLineBuild BuildFromCommandLine(const ScratchDir& home, const std::string& folder,
-                                             const std::vector<std::string>& args) {
+                                             const std::vector<std::string>& args,
+                                             std::function<bool()> drive = nullptr) {
     const std::string errors = home / "build-errors.txt";
     std::filesystem::remove(errors);
     std::vector<std::string> wrapped = {"-c", "exec \"$0\" \"$@\" 2>\"$TES_BUILD_ERRORS\"", TES_PLAYER};
@@ -38,6 +41,10 @@ inline CommandLineBuild BuildFromCommandLine(const ScratchDir& home, const std::
     run.program = "/bin/sh";
     run.environment.emplace_back("TES_BUILD_ERRORS", errors);
     run.timeoutMs = 120000;
+    if (drive) {
+        run.stopWhen = std::move(drive);
+        run.stopBy = [](pid_t) {};
+    }
     playertest::RunPlayer(run);
     return {run.status, playertest::FileText(errors), run.output};
 }

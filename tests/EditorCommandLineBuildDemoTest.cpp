@@ -5,7 +5,8 @@
 // and stays beside it as the unsigned package; one signed with Debian's
 // SDK tools passes their checks, and the key is made once. The project's
 // additional folders reach the main container. A refused build says why on
-// standard error and leaves the project and the output folder alone.
+// standard error and leaves the project and the output folder alone; a run
+// asked to build that builds nothing ends with status 1.
 
 #include "CommandLineBuild.h"
 #include "DemoRun.h"
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,7 @@ TEST(EditorCommandLineBuildDemo, TheAdditionalFoldersReachTheMainContainer) {
     ASSERT_EQ(build.status, 0) << build.errors << build.output;
     const std::string log = playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
     EXPECT_EQ(log.find("Cannot find field"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Missing: extra"), std::string::npos) << log;
     ASSERT_TRUE(
         OpenMainComposedFile(wxString::FromCStr((folder + "/out/Game.tes").c_str()), GetGameDataPassword()));
     TMemoryFile read;
@@ -139,6 +142,82 @@ TEST(EditorCommandLineBuildDemo, TheAdditionalFoldersReachTheMainContainer) {
         << playertest::FileText(folder + "/out/report.txt");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.GetBuffer()), size_t(read.GetSize())), bytes);
     DestroyRegistry();
+}
+
+// A run asked to build that builds nothing fails. A platform the editor
+// does not know leaves it open with the project, as a person would want to
+// see it, and File > Quit then ends it with 1; no -p is a build for
+// Windows, whose player package a fresh data folder lacks. -p linux builds
+// (0), here a project with an additional folder, packed without a
+// "Missing" line, and a sound that is missing, which still has one.
+TEST(EditorCommandLineBuildDemo, ARunThatBuildsNothingEndsWithStatus1) {
+    const struct {
+        const char* name;
+        std::vector<std::string> platform;
+        // Standard error's line; "" for a build that ships.
+        std::string reason;
+        bool leftOpen;
+    } cases[] = {
+        {"an unknown platform", {"-p", "Linuks"}, "build: no platform Linuks found", true},
+        {"no platform", {}, "build: The player package for Windows is not available.", false},
+        {"linux", {"-p", "linux"}, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir home;
+        const std::string folder = CopyDemo(home);
+        const std::string log = home / "data/Tessarline Editor/teseditor.log";
+        if (c.reason.empty()) {
+            std::filesystem::create_directories(folder + "/extra");
+            std::ofstream(folder + "/extra/a.txt", std::ios::binary) << "an extra file's bytes\n";
+            std::string text = playertest::FileText(folder + "/game.ked");
+            const std::string rules = "</GameBuildRules>\r\n";
+            ASSERT_NE(text.find(rules), std::string::npos);
+            text.insert(text.find(rules) + rules.size(), "\t\t<GameAdditionalFolders>\r\n\t\t\t<path "
+                                                         "path=\"extra\"/>\r\n\t\t</GameAdditionalFolders>\r\n");
+            std::ofstream(folder + "/game.ked", std::ios::binary | std::ios::trunc) << text;
+            std::filesystem::remove(folder + "/sounds/click.flac");
+        }
+        const std::string before = playertest::FileText(folder + "/game.ked");
+        std::vector<std::string> args = {"-b"};
+        args.insert(args.end(), c.platform.begin(), c.platform.end());
+        for (const char* arg : {"-t", "out/Game.tes", "game.ked"}) args.emplace_back(arg);
+        bool done = false, shown = false, quit = false;
+        const auto drive = [&] {
+            if (done) return true;
+            done = true;
+            playertest::TWindowShot shot;
+            shown = FileHolds(
+                        log, [](const std::string& t) { return t.find("no platform Linuks found") != std::string::npos; },
+                        60000) &&
+                    WaitForGamePage(shot);
+            if (shown) quit = ClickFileQuit(shot);
+            return true;
+        };
+        const CommandLineBuild build =
+            BuildFromCommandLine(home, folder, args, c.leftOpen ? std::function<bool()>(drive) : nullptr);
+        const std::string logged = playertest::FileText(log);
+        if (c.leftOpen) {
+            EXPECT_TRUE(shown) << "the editor open with the project after the refusal";
+            EXPECT_TRUE(quit) << "File > Quit";
+        }
+        if (c.reason.empty()) {
+            EXPECT_EQ(build.status, 0) << build.errors << build.output;
+            EXPECT_TRUE(std::filesystem::exists(folder + "/out/Game_linux.zip"));
+            const std::string report = playertest::FileText(folder + "/out/report.txt");
+            EXPECT_EQ(report.find("Missing: extra"), std::string::npos) << report;
+            EXPECT_NE(report.find("Missing: sounds/click.flac\r\n"), std::string::npos) << report;
+            EXPECT_EQ(logged.find("Failed to load file 'extra'"), std::string::npos) << logged;
+            EXPECT_EQ(logged.find("Missing: extra"), std::string::npos) << logged;
+            continue;
+        }
+        EXPECT_EQ(build.status, 1) << build.output;
+        EXPECT_EQ(build.errors, c.reason + "\n") << "the one line of the refusal";
+        const std::string line = c.reason.substr(std::string("build: ").size());
+        EXPECT_EQ(Contains(logged, line), line);
+        EXPECT_FALSE(std::filesystem::exists(folder + "/out")) << "no output folder";
+        EXPECT_EQ(playertest::FileText(folder + "/game.ked"), before) << "the project as it was";
+    }
 }
 
 // Each refusal on standard error, its line as the log has it; the build

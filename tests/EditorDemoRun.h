@@ -443,6 +443,14 @@ inline bool ClickMenuRow(const playertest::TWindowShot& shot, size_t column, siz
     return playertest::ClickInWindowTitled(kTitle, (x + 0.5) / open.width, (y + 0.5) / open.height);
 }
 
+// File > Quit, the File column's last row (its head, New ... Import team
+// file, Quit). With nothing unsaved the editor asks nothing and ends.
+constexpr size_t kFileQuitRow = 9;
+inline bool ClickFileQuit(const playertest::TWindowShot& shot) {
+    playertest::TWindowShot open;
+    return ClickMenuRow(shot, 0, kFileQuitRow, open);
+}
+
 // The middles of the runs of columns that hold light pixels in a band of
 // rows (left to right, from left up to right), two runs less than gap
 // columns apart taken as one.
@@ -549,6 +557,27 @@ inline std::vector<std::pair<int, int>> TextRows(const playertest::TWindowShot& 
             rows.back().second = y;
     }
     return rows;
+}
+
+// The home page's right column: "Recently opened", then the recent entry's
+// name and its time, the lowest rows of the page; the point just right of
+// the name's start, where a click opens the project.
+inline bool RecentEntry(const playertest::TWindowShot& shot, int& x, int& y) {
+    const int left = shot.width * 2 / 5, right = shot.width * 7 / 10;
+    const std::vector<std::pair<int, int>> rows = TextRows(shot, left, right, 60, shot.height - 25);
+    if (rows.size() < 3) return false;
+    const std::pair<int, int> name = rows[rows.size() - 2];
+    x = -1;
+    for (int column = left; column < right && x < 0; ++column)
+        for (int row = name.first; row <= name.second && x < 0; ++row)
+            if (IsText(shot.At(column, row))) x = column + 10;
+    y = (name.first + name.second) / 2;
+    return x > left;
+}
+
+// Captures until the home page shows its recent entry (at most 30 s).
+inline bool WaitForRecentEntry(playertest::TWindowShot& shot, int& x, int& y) {
+    return CaptureUntil(30000, [&](const playertest::TWindowShot& s) { return RecentEntry(s, x, y); }, &shot);
 }
 
 // Polls the file until its text passes the test; false after ms.

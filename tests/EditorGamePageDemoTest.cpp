@@ -84,18 +84,6 @@ void ClickAt(const playertest::TWindowShot& shot, int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
 }
 
-// The home page's right column: "Recently opened", then the recent entry's
-// name and its time, the lowest rows of the page.
-bool RecentEntry(const playertest::TWindowShot& shot, int& x, int& y) {
-    const int left = shot.width * 2 / 5, right = shot.width * 7 / 10;
-    const std::vector<Row> rows = TextRows(shot, left, right, 60, shot.height - 25);
-    if (rows.size() < 3) return false;
-    const Row name = rows[rows.size() - 2];
-    x = TextEnd(shot, left, right, name, true) + 10;
-    y = (name.first + name.second) / 2;
-    return x > left;
-}
-
 // The game properties' first column holds the values of the first scene,
 // the active character, the language, the company and the game, in that
 // order, right of their captions and below the tab row: the company's and
@@ -171,8 +159,7 @@ TEST(EditorGamePageDemo, TheHomePageOpensTheGamePageWhoseNameEditsThePlayerShows
         done = true;
         playertest::TWindowShot shot;
         int x = 0, y = 0;
-        const bool homeShown = CaptureUntil(
-            30000, [&](const playertest::TWindowShot& s) { return RecentEntry(s, x, y); }, &shot);
+        const bool homeShown = WaitForRecentEntry(shot, x, y);
         EXPECT_TRUE(homeShown) << "the home page's recent entry";
         demotest::SaveShot(shot, "gamepage-home");
         if (!homeShown) return true;

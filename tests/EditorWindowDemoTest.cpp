@@ -444,10 +444,11 @@ TEST(EditorWindowDemo, AnEditorWhoseXServerDiesEndsWithoutAFault) {
     EXPECT_EQ(run.signal, 0) << run.output;
 }
 
-// The command line's build request: "-b" without a project changes nothing,
-// a platform nobody named or an unknown one is logged and the editor stays open (ended
-// here by SIGTERM, status 0), a known one starts the build, whose failure
-// (no target, no exporter for the platform) ends the editor with status 1.
+// The command line's build request: "-b" without a project changes nothing;
+// an unknown platform is logged and the editor stays open (ended here by
+// SIGTERM), having built nothing: status 1. No platform, or an empty one, is
+// Windows, and a known one starts the build, whose refusal (no target)
+// ends the editor with status 1.
 TEST(EditorCommandLineDemo, TheBuildSwitchWithAndWithoutAPlatform) {
     struct Case {
         const char* name;
@@ -460,9 +461,9 @@ TEST(EditorCommandLineDemo, TheBuildSwitchWithAndWithoutAPlatform) {
     const Case cases[] = {
         {"no project", {}, false, "Initializing graphics interface", true, 0},
         {"-b alone", {"-b"}, false, "Initializing graphics interface", true, 0},
-        {"no platform option", {"-b"}, true, "no platform  found", true, 0},
-        {"unknown platform", {"-b", "-p", "Amiga"}, true, "no platform Amiga found", true, 0},
-        {"empty platform", {"-b", "-p", ""}, true, "no platform  found", true, 0},
+        {"no platform option", {"-b"}, true, "build: no target file given (-t)", false, 1},
+        {"unknown platform", {"-b", "-p", "Amiga"}, true, "no platform Amiga found", true, 1},
+        {"empty platform", {"-b", "-p", ""}, true, "build: no target file given (-t)", false, 1},
         {"Linux without a target", {"-b", "-p", "LINUX"}, true, "build: no target file given (-t)", false, 1},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
-// Reading, typing and safe saving of INI settings files.
+// Reading, typing and safe saving of INI settings files, each save under
+// the file's lock.
 
 #include "platform/TConfigFile.h"
 
@@ -9,7 +10,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cwchar>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
@@ -132,19 +139,95 @@ bool ConfigWriteLines(const wxString& path, const std::vector<wxString>& lines, 
     return stream.Close();
 }
 
+// The exclusive lock of a settings file for one save or one update: a
+// flock on "<path>.lock". The lock file stays: a save that removed it could
+// let the next two saves lock two different files. One the store holds
+// already (a save inside an update) is not taken again, which flock would
+// refuse to the same process through a second descriptor.
+class ConfigLock {
+public:
+    ConfigLock(const wxString& path, int& held) : m_held(held) {
+        if (held >= 0) return;
+        const std::string lockPath = path.ToUtf8() + ".lock";
+        // A link planted under the name is not followed.
+        const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        int locked = fd < 0 ? -1 : flock(fd, LOCK_EX);
+        while (locked != 0 && fd >= 0 && errno == EINTR) locked = flock(fd, LOCK_EX);
+        if (locked == 0) {
+            held = fd;
+            m_owned = true;
+            return;
+        }
+        const int error = errno;
+        if (fd >= 0) close(fd);
+        if (GetLogLevel() >= 0)
+            Log(0, L"couldn't lock settings file %s: %s", path.wc_str(),
+                wxString::FromCStr(std::strerror(error)).wc_str());
+    }
+    ~ConfigLock() {
+        if (!m_owned) return;
+        close(m_held);
+        m_held = -1;
+    }
+    ConfigLock(const ConfigLock&) = delete;
+    ConfigLock& operator=(const ConfigLock&) = delete;
+
+    bool Held() const { return m_held >= 0; }
+
+private:
+    int& m_held;
+    bool m_owned = false;
+};
+
 } // namespace
 
-TConfigFile::TConfigFile(const wxString& path, bool allStrings) : m_path(path) {
-    TTextFile file(path);
-    // A file that is there but could not be read whole must not be replaced
-    // by the little that was read. One missing when it was opened is simply
-    // new, even if another process's save has put it in place since.
-    m_unreadable = !file.Reload() && errno != ENOENT && FileExists(path);
-    if (m_unreadable && GetLogLevel() >= 0) Log(0, L"couldn't read settings file %s", path.wc_str());
+TConfigFile::TConfigFile(const wxString& path, bool allStrings) : m_path(path), m_allStrings(allStrings) {
+    if (!Load() && GetLogLevel() >= 0) Log(0, L"couldn't read settings file %s", path.wc_str());
+}
+
+// The file's entries in place of the store's. False when the file is there
+// but could not be read whole: what was read must not be saved over it. One
+// missing when it was opened is simply new, even if another process's save
+// has put it in place since.
+bool TConfigFile::Load() {
+    TTextFile file(m_path);
+    const bool read = file.Reload() || errno == ENOENT || !FileExists(m_path);
+    m_entries.clear();
     wxString section;
     for (int i = 0; i < file.GetLineCount(); ++i) {
         wxString line = i == 0 ? file.GetFirstLine() : file.GetNextLine();
-        ParseLine(line, section, allStrings, NumberReader::Standard);
+        ParseLine(line, section, m_allStrings, NumberReader::Standard);
+    }
+    return read;
+}
+
+// The file as it is on disk, with the keys set since the last save applied
+// over it; false, the store unchanged, when the file could not be read.
+bool TConfigFile::MergeFromDisk() {
+    TConfigFile disk;
+    disk.m_path = m_path;
+    disk.m_allStrings = m_allStrings;
+    if (!disk.Load()) return false;
+    KeepKindsOfUnchangedValues(disk.m_entries);
+    for (const wxString& key : m_pending) {
+        if (const TConfigEntry* mine = Find(key)) disk.FindOrAppend(key) = *mine;
+    }
+    m_entries = std::move(disk.m_entries);
+    return true;
+}
+
+// A value the file holds as this store would write it keeps the kind the
+// store has for it: a bool set as one stays one, though an all-strings
+// store reads "1" back as text, and so does a double 0, which reads back as
+// a bool. A value changed outside takes the kind its text gives.
+void TConfigFile::KeepKindsOfUnchangedValues(std::vector<TConfigEntry>& read) const {
+    std::unordered_map<std::wstring, const TConfigEntry*> mine;
+    for (const TConfigEntry& entry : m_entries)
+        mine.emplace(std::wstring(entry.key.wc_str(), entry.key.Len()), &entry);
+    for (TConfigEntry& entry : read) {
+        const auto found = mine.find(std::wstring(entry.key.wc_str(), entry.key.Len()));
+        if (found == mine.end() || found->second->kind == entry.kind) continue;
+        if (ConfigFormatValue(*found->second) == ConfigFormatValue(entry)) entry = *found->second;
     }
 }
 
@@ -265,10 +348,15 @@ int TConfigFile::HasKey(const wxString& key) const {
     return entry ? entry->kind : 0;
 }
 
-void TConfigFile::SetString(const wxString& key, const wxString& value) {
+TConfigEntry& TConfigFile::Set(const wxString& key, int32_t kind) {
+    if (std::find(m_pending.begin(), m_pending.end(), key) == m_pending.end()) m_pending.push_back(key);
     TConfigEntry& entry = FindOrAppend(key);
-    entry.kind = TConfigEntry::kString;
-    entry.text = value;
+    entry.kind = kind;
+    return entry;
+}
+
+void TConfigFile::SetString(const wxString& key, const wxString& value) {
+    Set(key, TConfigEntry::kString).text = value;
     Save();
 }
 
@@ -277,23 +365,17 @@ void TConfigFile::SetWChars(const wxString& key, const wchar_t* value) {
 }
 
 void TConfigFile::SetBool(const wxString& key, bool value) {
-    TConfigEntry& entry = FindOrAppend(key);
-    entry.kind = TConfigEntry::kBool;
-    entry.boolValue = value;
+    Set(key, TConfigEntry::kBool).boolValue = value;
     Save();
 }
 
 void TConfigFile::SetInt(const wxString& key, int value) {
-    TConfigEntry& entry = FindOrAppend(key);
-    entry.kind = TConfigEntry::kInt;
-    entry.intValue = value;
+    Set(key, TConfigEntry::kInt).intValue = value;
     Save();
 }
 
 void TConfigFile::SetDouble(const wxString& key, double value) {
-    TConfigEntry& entry = FindOrAppend(key);
-    entry.kind = TConfigEntry::kDouble;
-    entry.doubleValue = value;
+    Set(key, TConfigEntry::kDouble).doubleValue = value;
     Save();
 }
 
@@ -319,12 +401,30 @@ std::vector<wxString> TConfigFile::FormatLines() const {
 bool TConfigFile::Save() {
     // A store made from text has no file to write.
     if (m_path.IsEmpty()) return false;
-    if (m_unreadable) {
+    ConfigLock lock(m_path, m_lock);
+    return lock.Held() && SaveLocked();
+}
+
+bool TConfigFile::SaveLocked() {
+    if (!MergeFromDisk()) {
         if (GetLogLevel() >= 0)
             Log(0, L"couldn't save %s: it could not be read, so saving would lose the settings it holds",
                 m_path.wc_str());
         return false;
     }
     std::stable_sort(m_entries.begin(), m_entries.end(), ConfigKeyOrder);
-    return ConfigWriteLines(m_path, FormatLines(), m_ownerOnly);
+    if (!ConfigWriteLines(m_path, FormatLines(), m_ownerOnly)) return false;
+    m_pending.clear();
+    return true;
+}
+
+bool TConfigFile::UpdateFromDisk(const std::function<void()>& change) {
+    if (m_path.IsEmpty()) {
+        change();
+        return false;
+    }
+    ConfigLock lock(m_path, m_lock);
+    const bool read = lock.Held() && MergeFromDisk();
+    change();
+    return read;
 }

@@ -3,15 +3,21 @@
 // Typed key/value settings in INI form. Keys are "section/name" (a bare name
 // before any section header). The kind of a value is inferred from its text
 // when it is read: "0"/"1" bool, digits int, digits with '.' double, anything
-// else a string. Every setter saves the whole file at once, safely: through a
-// fresh temporary file, keeping the previous file as ".bak"
-// (FileReplacement.h). A file that exists but cannot be read whole is never
-// saved over: its store refuses to save.
+// else a string. Every setter saves at once, safely: through a fresh
+// temporary file, keeping the previous file as ".bak" (FileReplacement.h).
+//
+// A save does not write the copy read at the start: under the file's lock,
+// a lock file "<path>.lock" beside it that is never removed, it reads the
+// file as it is on disk and applies only the keys this store has set since
+// its last save. Keys written by hand and by other processes meanwhile stay,
+// and two processes saving at once lose none of each other's keys. A file
+// that exists but cannot be read whole is never saved over.
 
 #include "platform/wxString.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct TConfigEntry {
@@ -55,26 +61,46 @@ public:
     void SetInt(const wxString& key, int value);
     void SetDouble(const wxString& key, double value);
 
-    // Writes the store, sorted by key; true when it is on disk. When the new
-    // file cannot be written in full, the existing file stays as it is.
+    // Writes the file as it is on disk with this store's keys set since the
+    // last save, sorted by key; the store then holds what was written. True
+    // when it is on disk. When the file cannot be read whole or the new file
+    // cannot be written in full, the existing file stays as it is.
     bool Save();
+    // Reads the file as it is on disk again (keys set and not yet saved keep
+    // their values), then runs change, whose setters save as ever, holding
+    // the file's lock throughout: no other store's save comes between what
+    // the change read and what it wrote. False when the file could not be
+    // read (change runs on the store as it was).
+    bool UpdateFromDisk(const std::function<void()>& change);
     // Saves readable by the owner only (0600): the file, its temporary file
     // and its backup, also over an older file that others could read.
     void SetOwnerOnly(bool on) { m_ownerOnly = on; }
 
     const std::vector<TConfigEntry>& GetEntries() const { return m_entries; }
+    // Empty for a store made from text.
+    const wxString& GetPath() const { return m_path; }
 
 private:
     enum class NumberReader { Standard, Simple };
     TConfigFile() = default;
 
     void ParseLine(const wxString& line, wxString& section, bool allStrings, NumberReader reader);
+    bool Load();
+    bool MergeFromDisk();
+    void KeepKindsOfUnchangedValues(std::vector<TConfigEntry>& read) const;
+    bool SaveLocked();
     const TConfigEntry* Find(const wxString& key) const;
     TConfigEntry& FindOrAppend(const wxString& key);
+    // A setter's key: it is applied to the file at the next save.
+    TConfigEntry& Set(const wxString& key, int32_t kind);
     std::vector<wxString> FormatLines() const;
 
     std::vector<TConfigEntry> m_entries;
+    // The keys set since the last save, each once.
+    std::vector<wxString> m_pending;
     wxString m_path;
-    bool m_unreadable = false;
+    bool m_allStrings = false;
     bool m_ownerOnly = false;
+    // The lock file's descriptor while this store holds the lock, else -1.
+    int m_lock = -1;
 };

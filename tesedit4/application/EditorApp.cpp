@@ -58,6 +58,10 @@ void PushQuit() {
 
 // After the project given on the command line has loaded.
 void AfterCommandLineLoad(const wxCmdLineParser& parser, const wxString& startDirectory, bool loaded) {
+    // Until a build reports, a run asked to build has not built: a quit
+    // before that, or with the editor left open for a project that did not
+    // load or a platform it does not know, ends it with a failure.
+    if (parser.Found(wxString(L"b"))) PendingStatus() = 1;
     if (!loaded) return;
     MainFrame()->SwitchWorkspace(-1);
     ArmFirstFrameSignal();
@@ -78,9 +82,6 @@ void AfterCommandLineLoad(const wxCmdLineParser& parser, const wxString& startDi
     // the project on the command line does.
     // After the opened project's scripts, which follow its first frame.
     const wxString targetPath = CommandLineProjectPath(target, startDirectory);
-    // Until the build reports, the run has not built: a quit before that
-    // ends it with a failure.
-    PendingStatus() = 1;
     GetWindowList()->AddPassWatch([platform, targetPath] {
         StartCommandLineBuild(platform, targetPath, [](bool built) {
             PendingStatus() = built ? 0 : 1;

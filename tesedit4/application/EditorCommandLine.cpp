@@ -92,7 +92,8 @@ int AnswerEditorCommandLine(EditorCommandLineOutcome outcome, const wxCmdLinePar
 }
 
 int32_t FindBuildPlatform(const wxString& name) {
-    if (name.IsEmpty()) return -1;
+    // The platform a build without "-p" has always made.
+    if (name.IsEmpty()) return 0;
     for (int32_t i = 0; i < kBuildPlatformCount; ++i)
         if (name.CmpNoCase(wxString::FromCStr(kPlatforms[i].name)) == 0) return i;
     return -1;

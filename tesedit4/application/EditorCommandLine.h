@@ -39,7 +39,7 @@ int AnswerEditorCommandLine(EditorCommandLineOutcome outcome, const wxCmdLinePar
 wxString CommandLineProjectPath(const wxString& param, const wxString& startDirectory);
 
 // The platform number of a name (case ignored), or -1 for a name that is not
-// in the table; an empty name is refused too: nobody asked for a platform.
+// in the table; an empty name is Windows (0).
 int32_t FindBuildPlatform(const wxString& name);
 constexpr int32_t kBuildPlatformCount = 8;
 const char* BuildPlatformName(int32_t number);

@@ -13,13 +13,7 @@ bool HoldsLineBreak(const wxString& path) {
     return path.Contains(wxString(L"\r")) || path.Contains(wxString(L"\n"));
 }
 
-} // namespace
-
-bool AddToLastOpened(TConfigFile& settings, const wxString& path) {
-    if (HoldsLineBreak(path)) {
-        if (GetLogLevel() >= 1) Log(1, L"a project path holding a line break is not kept in the recent files");
-        return false;
-    }
+bool MoveToTop(TConfigFile& settings, const wxString& path) {
     int found = -1;
     for (int i = 0; i < kLastOpenedCount; ++i) {
         wxString value;
@@ -38,6 +32,20 @@ bool AddToLastOpened(TConfigFile& settings, const wxString& path) {
         carried = old;
     }
     return settings.Save();
+}
+
+} // namespace
+
+bool AddToLastOpened(TConfigFile& settings, const wxString& path) {
+    if (HoldsLineBreak(path)) {
+        if (GetLogLevel() >= 1) Log(1, L"a project path holding a line break is not kept in the recent files");
+        return false;
+    }
+    // From the list on disk: another editor's run may have opened projects
+    // since this one read it, and their rows stay.
+    bool saved = false;
+    settings.UpdateFromDisk([&] { saved = MoveToTop(settings, path); });
+    return saved;
 }
 
 std::vector<wxString> LastOpenedFiles(const TConfigFile& settings) {

@@ -62,6 +62,11 @@ void PostBuildMessage(const wxString& text) {
     Post(kBuildMessage, 0, 0, text);
 }
 
+void PostBuildFault(const wxString& text) {
+    if (GetLogLevel() >= 0) Log(0, L"%ls", text.wc_str());
+    Post(kBuildMessage, 0, 0, text);
+}
+
 void PostBuildLogLine(void*, const wxString& text) {
     PostBuildMessage(text);
 }

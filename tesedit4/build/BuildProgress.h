@@ -46,7 +46,10 @@ extern std::atomic<bool> BuildCancelRequested;
 void RequestBuildCancel();
 bool BuildWasCancelled();
 
+// Logged at info level, then shown in the progress.
 void PostBuildMessage(const wxString& text);
+// A fault: logged once, at error level, then shown in the progress.
+void PostBuildFault(const wxString& text);
 void PostBuildLogLine(void* unused, const wxString& text);
 void PostBuildMainPosition(int32_t position);
 void PostBuildMainRange(int32_t range);

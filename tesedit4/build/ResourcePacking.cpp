@@ -24,10 +24,14 @@ namespace {
 constexpr int32_t kPlayVideo = 66;
 const char* const kVideoSelection = "\\eActionParts(VActionPartCommand=66)";
 
+// The build's own output names, the icon the exporters take, and the
+// additional folders, whose files the build adds itself: a folder is no
+// file to pack.
 bool IsNeverPacked(int32_t id) {
     return id == xn::GameComposedFile || id == xn::GameSceneComposedFile ||
            id == xn::GameCharacterComposedFile || id == xn::GameMovieComposedFile ||
-           id == xn::GameInterfaceComposedFile || id == xn::GameGameComposedFile || id == xn::GameIconFile;
+           id == xn::GameInterfaceComposedFile || id == xn::GameGameComposedFile || id == xn::GameIconFile ||
+           id == xn::GameAdditionalFolders;
 }
 
 bool IsStoredAsIs(int32_t id) {
@@ -140,6 +144,7 @@ wxString PackListPath(const PackingJob& job, TComposedFile& container, int32_t i
 }
 
 void PackPathList(const PackingJob& job, TTesObjRef& object, int32_t id) {
+    if (IsNeverPacked(id)) return;
     const TStringList* stored = nullptr;
     object.GetPathsRef(id, stored);
     if (stored == nullptr ||

@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <fstream>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -182,7 +186,7 @@ TEST_F(ConfigSave, EverySetterSavesAndKeepsTheBackup) {
         EXPECT_EQ(m_dir.Read("c.ini.bak"), previous) << c.name;
         size_t files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
-            files += entry.is_regular_file() ? 1 : 0;
+            files += entry.is_regular_file() && entry.path().filename() != "c.ini.lock" ? 1 : 0;
         EXPECT_EQ(files, 2u) << c.name << ": no temporary file left behind";
     }
 }
@@ -303,7 +307,8 @@ TEST_F(ConfigSave, UnwritableTemporaryFileKeepsTheExistingFile) {
     EXPECT_EQ(m_dir.Read("c.ini"), original);
     EXPECT_FALSE(m_dir.Exists("c.ini.bak"));
     for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
-        EXPECT_EQ(entry.path().filename(), "c.ini") << "left behind: " << entry.path();
+        EXPECT_TRUE(entry.path().filename() == "c.ini" || entry.path().filename() == "c.ini.lock")
+            << "left behind: " << entry.path();
 }
 
 TEST_F(ConfigSave, TemporaryFileThatCannotBeCreatedKeepsTheExistingFile) {
@@ -337,6 +342,9 @@ TEST_F(ConfigSaveFaults, SaveReportsWhetherTheFileIsOnDisk) {
     EXPECT_TRUE(config.Save());
 }
 
+// A save reads the file again: one that cannot be read whole then is not
+// saved over with what this store holds; one read only in part at the
+// start is saved whole once it reads again.
 TEST_F(ConfigSaveFaults, AFileThatCouldNotBeReadIsNeverSavedOver) {
     const std::string original = "[S]\na=1\nb=2\n";
     m_dir.Write("c.ini", original);
@@ -344,12 +352,15 @@ TEST_F(ConfigSaveFaults, AFileThatCouldNotBeReadIsNeverSavedOver) {
     ArmFileFault(TFileStep::Read, 1, EIO);
     TConfigFile config(Path(), false);
     ResetFileFaults();
+    ArmFileFault(TFileStep::Read, 1, EIO);
     config.SetString(W("S/c"), W("3"));
-    EXPECT_FALSE(config.Save());
+    ResetFileFaults();
     std::string log = testing::internal::GetCapturedStdout();
     EXPECT_EQ(m_dir.Read("c.ini"), original);
     EXPECT_NE(log.find("couldn't read settings file"), std::string::npos) << log;
     EXPECT_NE(log.find("couldn't save"), std::string::npos) << log;
+    EXPECT_TRUE(config.Save()) << "the key set is still to be saved";
+    EXPECT_EQ(m_dir.Read("c.ini"), "[S]\r\na=1\r\nb=2\r\nc=3\r\n");
 }
 
 TEST_F(ConfigSave, SavingRemovesTemporaryFilesThatKilledSavesLeft) {
@@ -362,7 +373,8 @@ TEST_F(ConfigSave, SavingRemovesTemporaryFilesThatKilledSavesLeft) {
     TConfigFile config(Path(), false);
     config.SetString(W("S/k"), W("new"));
     for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
-        EXPECT_TRUE(entry.path().filename() == "c.ini" || entry.path().filename() == "c.ini.bak")
+        EXPECT_TRUE(entry.path().filename() == "c.ini" || entry.path().filename() == "c.ini.bak" ||
+                    entry.path().filename() == "c.ini.lock")
             << "left behind: " << entry.path();
 }
 
@@ -384,6 +396,136 @@ TEST(ConfigOwnerOnly, TheFileAndItsBackupAreReadableByTheOwnerOnly) {
     EXPECT_EQ(modeOf(path), 0600u);
     EXPECT_EQ(modeOf(path + ".bak"), 0600u);
     EXPECT_EQ(StringOf(TConfigFile(W(path), true), "Translate/Key"), "sk-second");
+}
+
+// What a store saves is its own keys over the file as it is on disk: keys
+// written by hand since it read the file, and those another store saved,
+// stay; a key the store set before its last save is no longer its own, and
+// a hand edit of it after that save stays too.
+TEST_F(ConfigSave, TwoStoresOfOneFileSaveTheirKeysInTurn) {
+    m_dir.Write("c.ini", "[A]\nfirst=1\n");
+    TConfigFile one(Path(), false);
+    TConfigFile two(Path(), false);
+    one.SetString(W("A/one"), W("a"));
+    two.SetString(W("B/two"), W("b"));
+    one.SetString(W("A/one"), W("again"));
+    {
+        std::ofstream hand(m_dir / "c.ini", std::ios::app | std::ios::binary);
+        hand << "[Export]\r\nApkSigner=/usr/bin/apksigner\r\n";
+    }
+    two.SetInt(W("B/count"), 7);
+    one.SetBool(W("A/on"), false);
+    TConfigFile reloaded = Reloaded();
+    EXPECT_EQ(StringOf(reloaded, "A/first"), "1");
+    EXPECT_EQ(StringOf(reloaded, "A/one"), "again");
+    EXPECT_EQ(StringOf(reloaded, "B/two"), "b");
+    EXPECT_EQ(StringOf(reloaded, "B/count"), "7");
+    EXPECT_EQ(StringOf(reloaded, "A/on"), "0");
+    EXPECT_EQ(StringOf(reloaded, "Export/ApkSigner"), "/usr/bin/apksigner");
+    EXPECT_EQ(reloaded.GetEntries().size(), 6u);
+    EXPECT_EQ(StringOf(one, "Export/ApkSigner"), "/usr/bin/apksigner") << "a store holds what it saved";
+
+    m_dir.Write("c.ini", "[A]\r\none=by hand\r\n");
+    one.SetString(W("A/other"), W("x"));
+    EXPECT_EQ(StringOf(Reloaded(), "A/one"), "by hand");
+    EXPECT_EQ(StringOf(Reloaded(), "A/other"), "x");
+}
+
+// A save reads the file back, but a value as the store wrote it keeps the
+// kind the store gave it; one changed outside since takes its text's kind.
+TEST_F(ConfigSave, LaterSavesKeepTheKindsTheStoreSet) {
+    m_dir.Write("c.ini", "");
+    TConfigFile strings(Path(), true);
+    strings.SetBool(W("S/on"), false);
+    strings.SetDouble(W("S/zero"), 0.0);
+    strings.SetString(W("S/other"), W("x"));
+    bool on = true;
+    double zero = 1;
+    EXPECT_TRUE(strings.GetBool(W("S/on"), on));
+    EXPECT_FALSE(on);
+    EXPECT_TRUE(strings.GetDouble(W("S/zero"), zero));
+    EXPECT_EQ(zero, 0.0);
+    m_dir.Write("c.ini", "[S]\r\non=1\r\nzero=0\r\nother=x\r\n");
+    strings.SetString(W("S/more"), W("y"));
+    EXPECT_EQ(strings.HasKey(W("S/on")), TConfigEntry::kString) << "changed by hand: read as text";
+    EXPECT_EQ(StringOf(strings, "S/on"), "1");
+    EXPECT_EQ(strings.HasKey(W("S/zero")), TConfigEntry::kDouble);
+}
+
+// Two processes each set 200 keys of their own in one file at the same
+// time; every save takes the file's lock, reads it and writes it whole, so
+// none of the 400 is lost.
+TEST_F(ConfigSave, TwoProcessesSettingKeysAtOnceLoseNone) {
+    constexpr int kKeys = 200;
+    m_dir.Write("c.ini", "[Hand]\nkept=yes\n");
+    const auto setKeys = [this](const char* section) {
+        TConfigFile config(Path(), false);
+        for (int i = 0; i < kKeys; ++i)
+            config.SetInt(W(std::string(section) + "/k" + std::to_string(i)), i + 2);
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        setKeys("Child");
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    setKeys("Parent");
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    TConfigFile reloaded = Reloaded();
+    EXPECT_EQ(reloaded.GetEntries().size(), size_t(2 * kKeys + 1));
+    EXPECT_EQ(StringOf(reloaded, "Hand/kept"), "yes");
+    for (const char* section : {"Parent", "Child"}) {
+        int missing = 0;
+        for (int i = 0; i < kKeys; ++i) {
+            int value = 0;
+            const bool found = reloaded.GetInt(W(std::string(section) + "/k" + std::to_string(i)), value);
+            missing += found && value == i + 2 ? 0 : 1;
+        }
+        EXPECT_EQ(missing, 0) << section;
+    }
+}
+
+// An update reads the file as it is on disk first, and its change's saves
+// keep what it read; a key set and not yet saved keeps its value.
+TEST_F(ConfigSave, AnUpdateStartsFromTheFileOnDisk) {
+    m_dir.Write("c.ini", "[L]\nFile0=old\n");
+    TConfigFile config(Path(), false);
+    m_dir.Write("c.ini", "[L]\nFile0=written since\nFile1=old\n");
+    std::string seen;
+    EXPECT_TRUE(config.UpdateFromDisk([&] {
+        seen = StringOf(config, "L/File0");
+        config.SetString(W("L/File2"), W("new"));
+    }));
+    EXPECT_EQ(seen, "written since");
+    EXPECT_EQ(m_dir.Read("c.ini"), "[L]\r\nFile0=written since\r\nFile1=old\r\nFile2=new\r\n");
+
+    TConfigFile text = TConfigFile::ParseText("a=x\n", 4, false);
+    bool ran = false;
+    EXPECT_FALSE(text.UpdateFromDisk([&] { ran = true; })) << "a store made from text has no file";
+    EXPECT_TRUE(ran);
+}
+
+// The lock file is made beside the settings and stays; a link planted
+// under its name is not followed, and the save is refused with a line.
+TEST_F(ConfigSave, TheLockFileIsNeverALinkFollowed) {
+    m_dir.Write("c.ini", "[S]\nk=old\n");
+    TConfigFile config(Path(), false);
+    config.SetString(W("S/k"), W("new"));
+    EXPECT_TRUE(m_dir.Exists("c.ini.lock"));
+    std::filesystem::remove(m_dir / "c.ini.lock");
+    m_dir.Write("elsewhere", "not a lock file");
+    std::filesystem::create_symlink(m_dir / "elsewhere", m_dir / "c.ini.lock");
+    testing::internal::CaptureStdout();
+    config.SetString(W("S/k"), W("newer"));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("couldn't lock settings file"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(StringOf(Reloaded(), "S/k"), "new");
+    EXPECT_EQ(m_dir.Read("elsewhere"), "not a lock file");
 }
 
 } // namespace

@@ -11,14 +11,14 @@
 
 namespace {
 
-TEST(BuildPlatforms, NamesMatchIgnoringCaseAndTheEmptyNameIsRefused) {
+TEST(BuildPlatforms, NamesMatchIgnoringCaseAndTheEmptyNameIsWindows) {
     struct Case {
         const wchar_t* name;
         int32_t platform;
     };
     const Case cases[] = {
         {L"Windows", 0}, {L"LINUX", 2}, {L"linux", 2}, {L"Android Project", 4},
-        {L"tesfiles", 7}, {L"Amiga", -1}, {L"", -1}, {L"Linux ", -1},
+        {L"tesfiles", 7}, {L"Amiga", -1}, {L"", 0}, {L"Linux ", -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindBuildPlatform(wxString(c.name)), c.platform) << wxString(c.name).ToUtf8();

@@ -1,6 +1,6 @@
 // What the editor remembers of projects: the last-opened list in the
 // settings (moves, the limit of ten, a gap ending the list, no save when
-// nothing changes, no line breaks), the tree-state file beside the project
+// nothing changes, no line breaks, the rows other runs wrote kept), the tree-state file beside the project
 // (round trip, damaged text, no file for nothing) and a tab's history.
 
 #include "application/NavigationHistory.h"
@@ -54,10 +54,15 @@ TEST_F(ProjectRecordsTest, TheLastOpenedListMovesInsertsAndDropsTheOldest) {
     // The third moves to the top, the first two shift down by one.
     EXPECT_TRUE(AddToLastOpened(settings, wxString(L"a")));
     EXPECT_EQ(Names(settings), (std::vector<std::string>{"a", "c", "b"}));
-    // Already first: nothing is written, not even the file.
-    fs::remove(folder / "teseditor.ini");
+    // Already first in the file: nothing is written (a save would give the
+    // lines CR LF ends).
+    const std::string unsaved = "[LastOpened]\nFile0=a\nFile1=c\nFile2=b\n";
+    std::FILE* file = std::fopen((folder / "teseditor.ini").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(unsaved.c_str(), file);
+    std::fclose(file);
     EXPECT_FALSE(AddToLastOpened(settings, wxString(L"a")));
-    EXPECT_FALSE(fs::exists(folder / "teseditor.ini"));
+    EXPECT_EQ(ReadFileToString((folder / "teseditor.ini").string().c_str()), unsaved);
     for (int i = 0; i < 10; ++i)
         AddToLastOpened(settings, wxString::Format(L"p%d", i));
     const std::vector<std::string> ten = Names(settings);
@@ -66,6 +71,25 @@ TEST_F(ProjectRecordsTest, TheLastOpenedListMovesInsertsAndDropsTheOldest) {
     EXPECT_EQ(ten.back(), "p0") << "the eleventh path dropped the oldest";
     // Read back from the file the adds saved.
     EXPECT_EQ(Names(TConfigFile(ini, false)), ten);
+}
+
+// Another editor's run (a "tesedit -b" of another project) put its row in
+// the file after this editor read it: an add starts from the list on disk
+// and keeps that row, also when the path was first in the list this editor
+// read.
+TEST_F(ProjectRecordsTest, AnAddStartsFromTheListOnDiskAndKeepsAnotherRunsRows) {
+    const wxString ini = Path("teseditor.ini");
+    TConfigFile editor(ini, false);
+    EXPECT_TRUE(AddToLastOpened(editor, wxString(L"/games/mine.ked")));
+    TConfigFile otherRun(ini, false);
+    EXPECT_TRUE(AddToLastOpened(otherRun, wxString(L"/games/other.ked")));
+    EXPECT_TRUE(AddToLastOpened(editor, wxString(L"/games/mine.ked")));
+    const std::vector<std::string> both{"/games/mine.ked", "/games/other.ked"};
+    EXPECT_EQ(Names(editor), both);
+    EXPECT_EQ(Names(TConfigFile(ini, false)), both);
+    EXPECT_TRUE(AddToLastOpened(otherRun, wxString(L"/games/third.ked")));
+    EXPECT_EQ(Names(TConfigFile(ini, false)),
+              (std::vector<std::string>{"/games/third.ked", "/games/mine.ked", "/games/other.ked"}));
 }
 
 TEST_F(ProjectRecordsTest, AGapEndsTheListAndTheShiftStopsInIt) {

@@ -35,10 +35,20 @@ void WriteReportText(std::FILE* report, const std::string& text) {
     if (report != nullptr) std::fputs(text.c_str(), report);
 }
 
+// A tool's lines on one line, a blank between each two: glued together,
+// the last word of one ran into the first of the next.
 std::string WithoutLineBreaks(const std::string& text) {
     std::string out;
-    for (char c : text)
-        if (c != '\r' && c != '\n') out += c;
+    bool broken = false;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            broken = !out.empty();
+            continue;
+        }
+        if (broken) out += ' ';
+        broken = false;
+        out += c;
+    }
     return out;
 }
 
@@ -131,13 +141,17 @@ bool Sign(const BuildContext& context, const wxString& keystore, const wxString&
 
 ApkSigningSettings ReadApkSigningSettings() {
     ApkSigningSettings settings;
-    const TConfigFile* config = GetEditorSettings();
-    if (config == nullptr) return settings;
-    settings.zipAlign = SettingOf(*config, L"Export/ZipAlign");
-    settings.jarSigner = SettingOf(*config, L"Export/JDKJarSigner");
-    settings.apkSigner = SettingOf(*config, L"Export/ApkSigner");
-    settings.password = SettingOf(*config, L"Export/KeystorePassword");
-    settings.subject = SettingOf(*config, L"Export/KeystoreSubject", kDefaultSubject);
+    const TConfigFile* editor = GetEditorSettings();
+    if (editor == nullptr) return settings;
+    // The file as it is for this build: the author writes these keys by
+    // hand, also while the editor runs. Each is the text as written (a
+    // password of digits is no number).
+    const TConfigFile config = editor->GetPath().IsEmpty() ? *editor : TConfigFile(editor->GetPath(), true);
+    settings.zipAlign = SettingOf(config, L"Export/ZipAlign");
+    settings.jarSigner = SettingOf(config, L"Export/JDKJarSigner");
+    settings.apkSigner = SettingOf(config, L"Export/ApkSigner");
+    settings.password = SettingOf(config, L"Export/KeystorePassword");
+    settings.subject = SettingOf(config, L"Export/KeystoreSubject", kDefaultSubject);
     if (settings.subject.empty()) settings.subject = wxString(kDefaultSubject).ToUtf8();
     return settings;
 }

@@ -20,7 +20,8 @@ struct ApkSigningSettings {
     std::string subject;
 };
 
-// The editor's "Export/..." settings; the subject has a default.
+// The editor's "Export/..." settings as teseditor.ini holds them now, each
+// as its text; the subject has a default.
 ApkSigningSettings ReadApkSigningSettings();
 // keytool beside jarsigner: its folder and extension, the name "keytool".
 std::string KeytoolBesideJarsigner(const std::string& jarSigner);

@@ -29,8 +29,7 @@ bool ReportArchiveFailure(const wxString& archivePath) {
 
 bool ReportExportFault(const wxString& text) {
     WriteBuildReportLine(text);
-    PostBuildMessage(text);
-    if (GetLogLevel() >= 0) Log(0, L"%ls", text.wc_str());
+    PostBuildFault(text);
     NoteBuildFault(text);
     return false;
 }

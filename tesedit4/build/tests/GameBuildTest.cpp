@@ -131,6 +131,30 @@ TEST_F(GameBuildTest, AMissingFileIsReportedAndTheBuildGoesOn) {
     EXPECT_TRUE(Logged("Missing: pics/gone.png"));
 }
 
+// An additional folder is no file to pack: the build adds the files in it
+// to the main container, and says nothing is missing; a file that is
+// missing still is named.
+TEST_F(GameBuildTest, AnAdditionalFolderIsPackedWithoutAMissingLine) {
+    Put("extra/a.txt", "extra bytes");
+    TStringList folders;
+    folders.push_back(TUtf8String::FromCStr("extra"));
+    Game().SetPaths(xn::GameAdditionalFolders, folders, 2);
+    AddScene("Garden", "pics/gone.png");
+    SetRules(DefaultBuildRules());
+    AddMainFile();
+    ASSERT_TRUE(Build());
+    const std::string report = Read(Out("report.txt"));
+    EXPECT_EQ(report.find("Missing: extra"), std::string::npos) << report;
+    EXPECT_NE(report.find("Missing: pics/gone.png\r\n"), std::string::npos) << report;
+    EXPECT_FALSE(Logged("Missing: extra"));
+    TComposedFile main;
+    main.Setup(Wx(Out("Demo.tes")), GetGameDataPassword(), -1);
+    main.Init();
+    const uint32_t added = ComposedNameHash(Wx("extra/a.txt"));
+    EXPECT_NE(std::find(main.GetHashes().begin(), main.GetHashes().end(), added), main.GetHashes().end())
+        << "the folder's file in the main container";
+}
+
 // Every input from outside the project folder is named under one heading
 // in the progress log and the report, whichever way it leaves: an absolute
 // system path, ".." or a link. Allowed, they are packed; not allowed, the

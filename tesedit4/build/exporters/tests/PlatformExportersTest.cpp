@@ -9,8 +9,10 @@
 #include "build/exporters/WindowsPlaformExporter.h"
 #include "build/exporters/tests/ExportFixture.h"
 #include "build/tests/BuildFixture.h"
+#include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "platform/Clock.h"
+#include "platform/TConfigFile.h"
 #include "platform/TFileStream.h"
 #include "platform/tests/LogCapture.h"
 #include "platform/tests/ScratchDir.h"
@@ -227,6 +229,23 @@ TEST(ApkSigningPaths, KeytoolAndTheAlignedFileSitBesideTheirs) {
     EXPECT_EQ(KeytoolBesideJarsigner("/usr/bin/jarsigner"), "/usr/bin/keytool");
     EXPECT_EQ(AlignedPackagePath(Wide("/o/MyGame_android.apk")), Wide("/o/MyGame_android_aligned.apk"));
     EXPECT_EQ(UnsignedPackagePath(Wide("/o/MyGame_android.apk")), Wide("/o/MyGame_android_unsigned.apk"));
+}
+
+// The signing keys are read from teseditor.ini for each build as it is
+// then: the author adds them by hand, also while the editor runs, and each
+// is the text written there, a password of digits and a dot too.
+TEST(ApkSigningSetup, IsReadFromTheSettingsFileAsItIsForTheBuild) {
+    ScratchDir home;
+    home.Write("teseditor.ini", "[General]\r\nDPI=96\r\n");
+    TConfigFile settings(Wide(home / "teseditor.ini"), false);
+    SetEditorSettings(&settings);
+    home.Write("teseditor.ini", "[Export]\nApkSigner=/sdk/apksigner\nKeystorePassword=42.10\n");
+    const ApkSigningSettings read = ReadApkSigningSettings();
+    SetEditorSettings(nullptr);
+    EXPECT_EQ(read.apkSigner, "/sdk/apksigner");
+    EXPECT_EQ(read.password, "42.10");
+    EXPECT_EQ(read.jarSigner, "");
+    EXPECT_EQ(read.subject.rfind("CN=", 0), 0u) << "the default subject";
 }
 
 // Builds in a scratch home: the package folder under it, the game's files
@@ -580,7 +599,8 @@ TEST_F(FakeTools, ThePasswordTravelsInTheEnvironmentAndTheSignedPackageTakesTheF
 // A tool that fails, or cannot be started, fails the export with a reason
 // that names its setting; the package stays unsigned under its own name,
 // nothing is left under the finished one, and the keystore is as it was:
-// none when there was none, the same bytes when there was one.
+// none when there was none, the same bytes when there was one. The fault is
+// logged once, the tool's lines apart in it.
 TEST_F(FakeTools, AFailedStepLeavesTheUnsignedPackageAndTheKeystoreAsTheyWere) {
     struct Case {
         const char* name;
@@ -597,7 +617,7 @@ TEST_F(FakeTools, AFailedStepLeavesTheUnsignedPackageAndTheKeystoreAsTheyWere) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(home / "tools");
         std::filesystem::remove(keystore);
-        ApkSigningSettings tools = Tools("echo one\necho two\nexit 3");
+        ApkSigningSettings tools = Tools("echo one\necho two\necho three\nexit 1");
         if (c.missingZipalign) tools.zipAlign = home / "nowhere/zipalign";
         if (c.keystoreBefore) home.Write("platform.zip.keystore", "the author's key");
         home.Write("out/MyGame_android_unsigned.apk", "apk\n");
@@ -612,7 +632,10 @@ TEST_F(FakeTools, AFailedStepLeavesTheUnsignedPackageAndTheKeystoreAsTheyWere) {
         std::fclose(report);
         const std::string fault = TakeBuildFault().ToUtf8();
         EXPECT_EQ(fault.rfind(c.reason, 0), 0u) << fault;
-        EXPECT_NE(log.Text().find(fault), std::string::npos) << log.Text();
+        const std::string logged = log.Text();
+        const size_t first = logged.find(fault);
+        EXPECT_NE(first, std::string::npos) << logged;
+        EXPECT_EQ(logged.find(fault, first + 1), std::string::npos) << "logged once: " << logged;
         EXPECT_NE(home.Read("report.txt").find(fault), std::string::npos);
         if (c.missingZipalign) {
             EXPECT_NE(
@@ -621,8 +644,9 @@ TEST_F(FakeTools, AFailedStepLeavesTheUnsignedPackageAndTheKeystoreAsTheyWere) {
                 << fault;
             EXPECT_EQ(Calls().find("apksigner"), std::string::npos) << "nothing is signed unaligned";
         } else {
-            EXPECT_NE(fault.find("apksigner failed: onetwoexit status 3."), std::string::npos) << fault;
-            EXPECT_NE(home.Read("report.txt").find("one\ntwo\nexit status 3"), std::string::npos);
+            // The tool's lines stand apart in the one line of the fault.
+            EXPECT_NE(fault.find("apksigner failed: one two three exit status 1."), std::string::npos) << fault;
+            EXPECT_NE(home.Read("report.txt").find("one\ntwo\nthree\nexit status 1"), std::string::npos);
         }
         EXPECT_EQ(home.Read("out/MyGame_android_unsigned.apk"), "apk\n");
         EXPECT_FALSE(home.Exists("out/MyGame_android.apk"));
