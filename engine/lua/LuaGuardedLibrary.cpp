@@ -55,6 +55,9 @@ int RunGuarded(lua_State* L, lua_State* run) {
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_pushvalue(L, 1);
     lua_xmove(L, run, 2);
+    // Lua runs finalizers unseen by hooks: the debugger's, which the thread
+    // took from the one it was made on, is not called for them either.
+    lua_sethook(run, nullptr, 0, 0);
     TLuaRunGuard guard(run, kFinalizerGrowthMiB << 20, [](int64_t ranMs) { return ranMs >= kFinalizerMs; });
     int results = 0;
     const int status = lua_resume(run, L, 1, &results);
