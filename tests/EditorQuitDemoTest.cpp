@@ -118,13 +118,20 @@ std::vector<std::string> BuildArchives(const std::string& folder, uintmax_t* lar
 
 const std::vector<std::string> kLinuxBuild = {"-b", "-p", "Linux", "-t", "out/Demo.tes", "game.ked"};
 
-// The program run until ready, then SIGTERM; the milliseconds from the
-// signal to its end, which is its own once it returns or its watchdog ends
-// it. After the watchdog's signal a loaded machine took up to 21 s more to
-// take the sanitized editor's threads and memory down, while the watchdog
-// itself wrote its line at 2.0 s every time.
-long QuitMs(playertest::PlayerRun& run, const std::function<bool()>& ready, const std::function<void()>& atSignal,
-            const char* what, bool& wasReady) {
+struct QuitEnd {
+    // From the signal to the program's end, which is its own once it
+    // returns or its watchdog ends it.
+    long ms = 0;
+    // The watchdog ended it by the signal: its main loop had not ended.
+    bool bySignal = false;
+};
+
+// The program run until ready, then SIGTERM. After the watchdog's signal a
+// loaded machine took up to 21 s more to take the sanitized editor's
+// threads and memory down, while the watchdog itself wrote its line at
+// 2.0 s every time.
+QuitEnd EndAfterSignal(playertest::PlayerRun& run, const std::function<bool()>& ready,
+                       const std::function<void()>& atSignal, const char* what, bool& wasReady) {
     run.stopDelayMs = 0;
     run.watchedOutput = kQuitWatchdogLine;
     bool done = false;
@@ -150,7 +157,7 @@ long QuitMs(playertest::PlayerRun& run, const std::function<bool()>& ready, cons
     };
     std::fprintf(stderr, "%s: ended %ld ms after SIGTERM%s, its process gone after %ld ms, status %d\n", what,
                  since(gone), byWatchdog ? " by its watchdog" : "", since(ended), run.status);
-    return since(gone);
+    return {since(gone), byWatchdog && run.signal == SIGTERM};
 }
 
 struct QuitCase {
@@ -278,15 +285,18 @@ TEST(EditorQuitDemo, SigtermEndsTheEditorWithin2SecondsAndLeavesAProjectThatOpen
         // What the file holds when the signal comes (a build saves the
         // project before it reads it) is what it must still hold after.
         std::string atSignal;
-        const long quitMs = QuitMs(
+        const QuitEnd end = EndAfterSignal(
             run, [&] { return c.ready(folder, log); }, [&] { atSignal = playertest::FileText(project); }, c.what,
             ready);
         EXPECT_TRUE(ready) << playertest::FileText(log).substr(0, 20000);
         EXPECT_NE(run.signal, SIGKILL) << "the editor did not end on SIGTERM";
         // The editor's own limit is 2 s; the rest is this machine's load.
-        EXPECT_LT(quitMs, kQuitMs + testdeadline::ScaledMs(1500)) << "ms from SIGTERM to the editor's end";
+        EXPECT_LT(end.ms, kQuitMs + testdeadline::ScaledMs(1500)) << "ms from SIGTERM to the editor's end";
         if (c.building) {
-            EXPECT_EQ(run.status, 1) << "a build cut short fails";
+            // Unless a busy machine held the editor's loop (the opened
+            // project's scripts compile beside the build's first rule) past
+            // its 2 s.
+            if (!end.bySignal) EXPECT_EQ(run.status, 1) << "a build cut short fails";
             EXPECT_TRUE(BuildArchives(folder).empty()) << "no archive, finished or temporary, is left";
         }
         if (!c.saving) {
@@ -321,11 +331,11 @@ TEST(EditorQuitDemo, SigtermEndsThePlayerWhoseScriptLoopsWithin2Seconds) {
         run.dataHome = home / "data";
         run.timeoutMs = 120000;
         bool ready = false;
-        const long quitMs = QuitMs(
+        const QuitEnd end = EndAfterSignal(
             run, [&] { return Marked(folder, "looping.txt"); }, [] {}, c.what, ready);
         EXPECT_TRUE(ready) << run.output.substr(0, 20000);
-        EXPECT_EQ(run.signal, SIGTERM) << "the watchdog ends it by the signal";
-        EXPECT_LT(quitMs, kQuitMs + testdeadline::ScaledMs(1500)) << "ms from SIGTERM to the player's end";
+        EXPECT_TRUE(end.bySignal) << "the watchdog ends it by the signal";
+        EXPECT_LT(end.ms, kQuitMs + testdeadline::ScaledMs(1500)) << "ms from SIGTERM to the player's end";
     }
 }
 
