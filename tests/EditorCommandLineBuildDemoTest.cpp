@@ -6,10 +6,13 @@
 // SDK tools passes their checks, and the key is made once. The project's
 // additional folders reach the main container. A refused build says why on
 // standard error and leaves the project and the output folder alone; a run
-// asked to build that builds nothing ends with status 1.
+// asked to build that builds nothing ends with status 1. A web player
+// package that unpacks to 2 GiB from 2 MB fails the build with one line and
+// leaves nothing of it.
 
 #include "CommandLineBuild.h"
 #include "DemoRun.h"
+#include "ZipBomb.h"
 
 #include "files/ComposedFileRegistry.h"
 #include "files/ContainerPasswords.h"
@@ -259,6 +262,24 @@ TEST(EditorCommandLineBuildDemo, ARefusedBuildSaysWhyOnStandardErrorAndTouchesNo
         EXPECT_FALSE(std::filesystem::exists(folder + "/out")) << "no output folder";
         EXPECT_EQ(playertest::FileText(folder + "/game.ked"), before) << "the project as it was";
     }
+}
+
+TEST(EditorCommandLineBuildDemo, APlayerPackageThatUnpacksToFarMoreThanItsSizeFailsTheBuild) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string packages = home / "data/Tessarline Editor/platform";
+    std::filesystem::create_directories(packages);
+    std::string output;
+    ASSERT_TRUE(MakeZipBomb(packages + "/tesplayer_html5.zip", "index.html", &output)) << output;
+    const CommandLineBuild build =
+        BuildFromCommandLine(home, folder, {"-b", "-p", "HTML5", "-t", "out/Demo.tes", "game.ked"});
+    EXPECT_EQ(build.status, 1) << build.output;
+    const std::string log = playertest::FileText(home / "data/Tessarline Editor/teseditor.log");
+    const std::string refused = packages + "/tesplayer_html5.zip is refused: it unpacks to more than ";
+    EXPECT_NE(log.find(refused), std::string::npos) << log;
+    EXPECT_EQ(log.find(refused), log.rfind(refused)) << "one line";
+    EXPECT_FALSE(std::filesystem::exists(folder + "/out/index.html"));
+    EXPECT_LT(FolderBytes(folder + "/out"), uint64_t(64) << 20) << "nothing of the package stays";
 }
 
 } // namespace

@@ -7,7 +7,8 @@ serves until its standard input closes:
   GET  /plugindir/?buildnr=1251     the list: Greeter version 2 (ID 5) and
                                     Sparkle version 1 (ID 7)
   POST /plugindir/download/?id=7    Sparkle's archive, when the form field
-                                    "ID" says 7 as well
+                                    "ID" says 7 as well; with --sparkle FILE
+                                    that file's bytes instead
   GET  /quorvel/plugins/<ID>.png    no picture (404)
 Every request is appended to the file given with --log.
 """
@@ -49,6 +50,7 @@ def sparkle_zip():
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     log_path = None
+    sparkle_path = None
 
     def log_message(self, *args):
         pass
@@ -88,6 +90,9 @@ class Handler(BaseHTTPRequestHandler):
         fields = self.form_fields(self.rfile.read(length) if length else b"")
         self.note("POST " + self.path + " ID=" + fields.get("ID", ""))
         if parsed.path == "/plugindir/download/" and query.get("id") == ["7"] and fields.get("ID") == "7":
+            if self.sparkle_path:
+                with open(self.sparkle_path, "rb") as archive:
+                    return self.reply(200, archive.read(), "application/zip")
             return self.reply(200, sparkle_zip(), "application/zip")
         return self.reply(404, b"not here", "text/plain")
 
@@ -95,8 +100,10 @@ class Handler(BaseHTTPRequestHandler):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--log", default=None)
+    parser.add_argument("--sparkle", default=None)
     args = parser.parse_args()
     Handler.log_path = args.log
+    Handler.sparkle_path = args.sparkle
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     print(server.server_address[1], flush=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()

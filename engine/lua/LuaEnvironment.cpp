@@ -11,6 +11,7 @@
 #include "lua/LuaApi.h"
 #include "lua/LuaConditionRunner.h"
 #include "lua/LuaFileAccess.h"
+#include "lua/LuaGuardedLibrary.h"
 #include "lua/LuaHooks.h"
 #include "lua/LuaState.h"
 #include "lua/ObjectCommands.h"
@@ -128,6 +129,7 @@ bool SetupLuaEnvironment(TTessarline* root, const wxString& localAppDir, const w
     }
     SetEngineLuaState(L);
     OpenStandardLibraries(L);
+    GuardStandardLibrary(L);
     RestrictModulePaths(L);
     lua_register(L, "print", LuaPrint);
     RegisterLuaSocketModules(L);

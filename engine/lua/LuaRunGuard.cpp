@@ -23,9 +23,7 @@ int64_t NowMs() {
 
 TLuaRunGuard::TLuaRunGuard(lua_State* state, size_t growthLimit, Check check)
     : m_state(state), m_limit(growthLimit), m_check(std::move(check)), m_outer(g_running) {
-    m_chained = m_outer != nullptr
-                    ? m_outer->m_chained
-                    : ChainedHook{lua_gethook(state), lua_gethookmask(state), lua_gethookcount(state)};
+    m_chained = m_outer != nullptr ? m_outer->m_chained : HookOf(state);
     // The outer guard's allocator stays in the chain: both limits hold.
     m_allocate = lua_getallocf(state, &m_allocatorData);
     lua_setallocf(state, Allocate, this);
@@ -52,6 +50,30 @@ void TLuaRunGuard::InstallHook(lua_State* state) {
     m_every = m_stopping ? 1 : kCheckInstructions;
     if (chainedCounts) m_every = std::min(m_every, m_chained.count);
     lua_sethook(state, Hook, (m_chained.hook != nullptr ? m_chained.mask : 0) | LUA_MASKCOUNT, m_every);
+}
+
+TLuaRunGuard::ChainedHook TLuaRunGuard::HookOf(lua_State* thread) {
+    const lua_Hook hook = lua_gethook(thread);
+    if (hook == nullptr || hook == Hook) return {};
+    return {hook, lua_gethookmask(thread), lua_gethookcount(thread)};
+}
+
+void TLuaRunGuard::TakeHookSetByLua(lua_State* thread) {
+    if (g_running == nullptr || lua_gethook(thread) == Hook) return;
+    g_running->m_chained = HookOf(thread);
+    g_running->m_counted = 0;
+    g_running->InstallHook(thread);
+}
+
+TLuaRunGuard::TChainedShown::TChainedShown(lua_State* thread) {
+    if (g_running == nullptr || lua_gethook(thread) != Hook) return;
+    m_thread = thread;
+    const ChainedHook& chained = g_running->m_chained;
+    lua_sethook(thread, chained.hook, chained.mask, chained.count);
+}
+
+TLuaRunGuard::TChainedShown::~TChainedShown() {
+    if (m_thread != nullptr && g_running != nullptr) g_running->InstallHook(m_thread);
 }
 
 int64_t TLuaRunGuard::RanMs() const {
@@ -104,9 +126,8 @@ void TLuaRunGuard::PassOn(lua_State* state, lua_Debug* record) {
     m_pausedMs += NowMs() - began;
     // The chained hook may have set itself again, with other events, or
     // taken itself off: that is what it wants from now on.
-    const lua_Hook now = lua_gethook(state);
-    if (now == Hook) return;
-    m_chained = {now, lua_gethookmask(state), lua_gethookcount(state)};
+    if (lua_gethook(state) == Hook) return;
+    m_chained = HookOf(state);
     InstallHook(state);
 }
 

@@ -14,6 +14,9 @@
 // refused memory. Both hook and allocator go when
 // the guard does. Main thread only; a guard made while another lives takes
 // its place until it goes.
+// The guarded code keeps Lua's debug library whole: a hook it sets itself
+// (debug.sethook, even to none) goes behind the guard's, which stays in
+// front, and debug.gethook reports the hook the code set.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +43,24 @@ public:
     // on after the refusal.
     bool Stopped() const { return m_stopping; }
 
+    // For debug.sethook, after it set the thread's hook: what it set is
+    // chained behind the running guard's hook, which goes back in front.
+    // Nothing when no guard runs.
+    static void TakeHookSetByLua(lua_State* thread);
+
+    // For debug.gethook: while one lives, the thread shows the hook the
+    // running guard passes events on to in place of the guard's.
+    class TChainedShown {
+    public:
+        explicit TChainedShown(lua_State* thread);
+        ~TChainedShown();
+        TChainedShown(const TChainedShown&) = delete;
+        TChainedShown& operator=(const TChainedShown&) = delete;
+
+    private:
+        lua_State* m_thread = nullptr;
+    };
+
 private:
     struct ChainedHook {
         void (*hook)(lua_State*, lua_Debug*) = nullptr;
@@ -48,6 +69,9 @@ private:
     };
 
     static void Hook(lua_State* state, lua_Debug* record);
+    // The thread's hook as the chain takes it: the guard's own hook, left on
+    // a coroutine by an earlier guard, is none.
+    static ChainedHook HookOf(lua_State* thread);
     static void* Allocate(void* guard, void* block, size_t oldSize, size_t newSize);
 
     lua_State* m_state;

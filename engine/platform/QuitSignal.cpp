@@ -1,5 +1,6 @@
 #include "platform/QuitSignal.h"
 
+#include <pthread.h>
 #include <semaphore.h>
 #include <signal.h>
 #include <time.h>
@@ -7,7 +8,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <thread>
 
 namespace {
 
@@ -17,6 +17,7 @@ std::atomic<bool> g_signalled{false};
 std::atomic<bool> g_loopEnded{false};
 std::atomic<int> g_jobWaits{0};
 std::atomic<int> g_signal{0};
+std::atomic<int> g_status{0};
 int g_graceMs = 0;
 // Posted by the handler (sem_post is safe there), awaited by the watchdog.
 sem_t g_came;
@@ -50,9 +51,13 @@ void OnQuitSignal(int signal, siginfo_t* info, void* context) {
     PassOn(signal, info, context);
 }
 
-[[noreturn]] void EndBy(int signal) {
+void WriteWatchdogLine() {
     const ssize_t written = write(STDERR_FILENO, kQuitWatchdogLine, sizeof kQuitWatchdogLine - 1);
     (void)written;
+}
+
+[[noreturn]] void EndBy(int signal) {
+    WriteWatchdogLine();
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
@@ -67,15 +72,13 @@ void Sleep(int ms) {
     }
 }
 
-void Watch() {
+void* Watch(void*) {
     while (sem_wait(&g_came) != 0 && errno == EINTR) {
     }
     Sleep(g_graceMs);
-    // From the grace's end on, a job the end still waits for ends it too.
-    for (;;) {
-        if (!g_loopEnded || g_jobWaits > 0) EndBy(g_signal);
-        Sleep(50);
-    }
+    if (!g_loopEnded || g_jobWaits > 0) EndBy(g_signal);
+    WriteWatchdogLine();
+    _exit(g_status);
 }
 
 } // namespace
@@ -87,7 +90,11 @@ void InstallQuitSignal(int graceMs) {
     g_graceMs = graceMs;
     sem_init(&g_came, 0, 0);
     // Started before the handler: a signal that comes at once finds it.
-    std::thread(Watch).detach();
+    // Where no thread can be made (the process limit reached) SDL's own
+    // handling stays.
+    pthread_t watchdog;
+    if (pthread_create(&watchdog, nullptr, Watch, nullptr) != 0) return;
+    pthread_detach(watchdog);
     struct sigaction action {};
     action.sa_sigaction = OnQuitSignal;
     action.sa_flags = SA_SIGINFO | SA_RESTART;
@@ -100,7 +107,8 @@ bool QuitSignalled() {
     return g_signalled.load(std::memory_order_relaxed);
 }
 
-void MainLoopEnded() {
+void MainLoopEnded(int status) {
+    g_status = status;
     g_loopEnded = true;
 }
 

@@ -36,9 +36,6 @@ constexpr int kNoDisplayStatus = 255;
 // progress ring over an empty editor, drawn once and at once replaced, that
 // costs a whole first frame of its own. A longer load shows the ring after it.
 constexpr int32_t kQuickOpenMs = 250;
-// How long after SIGTERM or SIGINT the main loop, or a background job the
-// end waits for, may take before the process is ended for it.
-constexpr int kQuitGraceMs = 2000;
 
 // The exit status the command-line build leaves for the end of the run.
 int& PendingStatus() {
@@ -199,7 +196,7 @@ int RunEditor(int argc, char** argv) {
         return false;
     });
     GetWindowList()->RunEventLoop();
-    MainLoopEnded();
+    MainLoopEnded(PendingStatus());
     // The search and index threads read the project: they end before it goes.
     StopEditorSearchThreads();
     // The frame's pages and skin give their pictures back to the renderer,

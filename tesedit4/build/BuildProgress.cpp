@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/QuitSignal.h"
 #include "ui/toolkit/PostedEvents.h"
 
 #include <mutex>
@@ -54,7 +55,7 @@ void RequestBuildCancel() {
 }
 
 bool BuildWasCancelled() {
-    return BuildCancelRequested.load(std::memory_order_relaxed);
+    return BuildCancelRequested.load(std::memory_order_relaxed) || QuitSignalled();
 }
 
 void PostBuildMessage(const wxString& text) {

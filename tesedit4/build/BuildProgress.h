@@ -44,6 +44,8 @@ extern std::atomic<EventHandler*> BuildProgressEventTarget;
 extern std::atomic<bool> BuildCancelRequested;
 
 void RequestBuildCancel();
+// The dialog's Cancel, or the program's quit signal (a quit ends the build
+// as a cancel does, its temporary files removed).
 bool BuildWasCancelled();
 
 // Logged at info level, then shown in the progress.

@@ -182,6 +182,7 @@ void GameBuildRun::RunRule(size_t index, const std::string& rule) {
     if (filter.Parse(root, selection)) filter.CollectObjects(objects, 0, true);
     PostBuildSubRange(int32_t(objects.size()));
     for (size_t k = 0; k < objects.size(); ++k) {
+        if (BuildWasCancelled()) return;
         if (!job.textsRule) {
             job.containerName =
                 ExpandContainerName(pattern, TextOf(objects[k].GetName()), objects[k]->GetObjectId());
@@ -387,7 +388,7 @@ bool GameBuildRun::Run(PlatformExporter* exporter, const wxString& reservedText,
     if (rules.empty()) return Stop(wxString(L"Missing build rules. Build stopped."));
     PostBuildMainRange(kBuildMainRangeTotal);
     PostBuildMessage(wxString(L"#ProgressGame"));
-    for (size_t i = 0; i < rules.size(); ++i) {
+    for (size_t i = 0; i < rules.size() && !BuildWasCancelled(); ++i) {
         const std::string rule = TextOf(rules[i]);
         if (!rule.empty() && rule[0] != '#') RunRule(i, rule);
     }
@@ -415,6 +416,8 @@ bool GameBuildRun::Run(PlatformExporter* exporter, const wxString& reservedText,
     if (written) WritePlayerConfig(outputFile, Wx(mainName));
     if (Cancelled()) return false;
     const bool finished = written && Finish(exporter);
+    // A cancel while the archive was written ended the write.
+    if (Cancelled()) return false;
     PostBuildFinished();
     return stored && finished;
 }

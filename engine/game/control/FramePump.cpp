@@ -16,6 +16,7 @@
 #include "lua/LuaState.h"
 #include "platform/Clock.h"
 #include "platform/InputTakenSignal.h"
+#include "platform/QuitSignal.h"
 #include "render/renderer/WindowMode.h"
 #include "sound/TSoundFFMPEG.h"
 #include "text/TCFont.h"
@@ -293,6 +294,7 @@ void RunFrame() {
     // A game that failed to load is no state to save settings from.
     const bool loadFailed = control.IsLoadFailed();
     state.exitStatus = loadFailed ? 255 : 0;
+    MainLoopEnded(state.exitStatus);
     Shutdown(!loadFailed);
     SDL_Quit();
 }

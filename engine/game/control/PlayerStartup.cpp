@@ -31,6 +31,7 @@
 #include "platform/DisplayPresence.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
+#include "platform/QuitSignal.h"
 #include "platform/TFileStream.h"
 #include "platform/TStandardPaths.h"
 #include "platform/wxCmdLineParser.h"
@@ -452,6 +453,9 @@ int PlayerMain(int argc, char** argv) {
         CloseLog();
         return 255;
     }
+    // A game's script that loops at its start, or a start that waits on
+    // what it cannot finish, still ends on SIGTERM.
+    InstallQuitSignal(kQuitGraceMs);
     EndProcessOnDisplayLoss();
     SDL_ShowCursor(SDL_DISABLE);
     std::atexit(SDL_Quit);

@@ -1,9 +1,13 @@
 // A guarded run of Lua code: stopped when its check says so, however it
-// catches the error; kept within its memory limit; the state's own hook
-// still sees its events; everything as before once the guard is gone.
+// catches the error or whatever hook it sets itself; kept within its memory
+// limit; the state's own hook still sees its events; everything as before
+// once the guard is gone. A finalizer written in Lua ends within its bound,
+// under a guard or without one.
 #include "LuaTestSupport.h"
 
+#include "lua/LuaGuardedLibrary.h"
 #include "lua/LuaRunGuard.h"
+#include "platform/tests/LogCapture.h"
 
 #include <chrono>
 #include <string>
@@ -227,6 +231,130 @@ TEST_F(LuaRunGuardTest, AGuardInsideAnotherAddsItsCheckAndLimitUntilItGoes) {
     EXPECT_EQ(outerAsked, 0);
     EXPECT_EQ(Guarded("local s = string.rep('x', 2 << 20) for i = 1, 10000 do end"), "");
     EXPECT_GT(outerAsked, 0);
+}
+
+// Lua's debug library stays whole under the guard: a hook the code sets,
+// takes off or makes do nothing goes behind the guard's, which is still
+// asked and still stops the run.
+TEST_F(LuaRunGuardTest, AHookTheCodeSetsItselfNeverTakesTheGuardOff) {
+    const struct {
+        const char* what;
+        const char* code;
+    } cases[] = {
+        {"the hook taken off", "debug.sethook() while true do end"},
+        {"the hook set to nil", "debug.sethook(nil) while true do end"},
+        {"a call hook that does nothing", "debug.sethook(function() end, 'c') while true do end"},
+        {"a count hook at every instruction", "debug.sethook(function() end, '', 1) while true do end"},
+        {"a line hook", "debug.sethook(function() end, 'l') while true do end"},
+        {"a hook that takes itself off", "debug.sethook(function() debug.sethook() end, 'l') while true do end"},
+        {"a coroutine's hook taken off",
+         "local c = coroutine.create(function() while true do end end) debug.sethook(c) coroutine.resume(c) "
+         "while true do end"},
+    };
+    for (const auto& c : cases) {
+        int asked = 0;
+        std::string error;
+        {
+            TLuaRunGuard guard(L, kLimit, StopAfter(3, asked));
+            error = Guarded(c.code);
+            EXPECT_TRUE(guard.Stopped()) << c.what;
+        }
+        EXPECT_EQ(error, kMemoryError) << c.what;
+        EXPECT_EQ(asked, 3) << c.what;
+        lua_sethook(L, nullptr, 0, 0);
+        EXPECT_EQ(Eval("6 * 7"), "42") << c.what;
+    }
+}
+
+// What the code set is what it gets: its hook sees its events, gethook
+// reports it (so a hook saved and set back is the code's own), and it
+// stays set after the guard, as it would without one.
+TEST_F(LuaRunGuardTest, TheCodesOwnHookSeesItsEventsAndIsWhatGethookReports) {
+    int asked = 0;
+    {
+        TLuaRunGuard guard(L, kLimit, Counting(asked));
+        EXPECT_EQ(Guarded("lines = 0 local before = debug.gethook() "
+                          "local function count() lines = lines + 1 end "
+                          "debug.sethook(count, 'l') "
+                          "for i = 1, 20000 do local x = i end "
+                          "local h, m, n = debug.gethook() "
+                          "same = h == count and m == 'l' and n == 0 "
+                          "debug.sethook(function() end, 'c') debug.sethook(h, m, n) "
+                          "back = debug.gethook() == count "
+                          "none = before == nil"),
+                  "");
+    }
+    EXPECT_GT(asked, 10) << "the guard was asked beside the code's hook";
+    EXPECT_TRUE(True("lines >= 20000")) << Eval("lines");
+    EXPECT_TRUE(True("same")) << "gethook named the code's hook";
+    EXPECT_TRUE(True("back")) << "a hook saved and set back is the code's";
+    EXPECT_TRUE(True("none")) << "no hook before the code set one";
+    EXPECT_TRUE(True("debug.gethook() ~= nil")) << "the code's hook stays after the guard";
+    EXPECT_EQ(Guarded("debug.sethook()"), "");
+    EXPECT_EQ(lua_gethook(L), nullptr);
+    EXPECT_EQ(Guarded("debug.sethook(print)"),
+              "[string \"debug.sethook(print)\"]:1: bad argument #2 to 'sethook' (string expected, got no value)");
+}
+
+// A finalizer runs with every hook off: one that loops hung a collection
+// (the one after a stop), the collector's next step and the state's close.
+TEST_F(LuaRunGuardTest, AFinalizerThatLoopsEndsUnderAGuardAndWithoutOne) {
+    constexpr const char* kLooping = "{__gc = function() while true do end end}";
+    const std::string stopped = "A Lua finalizer (__gc) was stopped: it ran for more than " +
+                                std::to_string(kFinalizerMs) + " ms.";
+    LogCapture log;
+    {
+        int asked = 0;
+        TLuaRunGuard guard(L, kLimit, StopAfter(3, asked));
+        EXPECT_EQ(Guarded(std::string("for i = 1, 3 do setmetatable({}, ") + kLooping +
+                          ") debug.setmetatable({}, " + kLooping + ") end while true do end"),
+                  kMemoryError);
+        // Inside the stopped run what it left to finalize does not start.
+        lua_gc(L, LUA_GCCOLLECT);
+    }
+    EXPECT_EQ(log.Text().find(stopped), std::string::npos) << log.Text();
+    EXPECT_EQ(Guarded(std::string("setmetatable({}, ") + kLooping + ")"), "");
+    lua_gc(L, LUA_GCCOLLECT);
+    EXPECT_NE(log.Text().find(stopped), std::string::npos) << log.Text();
+    EXPECT_EQ(Guarded("local t = {} setmetatable({}, {__gc = function() while true do t[#t + 1] = "
+                      "string.rep('x', 8 << 20) .. #t end end})"),
+              "");
+    lua_gc(L, LUA_GCCOLLECT);
+    EXPECT_NE(log.Text().find("it made the state grow by more than " + std::to_string(kFinalizerGrowthMiB) +
+                              " MiB"),
+              std::string::npos)
+        << log.Text();
+    // One left alive is stopped at the close.
+    EXPECT_EQ(Guarded(std::string("kept = setmetatable({}, ") + kLooping + ")"), "");
+    const std::string before = log.Text();
+    CloseLuaState();
+    L = nullptr;
+    EXPECT_GT(log.Text().size(), before.size()) << "the close stopped it";
+}
+
+TEST_F(LuaRunGuardTest, FinalizersAndMetatablesWorkAsLuaMakesThem) {
+    EXPECT_EQ(Guarded("ran = {} local mt = {__gc = function(o) ran[#ran + 1] = o.name end} "
+                      "for i = 1, 3 do setmetatable({name = 'o' .. i}, mt) end "
+                      "debug.setmetatable({name = 'd'}, {__gc = function(o) ran[#ran + 1] = o.name end}) "
+                      "local t = {} same = setmetatable(t, mt) == t and getmetatable(t) == mt "
+                      "setmetatable(t, nil) cleared = getmetatable(t) == nil"),
+              "");
+    lua_gc(L, LUA_GCCOLLECT);
+    EXPECT_EQ(Eval("#ran"), "4");
+    EXPECT_TRUE(True("same"));
+    EXPECT_TRUE(True("cleared"));
+    EXPECT_EQ(Guarded("setmetatable(1, {})"), "[string \"setmetatable(1, {})\"]:1: bad argument #1 to "
+                                              "'setmetatable' (table expected, got number)");
+    EXPECT_EQ(Guarded("setmetatable({}, 1)"), "[string \"setmetatable({}, 1)\"]:1: bad argument #2 to "
+                                              "'setmetatable' (nil or table expected, got number)");
+    EXPECT_EQ(Guarded("local t = setmetatable({}, {__metatable = 1}) setmetatable(t, {})"),
+              "[string \"local t = setmetatable({}, {__metatable = 1})...\"]:1: cannot change a protected "
+              "metatable");
+    // An error in a finalizer is a finalizer's error, as before: the state
+    // goes on.
+    EXPECT_EQ(Guarded("setmetatable({}, {__gc = function() error('in gc') end})"), "");
+    lua_gc(L, LUA_GCCOLLECT);
+    EXPECT_EQ(Eval("6 * 7"), "42");
 }
 
 } // namespace

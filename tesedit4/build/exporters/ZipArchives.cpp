@@ -7,7 +7,9 @@
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -19,6 +21,71 @@ std::string Utf8(const wxString& text) {
 void LogAddError(const std::string& what) {
     if (GetLogLevel() >= 0)
         Log(0, L"error adding file: %ls\n", wxString::FromUtf8(what.data(), what.size()).wc_str());
+}
+
+// What one archive may unpack to in all, so that a small download fills
+// neither the disk nor the memory: any archive kUnpackFloor, a larger one
+// kUnpackRatio times its own size, none more than kUnpackLimit. The sizes
+// the entries declare are summed before anything is written; what they
+// hold is counted as it is read too, since a declared size is no promise.
+constexpr int64_t kUnpackLimit = int64_t(1) << 30;
+constexpr int64_t kUnpackFloor = int64_t(16) << 20;
+constexpr int64_t kUnpackRatio = 100;
+
+class TUnpackBudget {
+public:
+    explicit TUnpackBudget(const std::string& archivePath) : m_path(archivePath) {
+        TFileStamp stamp;
+        StampRegularFile(wxString::FromUtf8(archivePath.data(), archivePath.size()), stamp);
+        m_archiveBytes = stamp.size;
+        m_limit = std::min(kUnpackLimit, std::max(kUnpackFloor, stamp.size * kUnpackRatio));
+    }
+
+    // The declared sizes of the archive's file entries; false (logged) when
+    // they come to more than the budget.
+    bool Declared(zip_t* archive) {
+        const zip_int64_t count = Zip().zip_get_num_entries(archive, 0);
+        int64_t sum = 0;
+        for (zip_int64_t i = 0; i < count; ++i) {
+            zip_stat_t stat;
+            Zip().zip_stat_init(&stat);
+            if (Zip().zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0)
+                continue;
+            sum += int64_t(std::min<zip_uint64_t>(stat.size, zip_uint64_t(m_limit) + 1));
+            if (sum > m_limit) return Refuse();
+        }
+        return true;
+    }
+    // Bytes read out of the archive; false (logged once) once they pass the
+    // budget.
+    bool Take(int64_t bytes) {
+        m_taken += bytes;
+        return m_taken <= m_limit || Refuse();
+    }
+
+private:
+    std::string m_path;
+    int64_t m_archiveBytes = 0;
+    int64_t m_limit = 0;
+    int64_t m_taken = 0;
+    bool m_refused = false;
+
+    bool Refuse() {
+        if (!m_refused && GetLogLevel() >= 0)
+            Log(0, L"The archive %ls is refused: it unpacks to more than %lld bytes, the most an archive of %lld "
+                   L"bytes may unpack to.",
+                wxString::FromUtf8(m_path.data(), m_path.size()).wc_str(), (long long)m_limit,
+                (long long)m_archiveBytes);
+        m_refused = true;
+        return false;
+    }
+};
+
+// Asked by the library while it writes an archive: a cancelled build, or
+// the program quitting, ends the write, and the library removes its
+// temporary file.
+int CancelledWrite(zip_t*, void*) {
+    return BuildWasCancelled() ? 1 : 0;
 }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -211,7 +278,10 @@ zip_t* CreateArchive(const std::string& path) {
     }
     int code = 0;
     zip_t* archive = OpenZip(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (archive != nullptr) return archive;
+    if (archive != nullptr) {
+        Zip().zip_register_cancel_callback_with_state(archive, CancelledWrite, nullptr, nullptr);
+        return archive;
+    }
     zip_error_t reason;
     Zip().zip_error_init_with_code(&reason, code);
     LogArchiveFailure(path, Zip().zip_error_strerror(&reason));
@@ -258,6 +328,12 @@ bool CopyPackageToZip(const ZipCopyJob& job) {
     std::vector<std::unique_ptr<std::string>> held;
     const std::vector<std::string> added = AddedNames(job);
     bool whole = true;
+    // Its entries are read whole into memory.
+    if (package != nullptr && !TUnpackBudget(Utf8(NormalizePathCopy(job.packagePath))).Declared(package)) {
+        Zip().zip_discard(package);
+        Zip().zip_discard(out);
+        return false;
+    }
     if (package != nullptr) {
         const zip_int64_t count = Zip().zip_get_num_entries(package, 0);
         for (zip_int64_t i = 0; i < count; ++i)
@@ -298,19 +374,55 @@ bool IsLink(zip_t* archive, zip_uint64_t index) {
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000;
 }
 
+// One unpacking: its budget and what it wrote, which a refused one takes
+// back.
+struct TUnpacking {
+    explicit TUnpacking(const std::string& archivePath) : budget(archivePath) {}
+
+    TUnpackBudget budget;
+    std::vector<wxString> files;
+    // The outermost of the folders it made.
+    std::vector<std::filesystem::path> folders;
+
+    // The target's missing folders, noted.
+    void MakeFoldersOf(const wxString& target) {
+        std::filesystem::path outermost;
+        std::error_code error;
+        for (std::filesystem::path folder = std::filesystem::path(Utf8(target)).parent_path();
+             folder.has_relative_path() && !std::filesystem::exists(folder, error); folder = folder.parent_path())
+            outermost = folder;
+        if (!outermost.empty()) folders.push_back(outermost);
+        MakePathDirectories(target);
+    }
+
+    void Undo() {
+        for (const wxString& file : files)
+            if (FileExists(file)) RemoveFile(file);
+        std::error_code ignored;
+        for (const std::filesystem::path& folder : folders)
+            std::filesystem::remove_all(folder, ignored);
+    }
+};
+
 // In pieces: the size an archive declares is no promise, and a whole entry
-// read at once could take any amount of memory.
-void CopyEntryToFile(zip_t* archive, zip_uint64_t index, const wxString& target) {
+// read at once could take any amount of memory. False when the pieces pass
+// the unpacking's budget.
+bool CopyEntryToFile(zip_t* archive, zip_uint64_t index, const wxString& target, TUnpacking& unpacking) {
     zip_file_t* file = Zip().zip_fopen_index(archive, index, 0);
-    if (file == nullptr) return;
+    if (file == nullptr) return true;
     TFileStream out;
+    bool within = true;
     if (out.Open(target, wxString(L"wb"))) {
+        unpacking.files.push_back(target);
         std::vector<char> piece(size_t(1) << 16);
-        for (zip_int64_t read = Zip().zip_fread(file, piece.data(), piece.size()); read > 0;
-             read = Zip().zip_fread(file, piece.data(), piece.size()))
-            out.Write(piece.data(), size_t(read));
+        zip_int64_t read = 0;
+        while (within && (read = Zip().zip_fread(file, piece.data(), piece.size())) > 0) {
+            within = unpacking.budget.Take(read);
+            if (within) out.Write(piece.data(), size_t(read));
+        }
     }
     Zip().zip_fclose(file);
+    return within;
 }
 
 // Where an entry lands once the links already in the folder are followed:
@@ -334,8 +446,10 @@ bool ExtractZipToFolder(const wxString& archivePath, const wxString& folder) {
     const std::string base = Utf8(folder);
     // A folder not made yet is where its existing part leads.
     const wxString realFolder = ResolvedWritePath(folder);
+    TUnpacking unpacking(Utf8(NormalizePathCopy(archivePath)));
+    bool within = unpacking.budget.Declared(archive);
     const zip_int64_t count = Zip().zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
+    for (zip_int64_t i = 0; i < count && within; ++i) {
         zip_stat_t stat;
         Zip().zip_stat_init(&stat);
         if (Zip().zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || stat.name == nullptr) continue;
@@ -344,9 +458,10 @@ bool ExtractZipToFolder(const wxString& archivePath, const wxString& folder) {
         const wxString named = wxString::FromUtf8((base + name).data(), base.size() + name.size());
         const wxString target = InsideTarget(named, realFolder);
         if (target.IsEmpty()) continue;
-        MakePathDirectories(target);
-        CopyEntryToFile(archive, zip_uint64_t(i), target);
+        unpacking.MakeFoldersOf(target);
+        within = CopyEntryToFile(archive, zip_uint64_t(i), target, unpacking);
     }
     Zip().zip_discard(archive);
-    return true;
+    if (!within) unpacking.Undo();
+    return within;
 }

@@ -37,10 +37,15 @@ struct ZipCopyJob {
 };
 
 // Both answer false, with a log line naming the archive and the reason,
-// when the archive was not written whole; nothing new is then left at its
-// path, and an archive already there stays as it was.
+// when the archive was not written whole (a package that unpacks to more
+// than a package of its size may, a cancelled build, the program quitting);
+// nothing new is then left at its path, and an archive already there stays
+// as it was.
 bool WriteFilesToZip(const std::string& prefix, const wxString& archivePath,
                      const std::vector<wxString>& files, bool store);
 bool CopyPackageToZip(const ZipCopyJob& job);
+// False when the archive cannot be opened, or (with a log line) when it
+// unpacks to more than an archive of its size may: what it wrote is then
+// removed again.
 bool ExtractZipToFolder(const wxString& archivePath, const wxString& folder);
 void ReportZipProgress(double fraction);

@@ -35,7 +35,8 @@
     X(zip_file_get_external_attributes)           \
     X(zip_file_set_external_attributes)           \
     X(zip_file_set_mtime)                         \
-    X(zip_register_progress_callback_with_state)
+    X(zip_register_progress_callback_with_state)  \
+    X(zip_register_cancel_callback_with_state)
 // clang-format on
 
 struct TZipFunctions {

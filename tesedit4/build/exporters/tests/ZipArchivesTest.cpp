@@ -1,4 +1,5 @@
 #include "build/exporters/ZipArchives.h"
+#include "build/BuildProgress.h"
 #include "build/exporters/LinuxPlaformExporter.h"
 #include "platform/TFileStream.h"
 #include "platform/tests/LogCapture.h"
@@ -7,10 +8,13 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -279,6 +283,75 @@ TEST_F(ZipTest, UnpackingThroughALinkWritesOnlyInsideTheFolder) {
     // A folder not made yet is made, as before.
     ASSERT_TRUE(ExtractZipToFolder(Wx(home / "update.zip"), Wx(home / "fresh/")));
     EXPECT_EQ(home.Read("fresh/config.ini"), "plain");
+}
+
+// A small archive of zeros that unpacks to a great deal: 32 MiB from some
+// 32 KiB. With a size declared that small, it says it unpacks to 100 bytes.
+void WriteZeroBomb(const std::string& path, bool declaredSmall) {
+    WritePackage(path, {{"a.txt", "first", 0100644}, {"sub/dir/zeros.bin", std::string(32 << 20, '\0'), 0100644}});
+    if (!declaredSmall) return;
+    std::string bytes = ReadFileToString(path.c_str());
+    const std::string name = "sub/dir/zeros.bin";
+    // The uncompressed size in the entry's local header and in its record
+    // of the central directory, each just before the name's length.
+    for (const auto& [signature, sizeAt, nameAt] :
+         {std::tuple{std::string("PK\3\4"), 22, 30}, std::tuple{std::string("PK\1\2"), 24, 46}}) {
+        for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
+            if (bytes.compare(at + nameAt, name.size(), name) != 0) continue;
+            const uint32_t small = 100;
+            std::memcpy(&bytes[at + sizeAt], &small, 4);
+        }
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// An archive that unpacks to far more than its size is refused with one
+// line, whether its entries say so or only their bytes do, and what it
+// wrote goes again: the file, the folders it made. The folder's own files
+// stay.
+TEST_F(ZipTest, AnArchiveThatUnpacksToFarMoreThanItsSizeIsRefused) {
+    for (const bool declaredSmall : {false, true}) {
+        SCOPED_TRACE(declaredSmall ? "its size declared small" : "its size declared");
+        const std::string target = home / "target/";
+        std::filesystem::remove_all(target);
+        std::filesystem::create_directories(target);
+        home.Write("target/kept.txt", "the folder's own");
+        WriteZeroBomb(home / "bomb.zip", declaredSmall);
+        ASSERT_LT(std::filesystem::file_size(home / "bomb.zip"), 1u << 20);
+        LogCapture log;
+        EXPECT_FALSE(ExtractZipToFolder(Wx(home / "bomb.zip"), Wx(target)));
+        const std::string refused = "The archive " + home / "bomb.zip" + " is refused: it unpacks to more than " +
+                                    std::to_string(16 << 20) + " bytes";
+        EXPECT_NE(log.Text().find(refused), std::string::npos) << log.Text();
+        EXPECT_EQ(log.Text().find(refused), log.Text().rfind(refused)) << "one line";
+        EXPECT_EQ(Names("target"), std::set<std::string>{"kept.txt"});
+        EXPECT_EQ(home.Read("target/kept.txt"), "the folder's own");
+    }
+}
+
+// A player package is read into memory whole: one that unpacks to far more
+// than its size makes no archive.
+TEST_F(ZipTest, APackageThatUnpacksToFarMoreThanItsSizeMakesNoArchive) {
+    WriteZeroBomb(home / "package.zip", false);
+    std::filesystem::create_directories(home / "out");
+    LogCapture log;
+    EXPECT_FALSE(CopyPackageToZip(CopyJob("out/game.zip", {})));
+    EXPECT_NE(log.Text().find("The archive " + home / "package.zip" + " is refused"), std::string::npos)
+        << log.Text();
+    EXPECT_TRUE(Names("out").empty()) << "nothing written";
+}
+
+// A cancelled build ends the archive's write where it is; the library's
+// temporary file goes with it.
+TEST_F(ZipTest, ACancelledBuildEndsTheArchivesWrite) {
+    WritePackage(home / "package.zip", {{"tesplayer", "ELF", 0100755}});
+    Put("out/Scene000.ks", std::string(4 << 20, 's'));
+    RequestBuildCancel();
+    LogCapture log;
+    const bool written = CopyPackageToZip(CopyJob("out/game.zip", {"Scene000.ks"}));
+    BuildCancelRequested.store(false);
+    ExpectNotWritten(written, log, "out/game.zip");
+    EXPECT_EQ(Names("out"), std::set<std::string>{"Scene000.ks"}) << "no temporary file left";
 }
 
 TEST(StartScript, TheNamingLinesAreRewrittenQuotedForTheShell) {
