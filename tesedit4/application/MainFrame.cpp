@@ -477,8 +477,8 @@ void TMainFrame::OnPresented() {
 
 // A drawing of one area leaves the title, the inspector and the modified
 // mark alone: it comes only while nothing else changed.
-bool TMainFrame::CanDrawAreas(const std::vector<UiRect>& areas) {
-    return root != nullptr && root->CanDrawAreas(areas) && !SkinInspectorEnabled() && RunningDownloadCount() == 0;
+bool TMainFrame::CanDrawAreas(const std::vector<UiRect>&) {
+    return root != nullptr && root->CanDrawAreas() && !SkinInspectorEnabled() && RunningDownloadCount() == 0;
 }
 
 void TMainFrame::OnAreaFrame(const std::vector<UiRect>& areas) {
