@@ -6,6 +6,8 @@
 #include "datalayer/ProjectDataGate.h"
 #include "orlin/services/LuaGlobalIndex.h"
 #include "platform/wxThread.h"
+#include "ui/toolkit/Event.h"
+#include "ui/toolkit/PostedEvents.h"
 
 #include <chrono>
 #include <memory>
@@ -137,10 +139,18 @@ int SearchThreadMain() {
             shared.results = std::move(tree);
             shared.resultsQuery = query;
             shared.resultsReady = true;
+            if (shared.resultsTarget != nullptr)
+                PostEvent(shared.resultsTarget, Event(kEventSearchResultsReady, nullptr));
         }
         SleepBriefly();
     }
     return 0;
+}
+
+void SetSearchResultsTarget(EventHandler* target) {
+    SearchShared& shared = EditorSearch();
+    std::lock_guard<std::mutex> hold(shared.resultsMutex);
+    shared.resultsTarget = target;
 }
 
 void StartEditorSearchThreads() {

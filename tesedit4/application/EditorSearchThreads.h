@@ -14,6 +14,8 @@
 #include <mutex>
 #include <string>
 
+class EventHandler;
+
 // A counting semaphore over a mutex and a condition variable.
 class CountingSignal {
 public:
@@ -36,7 +38,16 @@ struct SearchShared {
     // The query the results answer, which their marks show.
     std::string resultsQuery;
     bool resultsReady = false;
+    // Told by a posted event (kEventSearchResultsReady) once results are
+    // ready, under the results mutex: the loop waits for input otherwise,
+    // and the hits waited for the pointer to move. Null for none.
+    EventHandler* resultsTarget = nullptr;
 };
+
+// The event the search thread posts to the results' target.
+constexpr int32_t kEventSearchResultsReady = 49;
+// The main frame names itself while it shows results; null before it goes.
+void SetSearchResultsTarget(EventHandler* target);
 
 SearchShared& EditorSearch();
 std::atomic<bool>& SearchStopFlag();

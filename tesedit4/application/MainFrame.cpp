@@ -174,6 +174,7 @@ TMainFrame::TMainFrame() : root(new BaseContainer), titleBuffer(NewTrackedBuffer
 
 TMainFrame::~TMainFrame() {
     StopEditorSearchThreads();
+    SetSearchResultsTarget(nullptr);
     SetFieldMessageHook(nullptr);
     ReleaseContent();
     ReleaseTrackedBuffer(titleBuffer);
@@ -231,7 +232,13 @@ void TMainFrame::ReleaseContent() {
 }
 
 bool TMainFrame::HandleEvent(Event* event) {
-    if (event == nullptr || event->type != kEventTesLink) return false;
+    if (event == nullptr) return false;
+    // Shown by the drawing the event leads to (TakeSearchResults).
+    if (event->type == kEventSearchResultsReady) {
+        changed = true;
+        return true;
+    }
+    if (event->type != kEventTesLink) return false;
     const auto& change = static_cast<const TesLinkEvent&>(*event);
     // A child added or removed: the child is what changed.
     RequestLuaIndex(change.kind == kLinkKindWithSecond ? change.secondId : change.objectId);
@@ -266,6 +273,7 @@ void TMainFrame::InitUserInterface() {
     ReadWorkspaceLayouts();
     Create();
     LoadScriptEditorLook(GetEditorSettings(), UiScale());
+    SetSearchResultsTarget(this);
     StartEditorSearchThreads();
     // The current tab starts with the current workspace's page (home).
     const int32_t shown = CurrentWorkspace();
@@ -477,8 +485,8 @@ void TMainFrame::OnPresented() {
 
 // A drawing of one area leaves the title, the inspector and the modified
 // mark alone: it comes only while nothing else changed.
-bool TMainFrame::CanDrawAreas(const std::vector<UiRect>& areas) {
-    return root != nullptr && root->CanDrawAreas(areas) && !SkinInspectorEnabled() && RunningDownloadCount() == 0;
+bool TMainFrame::CanDrawAreas(const std::vector<UiRect>&) {
+    return root != nullptr && root->CanDrawAreas() && !SkinInspectorEnabled() && RunningDownloadCount() == 0;
 }
 
 void TMainFrame::OnAreaFrame(const std::vector<UiRect>& areas) {

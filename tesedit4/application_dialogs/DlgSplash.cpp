@@ -78,6 +78,15 @@ bool AnyPartShows(const std::array<SplashPart, 3>& parts) {
     return false;
 }
 
+// The pixels the parts cover at their pose, each the size given, from the
+// splash's corner.
+UiRect PartsArea(const std::array<SplashPart, 3>& parts, const UiPoint& at, float width, float height) {
+    UiRect area{at.x + parts[0].x, at.y + parts[0].y, width, height};
+    for (const SplashPart& part : parts)
+        area = RectBounds(area, {at.x + part.x, at.y + part.y, width, height});
+    return area;
+}
+
 bool PicturesExist(const Skin& skin) {
     for (const char* name : kPictures)
         if (!wxFileName::FileExists(wxString::FromStdString(skin.directory + name))) return false;
@@ -112,6 +121,10 @@ void DlgSplash::Draw() {
     // Every part takes the first picture's size, unscaled.
     const int32_t w = pictures[0]->GetWidth();
     const int32_t h = pictures[0]->GetHeight();
+    origin = offset;
+    partWidth = float(w);
+    partHeight = float(h);
+    drawn = PartsArea(parts, origin, partWidth, partHeight);
     if (TRenderer* renderer = GetRenderer())
         for (size_t i = 0; i < 3; ++i)
             renderer->DrawSprite(pictures[i]->SpriteHandleRef(), kIdentity, TRect(0, 0, w, h),
@@ -120,10 +133,20 @@ void DlgSplash::Draw() {
     Step();
 }
 
+// The next drawing covers where the parts were drawn and where they go,
+// and nothing else of the window (before the parts were first drawn, the
+// window), a sixtieth of a second on: the clock counts drawings, and these
+// small ones would run it ahead of its two seconds.
 void DlgSplash::Step() {
     SplashClock() += kClockStep;
-    if (SplashClock() > kClockEnd)
+    if (SplashClock() > kClockEnd) {
         Close(0);
-    else
+        return;
+    }
+    if (partWidth <= 0) {
         RequestRedraw();
+        return;
+    }
+    RequestAreaRedraw(RectBounds(drawn, PartsArea(SplashPose(SplashClock()), origin, partWidth, partHeight)),
+                      kAnimationFrameMs);
 }

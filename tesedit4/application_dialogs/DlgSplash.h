@@ -32,6 +32,13 @@ public:
     void Draw() override;
 
 private:
+    // Where the last drawing drew the parts (root coordinates), and the
+    // size they take, once one has drawn them.
+    UiPoint origin;
+    UiRect drawn;
+    float partWidth = 0;
+    float partHeight = 0;
+
     // Advances the clock by one drawing; closes after its end.
     void Step();
 };

@@ -553,7 +553,6 @@ void EditorAnimation::SyncTimeline() {
         timeline->SetCurrentFrame(animation->GetFrameIndex());
         currentFrame = animation->GetPicture();
     }
-    timeline->GetFrames()->SetNeedsLayout();
 }
 
 void EditorAnimation::SyncPause() {

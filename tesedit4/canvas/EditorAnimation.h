@@ -70,8 +70,10 @@ public:
 
     // --- Drawing (EditorAnimationDraw.cpp) ---
     static void DrawCanvas(void* context);
-    // One draw of the canvas on the box.
+    // One draw of the canvas on the box, and the next one asked for while
+    // it plays.
     void DrawOn(IPaintBox& box);
+    void Draw() override;
 
     // --- Canvas interaction (EditorAnimationCanvas.cpp) ---
     bool OnMouseDown(const Event& event);
@@ -211,6 +213,8 @@ private:
     void StopPlayback();
     void CloseFrameDialog();
 
+    void DrawFrame(IPaintBox& box);
+    void RequestNextFrame();
     void DrawModel(IPaintBox& box, TPictureIO*& picture);
     void DrawSkeleton(IPaintBox& box);
     void DrawWalkCycle(IPaintBox& box, TPictureIO* picture);

@@ -18,6 +18,7 @@
 #include "ui/toolkit/RedrawRequests.h"
 #include "window/Toolbar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -134,10 +135,46 @@ void EditorAnimation::DrawSkeleton(IPaintBox& box) {
     if (!walkCycleMode && showCentre && !mirrored) DrawCross(box, centreX + root.x, centreY + root.y);
 }
 
+// Playback moves on with the drawings it asks for: the next when the next
+// frame is due, no sooner than the player draws one; a skeleton, a model or
+// a walk cycle sliding between its frames moves on with every drawing, at
+// the previews' steady rate. A held or ended animation asks for none. The
+// canvas keeps what is asked while it draws to its own area.
+void EditorAnimation::RequestNextFrame() {
+    if (!toolbar->IsToolChecked(toolIds[kPlay])) return;
+    if (animation->HasSpine() || animation->HasModel()) {
+        RequestRedraw(kPreviewFrameMs);
+        return;
+    }
+    const bool sliding = walkCycleMode && animation->GetAnimationRef().GetParent().GetBool(xn::OutfitSlideWalkAnimation);
+    if (sliding && animation->GetActiveObject().GetBool(xn::AnimationActive)) {
+        RequestRedraw(kAnimationFrameMs);
+        return;
+    }
+    const int32_t due = animation->MsToNextChange();
+    if (due >= 0) RequestRedraw(std::max(uint32_t(due), kAnimationFrameMs));
+}
+
+void EditorAnimation::Draw() {
+    const int32_t shown = timeline->GetCurrentFrame();
+    TesEditor::Draw();
+    // The canvas played on to another frame while it drew: the strip shows
+    // it at the next drawing, asked for here, outside the canvas. A skeleton
+    // or a model moves on at every drawing: its strip is drawn with the
+    // canvas's next one, a drawing behind, rather than in one of its own.
+    if (timeline->GetCurrentFrame() == shown) return;
+    const bool continuous = animation != nullptr && (animation->HasSpine() || animation->HasModel()) &&
+                            toolbar->IsToolChecked(toolIds[kPlay]);
+    timeline->RedrawFrames(continuous ? kPreviewFrameMs : 0);
+}
+
 void EditorAnimation::DrawOn(IPaintBox& box) {
     if (animation == nullptr) return;
-    // Playback moves on with every drawing it asks for.
-    if (toolbar->IsToolChecked(toolIds[kPlay])) RequestRedraw(kAnimationFrameMs);
+    DrawFrame(box);
+    RequestNextFrame();
+}
+
+void EditorAnimation::DrawFrame(IPaintBox& box) {
     TPictureIO* picture = nullptr;
     if (animation->HasModel()) {
         DrawModel(box, picture);

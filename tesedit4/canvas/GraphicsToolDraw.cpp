@@ -252,7 +252,7 @@ void TGraphicsTool::Advance(IPaintBox* box, const TMatrix3& transform, TEditable
 void TGraphicsTool::RequestNextFrame(IPaintBox* box, const TMatrix3& transform, TEditableAnimation& animation) {
     uint32_t delay = kPreviewFrameMs;
     if (!animation.HasSpine() && !animation.HasModel()) {
-        const int32_t due = animation.MsToNextFrame();
+        const int32_t due = animation.MsToNextChange();
         if (due < 0) return;
         delay = std::max(uint32_t(due), kAnimationFrameMs);
     }

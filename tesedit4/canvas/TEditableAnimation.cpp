@@ -108,6 +108,16 @@ void TEditableAnimation::Update() {
     }
 }
 
+int32_t TEditableAnimation::MsToNextChange() {
+    if (m_model != nullptr || m_skeleton != nullptr || FrameCount() > 1) return MsToNextFrame();
+    TObjectVector properties;
+    m_animation.GetLinks(xn::AnimationPropertyFrames, 0, properties);
+    const bool sounding = std::any_of(properties.begin(), properties.end(), [](const TTesObjRef& property) {
+        return property.GetPathWx(xn::AnimationFrameSound).HasText();
+    });
+    return sounding ? MsToNextFrame() : -1;
+}
+
 void TEditableAnimation::PlayFrameSound(const TTesObjRef& property) {
     const wxString path = property.GetPathWx(xn::AnimationFrameSound);
     if (!path.HasText()) return;

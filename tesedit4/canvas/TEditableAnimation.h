@@ -78,6 +78,10 @@ public:
     }
     // AnimationActive on again and the frame time from 0.
     void Activate();
+    // As MsToNextFrame, for a canvas that draws only when the drawing would
+    // change: a single frame that plays no sound steps to itself, and never
+    // changes it (-1).
+    int32_t MsToNextChange();
 
     // Each writes the new index (notifying) and makes its picture current,
     // or none for an invalid index.

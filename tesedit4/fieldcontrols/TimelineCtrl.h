@@ -40,6 +40,7 @@ public:
     bool IsFramesLocked() const { return frames->IsFramesLocked(); }
     int32_t GetFrameCount() const { return frames->GetFrameCount(); }
     void SetCurrentFrame(int32_t frame) { frames->SetCurrentFrame(frame, false); }
+    void RedrawFrames(uint32_t withinMs) { frames->RedrawShown(withinMs); }
     int32_t GetCurrentFrame() const { return frames->GetCurrentFrame(); }
     int32_t GetOnionFrame() const { return frames->GetOnionFrame(); }
     void SetOnionSkin(bool on) { frames->SetOnionSkin(on); }

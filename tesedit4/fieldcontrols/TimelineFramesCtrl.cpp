@@ -10,6 +10,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/EmptySpace.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/ScrollBar.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/TrackedSlots.h"
@@ -163,7 +164,11 @@ void TimelineFramesCtrl::SetFrameCount(int32_t count) {
     SetNeedsLayout();
 }
 
+// Playback sets the frame on every drawing of the canvas: the strip is
+// drawn again, alone, only when it shows something else.
 void TimelineFramesCtrl::SetCurrentFrame(int32_t frame, bool keepSelection) {
+    const int32_t shownFrame = currentFrame, shownOnion = onionFrame;
+    const std::vector<int32_t> shownSelection = selection;
     const int32_t d = frame >= frameCount ? frameCount - 1 : frame;
     if (d >= 0) {
         const int32_t diff = currentFrame - onionFrame;
@@ -179,7 +184,13 @@ void TimelineFramesCtrl::SetCurrentFrame(int32_t frame, bool keepSelection) {
         if (onionFrame >= frameCount) onionFrame -= frameCount;
     }
     UpdateScrollBar();
-    SetNeedsLayout();
+    if (currentFrame != shownFrame || onionFrame != shownOnion || selection != shownSelection) RedrawShown();
+}
+
+// Where the strip showed last: asked for while another part draws, the
+// drawing under way is not the strip's.
+void TimelineFramesCtrl::RedrawShown(uint32_t withinMs) {
+    RequestAreaRedraw(lastShown, withinMs);
 }
 
 void TimelineFramesCtrl::SetActionFrames(const TObjectVector& frames) {
@@ -356,6 +367,8 @@ void TimelineFramesCtrl::OnKeyUp(const Event& event) {
 // --- Drawing ---
 
 void TimelineFramesCtrl::Draw() {
+    // Whole, whatever part of it this drawing covers.
+    lastShown = {DrawOrigin().x, DrawOrigin().y, width, height};
     const float s = UiScale();
     const int32_t top = int32_t(kMargin * s);
     const int32_t inner = int32_t(float(int32_t(height)) - 6 * s);

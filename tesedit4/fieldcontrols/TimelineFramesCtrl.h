@@ -47,6 +47,8 @@ public:
 
     void SetFrameCount(int32_t count);
     void SetCurrentFrame(int32_t frame, bool keepSelection);
+    // The strip drawn again alone, as it stands, within the milliseconds.
+    void RedrawShown(uint32_t withinMs = 0);
     // The frames the objects' AnimationFrameIndex name, -1 skipped.
     void SetActionFrames(const TObjectVector& frames);
     void ToggleSelected(int32_t frame);
@@ -91,6 +93,7 @@ private:
     // Starts at the current frame, so that it stays within the frames.
     int32_t onionFrame = -1;
     bool onionSkin = false;
+    UiRect lastShown;
     int32_t dropPosition = -1;
     std::vector<int32_t> actionFrames;
     // The laid-out number of each numbered frame drawn so far, by frame:

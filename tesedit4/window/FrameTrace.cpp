@@ -17,5 +17,5 @@ void LogAreaFrame(const std::vector<UiRect>& areas) {
     double pixels = 0;
     for (const UiRect& area : areas)
         pixels += double(area.width) * double(area.height);
-    Log(0, L"Frame drawn: %zu areas, %.0f px", areas.size(), pixels);
+    Log(0, L"Frame drawn: %d areas, %.0f px", static_cast<int>(areas.size()), pixels);
 }

@@ -25,11 +25,14 @@ void CompletionListBase::OnSelectionChanged(const std::vector<uint64_t>&) {
     if (!forwarding && onClicked) onClicked();
 }
 
-void CompletionListBase::DrawRow(const std::string& name, const std::string& detail, int32_t icon,
+void CompletionListBase::DrawRow(int64_t index, const std::string& name, const std::string& detail, int32_t icon,
                                  std::string& display, const UiRect& row, ItemStyle& style, bool hovered,
                                  bool selected, int32_t textX, int32_t textY, GLCharBuffer& textCache) {
     // The selected row also takes the hover face, which every skin draws.
-    style.DrawBackground(true, hovered || selected, selected, false, -1, row);
+    // Each row keeps its own state: drawn in the list's one, the selected
+    // row and the others turned it back and forth at every drawing, and the
+    // transition each turn starts asked for the next drawing at once.
+    style.DrawBackground(true, hovered || selected, selected, false, int32_t(index), row);
     const float scale = UiScale();
     if (Skin* skin = CurrentSkin(); skin != nullptr && icon >= 0 && size_t(icon) < icons.size())
         skin->DrawPicture(row.x + 4.0f * scale, row.y, icons[size_t(icon)], 0xffffff);

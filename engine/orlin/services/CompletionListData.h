@@ -33,9 +33,9 @@ public:
 
 protected:
     // display caches name, a space and the detail; built when first drawn.
-    void DrawRow(const std::string& name, const std::string& detail, int32_t icon, std::string& display,
-                 const UiRect& row, ItemStyle& style, bool hovered, bool selected, int32_t textX,
-                 int32_t textY, GLCharBuffer& textCache);
+    void DrawRow(int64_t index, const std::string& name, const std::string& detail, int32_t icon,
+                 std::string& display, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
+                 int32_t textX, int32_t textY, GLCharBuffer& textCache);
 };
 
 // Item has name, detail, icon and display members.
@@ -49,8 +49,8 @@ public:
     void DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected,
                   int32_t textX, int32_t textY, GLCharBuffer& textCache) override {
         if (Item* item = At(index))
-            DrawRow(item->name, item->detail, item->icon, item->display, row, style, hovered, selected, textX,
-                    textY, textCache);
+            DrawRow(index, item->name, item->detail, item->icon, item->display, row, style, hovered, selected,
+                    textX, textY, textCache);
     }
 
     // The row at index; null outside the rows (a list without a selection).

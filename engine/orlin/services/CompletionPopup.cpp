@@ -3,7 +3,6 @@
 #include "orlin/services/CompletionListData.h"
 #include "orlin/services/TokenSpans.h"
 #include "text/TFreetypeFont.h"
-#include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ScriptEditor.h"
@@ -15,8 +14,17 @@
 
 CompletionPopup::~CompletionPopup() {
     if (pane == nullptr) return;
-    if (shown && overlayRoot != nullptr) overlayRoot->RemoveOverlay(pane);
+    RemoveFromRoot();
     delete pane;
+}
+
+void CompletionPopup::RemoveFromRoot() {
+    if (overlayRoot == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(overlayRoot->mutex);
+        if (overlayRoot->root != nullptr) overlayRoot->root->RemoveOverlay(pane);
+    }
+    overlayRoot.reset();
 }
 
 void CompletionPopup::Create(CompletionListBase* data_, ScriptEditor& editor_,
@@ -32,12 +40,11 @@ void CompletionPopup::Create(CompletionListBase* data_, ScriptEditor& editor_,
 }
 
 void CompletionPopup::Show(ScriptEditor& editor) {
-    BaseContainer* root = editor.GetBaseContainer();
-    if (root != nullptr) {
-        root->RemoveOverlay(pane);
+    RemoveFromRoot();
+    if (BaseContainer* root = editor.GetBaseContainer()) {
         root->AddOverlay(pane);
+        overlayRoot = root->GetLife();
     }
-    overlayRoot = root;
     shown = true;
     list->ClearSelection();
     list->SelectItem(0, false);
@@ -54,8 +61,7 @@ void CompletionPopup::Show(ScriptEditor& editor) {
 }
 
 void CompletionPopup::Close() {
-    if (pane != nullptr && overlayRoot != nullptr) overlayRoot->RemoveOverlay(pane);
-    overlayRoot = nullptr;
+    if (pane != nullptr) RemoveFromRoot();
     shown = false;
 }
 

@@ -5,13 +5,14 @@
 // rows are and when the list opens; the popup places it, follows what is
 // typed and takes the keys that move through it.
 
+#include "ui/toolkit/BaseContainer.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class BaseContainer;
 class CompletionListBase;
 class Event;
 class ListBox;
@@ -59,8 +60,12 @@ private:
     CompletionListBase* data = nullptr;
     ScriptEditor* editor = nullptr;
     std::function<void()> accept;
-    BaseContainer* overlayRoot = nullptr;
+    // The root the list was shown on, while it lives: a window closing
+    // with the list open takes its root down before the editor's service.
+    std::shared_ptr<BaseContainer::TLife> overlayRoot;
     bool shown = false;
+
+    void RemoveFromRoot();
 };
 
 bool IsKeyEvent(const Event* event);

@@ -88,11 +88,12 @@ public:
 
     // --- One area drawn again ---
     // Whether areas can be drawn again alone over the last drawing: no
-    // overlay or closing dialog lies over one, no drawing callback may, the
-    // layout is clean and no call waits for the next drawing.
-    bool CanDrawAreas(const std::vector<UiRect>& areas) const;
+    // drawing callback may draw elsewhere, the layout is clean and no call
+    // waits for the next drawing.
+    bool CanDrawAreas() const;
     // Draws again what lies in each area (root coordinates, which the host
-    // has cleared): the components whose rectangles meet it, clipped to it.
+    // has cleared): the components, then the overlays and closing dialogs,
+    // whose rectangles meet it, clipped to it.
     void DrawAreas(const std::vector<UiRect>& areas);
 
     // --- Clip stack (root coordinates) ---

@@ -38,10 +38,12 @@ void BaseContainer::DrawListed(const std::vector<Component*>& list) {
     // Re-read after every component: drawing may change the list. One that
     // took itself off (the splash ending in its last frame) leaves its place
     // to the next, which is drawn in this frame too: skipped, a box shown
-    // over the splash stayed undrawn until the next input.
+    // over the splash stayed undrawn until the next input. Drawing areas
+    // again, those that lie apart from the area stay as they were drawn.
     for (size_t i = 0; i < list.size();) {
         Component* c = list[i];
-        if (c->visible) {
+        const bool shown = RootDrawingAreas() != this || ClipShows({c->x, c->y, c->width, c->height});
+        if (c->visible && shown) {
             DrawOffsetShift shift(c->x, c->y);
             c->Draw();
         }
@@ -60,17 +62,10 @@ void BaseContainer::Draw() {
     UpdateCursor();
 }
 
-bool BaseContainer::CanDrawAreas(const std::vector<UiRect>& areas) const {
-    // An overlay elsewhere (the tip of the button that started the play)
-    // stays as the last drawing left it.
-    const auto over = [&areas](const Component* c) {
-        return c->visible && std::any_of(areas.begin(), areas.end(), [c](const UiRect& area) {
-                   return c->x < area.x + area.width && area.x < c->x + c->width && c->y < area.y + area.height &&
-                          area.y < c->y + c->height;
-               });
-    };
-    if (std::any_of(overlays.begin(), overlays.end(), over) || std::any_of(closing.begin(), closing.end(), over))
-        return false;
+bool BaseContainer::CanDrawAreas() const {
+    // An overlay or a closing dialog over an area is drawn again over it
+    // (DrawAreas); one elsewhere (the tip of the button that started the
+    // play) stays as the last drawing left it.
     if (!drawCallbacks.empty() || needsLayout) return false;
     std::lock_guard<std::mutex> lock(runOnceMutex);
     return runOnce.empty();
@@ -85,6 +80,9 @@ void BaseContainer::DrawAreas(const std::vector<UiRect>& areas) {
         clipStack.push_back(area);
         ApplyScissor(area);
         DrawChildren(this);
+        // What lies over the area, as a whole drawing draws it.
+        DrawListed(overlays);
+        DrawListed(closing);
         // A cursor picture is drawn again where the area covered it; the
         // pointer has not moved, or the whole window would be drawn.
         UpdateCursor();

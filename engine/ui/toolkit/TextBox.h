@@ -164,8 +164,10 @@ protected:
     virtual bool FollowsSkinFont() const { return true; }
     int32_t LineHeight() const;
     void RestartBlink();
-    // Whether the caret shows now; restarts the blink every second.
-    bool CaretBlinkOn();
+    // Whether the carets show now, restarting the blink every second; asks
+    // for the drawing of their area (root coordinates) when their look
+    // next changes.
+    bool CaretBlinkOn(UiRect carets);
     virtual uint32_t CaretColor() const { return selectionColor; }
 
 private:

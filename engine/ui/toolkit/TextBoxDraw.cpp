@@ -12,6 +12,7 @@
 #include "ui/toolkit/UiDraw.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -20,12 +21,14 @@ constexpr uint64_t kBlinkOnMs = 499;
 
 } // namespace
 
-bool TextBox::CaretBlinkOn() {
+bool TextBox::CaretBlinkOn(UiRect carets) {
     if (GetTicksMs() - blinkStart > kBlinkPeriodMs) RestartBlink();
     const uint64_t since = GetTicksMs() - blinkStart;
     // The caret's next change of look is the next drawing it needs, of the
-    // box alone.
-    RequestAreaRedraw(ShownArea(), uint32_t(since <= kBlinkOnMs ? kBlinkOnMs + 1 - since : kBlinkPeriodMs + 1 - since));
+    // carets alone: of the whole box, a long script's page drew hundreds of
+    // thousands of pixels twice a second.
+    RectIntersect(carets, ShownArea());
+    RequestAreaRedraw(carets, uint32_t(since <= kBlinkOnMs ? kBlinkOnMs + 1 - since : kBlinkPeriodMs + 1 - since));
     return IsEnabledInTree() && since <= kBlinkOnMs;
 }
 
@@ -94,15 +97,25 @@ void TextBox::DrawCaretAndSelection() {
         UiOutlineRect(originX, originY, 1, h, CaretColor(), 1.0f);
         return;
     }
-    const bool blinkOn = CaretBlinkOn();
     const char* bytes = text.c_str();
+    std::vector<UiPoint> at;
+    at.reserve(carets.size());
+    UiRect area;
     for (const TextCaret& caret : carets) {
         const int32_t i = DisplayLineAt(caret.position);
         const TextDisplayLine& line = displayLines[size_t(i)];
         // A caret beyond a replaced text measures no further than its line.
         const uint64_t end = std::min<uint64_t>({caret.position, line.start + line.length, text.size()});
         const int32_t x = textFont->MeasureWidth(bytes + line.start, bytes + std::max(end, line.start));
-        if (blinkOn) UiOutlineRect(originX + x, originY + i * h, 1, h, CaretColor(), 1.0f);
+        at.push_back({float(originX + x), float(originY + i * h)});
+        // A pixel either side: the outline may reach into its neighbours.
+        const UiRect caretRect{at.back().x - 1, at.back().y - 1, 3, float(h) + 2};
+        area = at.size() == 1 ? caretRect : RectBounds(area, caretRect);
+    }
+    const bool blinkOn = CaretBlinkOn(area);
+    for (size_t k = 0; k < carets.size(); ++k) {
+        if (blinkOn) UiOutlineRect(int32_t(at[k].x), int32_t(at[k].y), 1, h, CaretColor(), 1.0f);
+        const TextCaret& caret = carets[k];
         if (caret.selectionStart != caret.selectionEnd) DrawSelectionOnLines(caret, originX, originY);
     }
 }

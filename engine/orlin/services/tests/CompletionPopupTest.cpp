@@ -3,6 +3,8 @@
 // service's member branch selects), the keys it takes, the word and indent
 // rules and the byte spans of tokens over multi-byte text.
 
+#include "../../../ui/toolkit/tests/WidgetTestSupport.h"
+
 #include "orlin/services/CompletionPopup.h"
 #include "orlin/services/CompletionEdits.h"
 #include "orlin/services/CompletionListData.h"
@@ -10,6 +12,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/ScriptEditor.h"
 #include "ui/toolkit/Skin.h"
 
@@ -152,6 +155,35 @@ TEST_F(CompletionPopupTest, AClickOnARowAcceptsItAndGivesTheEditorTheFocus) {
     data->OnSelectionChanged({2});
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(root->GetFocusedComponent(), editor);
+}
+
+// The list's rows keep their own state: drawn in the list's one, the
+// selected row and the others turned it back and forth at every drawing,
+// and the transition each turn started asked for the next drawing at once:
+// an open list kept the editor drawing the whole window back to back.
+class CompletionRowsTest : public WidgetTest {};
+
+TEST_F(CompletionRowsTest, AnOpenListAsksForNoMoreDrawingsOnceItsRowsSettle) {
+    SkinWithFont("listboxitem { background-color: #000000; }\nlistboxitem:hover { background-color: #808080; }\n"
+                 "listboxitem:down { background-color: #ffffff; }\n");
+    auto* editor = Placed(new ScriptEditor, 0, 0, 400, 300);
+    root->AddChild(editor);
+    auto* data = new CompletionListData<Row>;
+    data->items = {{"print", "global", 0, {}}, {"pairs", "global", 0, {}}, {"pcall", "global", 0, {}}};
+    {
+        CompletionPopup popup;
+        popup.Create(data, *editor, [] {});
+        editor->RequestFocus();
+        popup.Show(*editor);
+        UiFrameInterval() = 16;
+        for (int drawing = 0; drawing < 30; ++drawing)
+            root->Draw();
+        TakeRedrawRequest();
+        root->Draw();
+        EXPECT_EQ(TakeRedrawRequest(), -1) << "the rows' faces have settled";
+        UiFrameInterval() = 0;
+        popup.Close();
+    }
 }
 
 TEST(CompletionEdits, TheWordBeforeTheCaretAndTheIndentOfANewLine) {

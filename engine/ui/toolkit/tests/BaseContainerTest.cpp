@@ -434,7 +434,7 @@ TEST_F(ClipStackTest, DrawingAreasDrawsWhatMeetsThemUnderTheirScissorAlone) {
     root->AddChild(below);
     root->Draw();
     const std::vector<UiRect> areas = {{150, 120, 20, 10}, {10, 560, 5, 5}};
-    ASSERT_TRUE(root->CanDrawAreas(areas));
+    ASSERT_TRUE(root->CanDrawAreas());
     root->DrawAreas(areas);
     EXPECT_EQ(canvas->draws, 2);
     EXPECT_EQ(canvas->scissor, TRect(150, 600 - 120 - 10, 20, 10)) << "the area as it is, not grown";
@@ -444,17 +444,33 @@ TEST_F(ClipStackTest, DrawingAreasDrawsWhatMeetsThemUnderTheirScissorAlone) {
     EXPECT_FALSE(graphics->IsScissorEnabled());
     EXPECT_EQ(root->ClipDepth(), 0u);
 
-    auto tip = std::unique_ptr<Component>(Placed(new Component("tip"), 800, 20, 50, 20));
-    root->AddOverlay(tip.get());
-    EXPECT_TRUE(root->CanDrawAreas(areas)) << "an overlay elsewhere stays as it was drawn";
-    tip->SetRect({140, 110, 50, 20});
-    EXPECT_FALSE(root->CanDrawAreas(areas)) << "one over an area";
-    root->RemoveOverlay(tip.get());
     root->AddDrawCallback(this, [] {});
-    EXPECT_FALSE(root->CanDrawAreas(areas)) << "a callback may draw anywhere";
+    EXPECT_FALSE(root->CanDrawAreas()) << "a callback may draw anywhere";
     root->RemoveDrawCallback(this);
     root->SetNeedsLayout();
-    EXPECT_FALSE(root->CanDrawAreas(areas));
+    EXPECT_FALSE(root->CanDrawAreas());
+}
+
+// An overlay over an area (a dialog whose caret blinks, the splash playing)
+// is drawn again over it, under its scissor, as a whole drawing would; one
+// elsewhere stays as the last drawing left it.
+TEST_F(ClipStackTest, DrawingAreasDrawsTheOverlaysOverThemAgainAndNoOther) {
+    auto* canvas = Placed(new CountingDraw(*graphics), 100, 100, 300, 200);
+    root->AddChild(canvas);
+    auto tip = std::unique_ptr<CountingDraw>(Placed(new CountingDraw(*graphics), 800, 20, 50, 20));
+    root->AddOverlay(tip.get());
+    root->Draw();
+    const std::vector<UiRect> areas = {{150, 120, 20, 10}};
+    ASSERT_TRUE(root->CanDrawAreas());
+    root->DrawAreas(areas);
+    EXPECT_EQ(tip->draws, 1) << "an overlay elsewhere stays as it was drawn";
+    tip->SetRect({140, 110, 50, 20});
+    ASSERT_TRUE(root->CanDrawAreas());
+    root->DrawAreas(areas);
+    EXPECT_EQ(canvas->draws, 3);
+    EXPECT_EQ(tip->draws, 2) << "one over the area is drawn again over it";
+    EXPECT_EQ(tip->scissor, TRect(150, 600 - 120 - 10, 20, 10));
+    root->RemoveOverlay(tip.get());
 }
 
 } // namespace

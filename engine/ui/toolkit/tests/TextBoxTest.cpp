@@ -73,25 +73,37 @@ protected:
     }
 };
 
-// A blinking caret changes the box alone: its next change is asked for as
-// a drawing of the box, not of the whole window.
-TEST_F(TextBoxTest, TheBlinkingCaretAsksForItsBoxAloneAtItsNextChange) {
+// A blinking caret changes its own pixels alone: its next change is asked
+// for as a drawing of the caret's area, inside the box, not of the box or
+// the whole window.
+TEST_F(TextBoxTest, TheBlinkingCaretAsksForItsOwnAreaAloneAtItsNextChange) {
     box->SetText("typed");
     box->RequestFocus();
-    std::vector<UiRect> areas;
-    TakeRedrawRequest();
-    TakeAreaRedraw(areas);
-    root->Draw();
     ASSERT_NE(box->GetTextFont(), nullptr) << "the widget tests draw with a font";
-    EXPECT_EQ(TakeRedrawRequest(), -1);
-    const int64_t within = TakeAreaRedraw(areas);
-    EXPECT_GE(within, 0);
-    EXPECT_LE(within, 500);
-    ASSERT_EQ(areas.size(), 1u);
-    EXPECT_EQ(areas[0].x, 10);
-    EXPECT_EQ(areas[0].y, 10);
-    EXPECT_EQ(areas[0].width, 400);
-    EXPECT_EQ(areas[0].height, 200);
+    const auto caretArea = [&](uint64_t position) {
+        Place(position, position, position);
+        std::vector<UiRect> areas;
+        TakeRedrawRequest();
+        TakeAreaRedraw(areas);
+        root->Draw();
+        EXPECT_EQ(TakeRedrawRequest(), -1);
+        const int64_t within = TakeAreaRedraw(areas);
+        EXPECT_GE(within, 0);
+        EXPECT_LE(within, 500);
+        EXPECT_EQ(areas.size(), 1u);
+        return areas.empty() ? UiRect{} : areas[0];
+    };
+    const UiRect first = caretArea(0);
+    EXPECT_GE(first.x, 10);
+    EXPECT_GE(first.y, 10);
+    EXPECT_LE(first.width, 3);
+    EXPECT_LE(first.y + first.height, 10 + 200);
+    EXPECT_LE(first.height, float(box->GetTextFont()->GetLineHeight()) + 8) << "one line's height";
+    const UiRect last = caretArea(5);
+    const std::string word = "typed";
+    const float typed = float(box->GetTextFont()->MeasureWidth(word.data(), word.data() + word.size()));
+    EXPECT_NEAR(last.x + last.width - (first.x + first.width), typed, 1.0f) << "the caret's own place";
+    EXPECT_EQ(last.y, first.y);
 }
 
 TEST_F(TextBoxTest, ANewBoxHoldsOneEmptyLineOfEachKindAndACaretAtZero) {

@@ -21,6 +21,8 @@
 #include "orlin/services/LuaGlobalIndex.h"
 #include "platform/TUtf8String.h"
 #include "platform/tests/TestWait.h"
+#include "ui/toolkit/Event.h"
+#include "ui/toolkit/PostedEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,37 @@ TEST_F(SearchThreads, TypingAndEditingDuringALongScanShowOnlyTheNewestQuerysHits
     PostSearchQuery("ldef:edited");
     const size_t definitions = WaitForResults("ldef:edited");
     EXPECT_GE(definitions, 1u);
+}
+
+// Ready results are posted to the frame that shows them: the loop waits for
+// input, and without the post they waited for the pointer to move.
+class ResultsTarget : public EventHandler {
+public:
+    bool HandleEvent(Event* event) override {
+        if (event != nullptr && event->type == kEventSearchResultsReady) ++told;
+        return true;
+    }
+    int told = 0;
+};
+
+TEST_F(SearchThreads, ReadyResultsArePostedToTheirTargetAsTheyAreReady) {
+    ResultsTarget target;
+    SetSearchResultsTarget(&target);
+    PostSearchQuery("room 12");
+    const bool told = testwait::WaitUntil("the search's results to be posted", 120000, [&] {
+        DispatchPostedEvents();
+        return target.told > 0;
+    });
+    EXPECT_TRUE(told);
+    {
+        SearchShared& shared = EditorSearch();
+        std::lock_guard<std::mutex> hold(shared.resultsMutex);
+        EXPECT_TRUE(shared.resultsReady);
+        EXPECT_EQ(shared.resultsQuery, "room 12");
+    }
+    SetSearchResultsTarget(nullptr);
+    // Nothing left that names it.
+    DispatchPostedEvents();
 }
 
 TEST_F(SearchThreads, ClosingInTheMiddleOfAScanEndsBothThreadsBeforeTheRootGoes) {
