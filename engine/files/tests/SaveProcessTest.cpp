@@ -105,6 +105,13 @@ const Kind kKinds[] = {
      SettingsVersion},
 };
 
+// What a save keeps beside the file: its backup, and for the settings the
+// lock file their saves take turns by, which stays.
+bool Kept(const Kind& kind, const std::string& name) {
+    const std::string file = kind.name;
+    return name == file || name == file + ".bak" || (file == "settings.ini" && name == file + ".lock");
+}
+
 TEST(SaveProcesses, AKilledSaveAlwaysLeavesAWholeVersion) {
     std::mt19937 random(20240521);
     for (const Kind& kind : kKinds) {
@@ -131,11 +138,9 @@ TEST(SaveProcesses, AKilledSaveAlwaysLeavesAWholeVersion) {
         // backup remain.
         ASSERT_EQ(Wait(Start(kind.args(path, 9000, 1))), 0) << kind.name;
         EXPECT_EQ(kind.version(path), 9000) << kind.name;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Root())) {
-            std::string name = entry.path().filename().string();
-            EXPECT_TRUE(name == kind.name || name == std::string(kind.name) + ".bak")
-                << kind.name << " left behind: " << name;
-        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Root()))
+            EXPECT_TRUE(Kept(kind, entry.path().filename().string()))
+                << kind.name << " left behind: " << entry.path().filename().string();
     }
 }
 
@@ -154,11 +159,9 @@ TEST(SaveProcesses, TwoProcessesSavingOneFileLeaveTheLastCompleteSave) {
         int version = kind.version(path);
         EXPECT_TRUE(version == 1000 + count - 1 || version == 2000 + count - 1)
             << kind.name << ": " << version;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Root())) {
-            std::string name = entry.path().filename().string();
-            EXPECT_TRUE(name == kind.name || name == std::string(kind.name) + ".bak")
-                << "left behind: " << name;
-        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Root()))
+            EXPECT_TRUE(Kept(kind, entry.path().filename().string()))
+                << "left behind: " << entry.path().filename().string();
     }
 }
 
