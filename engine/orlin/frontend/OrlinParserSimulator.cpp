@@ -3,8 +3,12 @@
 #include "Parser.h"
 #include "Token.h"
 #include "TokenStream.h"
+#include "atn/ATNConfig.h"
 #include "atn/ATNConfigSet.h"
+#include "atn/EpsilonTransition.h"
 #include "atn/PredictionContext.h"
+#include "atn/RuleStopState.h"
+#include "atn/Transition.h"
 #include "dfa/DFA.h"
 #include "dfa/DFAState.h"
 #include "support/CPPUtils.h"
@@ -49,13 +53,19 @@ private:
 OrlinParserSimulator::OrlinParserSimulator(antlr4::Parser& parser, antlr4::atn::ParserATNSimulator& replaced)
     : antlr4::atn::ParserATNSimulator(&parser, parser.getATN(), replaced.decisionToDFA,
                                       replaced.getSharedContextCache()),
-      lookahead(GrammarLookahead(parser.getATN())), seenStarts(replaced.decisionToDFA.size()) {
+      lookahead(GrammarLookahead(parser.getATN())), prepared(PreparedOrlinPredictions()),
+      seenStarts(replaced.decisionToDFA.size()) {
     setPredictionMode(replaced.getPredictionMode());
 }
 
 size_t OrlinParserSimulator::adaptivePredict(antlr4::TokenStream* input, size_t decision,
                                              antlr4::ParserRuleContext* outerContext) {
     if (const size_t alternative = lookahead.Decide(decision, input->LA(1))) return alternative;
+    if (prepared != nullptr) {
+        const bool sll = getPredictionMode() == antlr4::atn::PredictionMode::SLL;
+        if (const size_t alternative = prepared->Predict(decision, parser->getPrecedence(), *input, sll))
+            return alternative;
+    }
     antlr4::dfa::DFA& dfa = decisionToDFA[decision];
     antlr4::dfa::DFAState* start =
         dfa.isPrecedenceDfa() ? dfa.getPrecedenceStartState(parser->getPrecedence()) : dfa.s0;
@@ -149,6 +159,85 @@ antlr4::dfa::DFAState* OrlinParserSimulator::getExistingTargetState(antlr4::dfa:
     if (previous->stateNumber < 0) return antlr4::atn::ParserATNSimulator::getExistingTargetState(previous, t);
     return steps.Find(static_cast<size_t>(_dfa->decision), static_cast<size_t>(previous->stateNumber), index,
                       [&] { return antlr4::atn::ParserATNSimulator::getExistingTargetState(previous, t); });
+}
+
+// At a rule's end the walk goes on in each caller the context holds; past
+// the end of the rule the prediction started in (EMPTY_RETURN_STATE) it
+// goes on everywhere the rule is called, in SLL mode, and stops in LL mode.
+void OrlinParserSimulator::closureCheckingStopState(const std::shared_ptr<antlr4::atn::ATNConfig>& config,
+                                                    antlr4::atn::ATNConfigSet* configs,
+                                                    antlr4::atn::ATNConfig::Set& closureBusy,
+                                                    bool collectPredicates, bool fullCtx, int depth,
+                                                    bool treatEofAsEpsilon) {
+    using antlr4::atn::PredictionContext;
+    if (config->state->getStateType() != antlr4::atn::ATNState::RULE_STOP) {
+        closure_(config, configs, closureBusy, collectPredicates, fullCtx, depth, treatEofAsEpsilon);
+        return;
+    }
+    const PredictionContext& context = *config->context;
+    if (context.isEmpty()) {
+        if (fullCtx)
+            configs->add(config, &mergeCache);
+        else
+            closure_(config, configs, closureBusy, collectPredicates, fullCtx, depth, treatEofAsEpsilon);
+        return;
+    }
+    for (size_t i = 0; i < context.size(); ++i) {
+        const size_t returnState = context.getReturnState(i);
+        if (returnState == PredictionContext::EMPTY_RETURN_STATE) {
+            if (fullCtx)
+                configs->add(
+                    std::make_shared<antlr4::atn::ATNConfig>(config, config->state, PredictionContext::EMPTY),
+                    &mergeCache);
+            else
+                closure_(config, configs, closureBusy, collectPredicates, fullCtx, depth, treatEofAsEpsilon);
+            continue;
+        }
+        auto popped = std::make_shared<antlr4::atn::ATNConfig>(atn.states[returnState], config->alt,
+                                                               context.getParent(i), config->semanticContext);
+        // The count of the outer rules left, and the precedence filter's mark.
+        popped->reachesIntoOuterContext = config->reachesIntoOuterContext;
+        closureCheckingStopState(popped, configs, closureBusy, collectPredicates, fullCtx, depth - 1,
+                                 treatEofAsEpsilon);
+    }
+}
+
+// Every configuration the transitions without a token reach from the one
+// given; closureBusy keeps a step that reads EOF, or that leaves the rule
+// the prediction started in, from being walked twice.
+void OrlinParserSimulator::closure_(const std::shared_ptr<antlr4::atn::ATNConfig>& config,
+                                    antlr4::atn::ATNConfigSet* configs,
+                                    antlr4::atn::ATNConfig::Set& closureBusy, bool collectPredicates,
+                                    bool fullCtx, int depth, bool treatEofAsEpsilon) {
+    using antlr4::atn::Transition;
+    antlr4::atn::ATNState* state = config->state;
+    if (!state->epsilonOnlyTransitions) configs->add(config, &mergeCache);
+    const bool leavesRule = state->getStateType() == antlr4::atn::ATNState::RULE_STOP;
+    for (size_t i = 0; i < state->transitions.size(); ++i) {
+        if (i == 0 && canDropLoopEntryEdgeInLeftRecursiveRule(config.get())) continue;
+        Transition* transition = state->transitions[i];
+        const auto kind = transition->getSerializationType();
+        const bool collect = collectPredicates && kind != Transition::ACTION;
+        std::shared_ptr<antlr4::atn::ATNConfig> reached =
+            getEpsilonTarget(config, transition, collect, depth == 0, fullCtx, treatEofAsEpsilon);
+        if (reached == nullptr) continue;
+        if (!transition->isEpsilon() && !closureBusy.insert(reached).second) continue;
+        int reachedDepth = depth;
+        if (leavesRule) {
+            if (!closureBusy.insert(reached).second) continue;
+            if (_dfa != nullptr && _dfa->isPrecedenceDfa() && kind == Transition::EPSILON &&
+                static_cast<antlr4::atn::EpsilonTransition*>(transition)->outermostPrecedenceReturn() ==
+                    _dfa->atnStartState->ruleIndex)
+                reached->setPrecedenceFilterSuppressed(true);
+            ++reached->reachesIntoOuterContext;
+            configs->dipsIntoOuterContext = true;
+            --reachedDepth;
+        } else if (kind == Transition::RULE && reachedDepth >= 0) {
+            ++reachedDepth;
+        }
+        closureCheckingStopState(reached, configs, closureBusy, collect, fullCtx, reachedDepth,
+                                 treatEofAsEpsilon);
+    }
 }
 
 OrlinParserSimulator& UseOrlinParserSimulator(antlr4::Parser& parser) {
