@@ -151,28 +151,37 @@ void PreparedPredictions::IndexDecisions(size_t startCount) {
         decisionStarts[decision] = std::min(decisionStarts[decision], decisionStarts[decision + 1]);
 }
 
-// The runtime's walk (execATN) over the kept steps. An EOF is not read past,
-// so a step on it to a state that goes on would read it again: that is left
-// to the runtime too.
+// The runtime's walk (execATN) over the kept steps, reading the input as it
+// does (a token stream finds the k-th token ahead by walking to it) and
+// putting it back where it was. An EOF is not read past, so a step on it to
+// a state that goes on would read it again: that is left to the runtime.
 size_t PreparedPredictions::Predict(size_t decision, int precedence, antlr4::TokenStream& input,
                                     bool sll) const {
-    if (decision + 1 >= decisionStarts.size()) return 0;
-    const PreparedState* state = nullptr;
-    for (uint32_t at = decisionStarts[decision]; at < decisionStarts[decision + 1]; ++at) {
-        if (starts[at].precedence >= 0 && starts[at].precedence != precedence) continue;
-        state = &states[starts[at].state];
-        break;
-    }
-    for (ssize_t ahead = 1; state != nullptr; ++ahead) {
-        const size_t token = input.LA(ahead);
+    const PreparedState* state = Start(decision, precedence);
+    if (state == nullptr) return 0;
+    const size_t at = input.index();
+    size_t answer = 0;
+    for (;;) {
+        const size_t token = input.LA(1);
         state = Step(*state, StepSymbol(token));
-        if (state == nullptr || (state->kind != PreparedState::kGoesOn && state->conflicted && !sll))
-            return 0;
-        if (state->kind == PreparedState::kPredicts) return state->alternative;
-        if (state->kind == PreparedState::kWeighsPredicates) return Weigh(*state, precedence);
-        if (token == antlr4::Token::EOF) return 0;
+        if (state == nullptr || (state->kind != PreparedState::kGoesOn && state->conflicted && !sll)) break;
+        if (state->kind != PreparedState::kGoesOn) {
+            answer = state->kind == PreparedState::kPredicts ? state->alternative : Weigh(*state, precedence);
+            break;
+        }
+        if (token == antlr4::Token::EOF) break;
+        input.consume();
     }
-    return 0;
+    if (input.index() != at) input.seek(at);
+    return answer;
+}
+
+const PreparedState* PreparedPredictions::Start(size_t decision, int precedence) const {
+    if (decision + 1 >= decisionStarts.size()) return nullptr;
+    for (uint32_t at = decisionStarts[decision]; at < decisionStarts[decision + 1]; ++at)
+        if (starts[at].precedence < 0 || starts[at].precedence == precedence)
+            return &states[starts[at].state];
+    return nullptr;
 }
 
 const PreparedState* PreparedPredictions::Step(const PreparedState& state, size_t symbol) const {

@@ -91,12 +91,13 @@ public:
     PreparedPredictions& operator=(const PreparedPredictions&) = delete;
 
     // The alternative the runtime predicts at the decision, at the parser's
-    // precedence, from the input's next tokens (which it leaves unread), in
-    // SLL mode or not; 0 when the tables do not tell.
+    // precedence, from the input's next tokens (the input is left where it
+    // was), in SLL mode or not; 0 when the tables do not tell.
     size_t Predict(size_t decision, int precedence, antlr4::TokenStream& input, bool sll) const;
 
 private:
     void IndexDecisions(size_t startCount);
+    const PreparedState* Start(size_t decision, int precedence) const;
     const PreparedState* Step(const PreparedState& state, size_t symbol) const;
     size_t Weigh(const PreparedState& state, int precedence) const;
 

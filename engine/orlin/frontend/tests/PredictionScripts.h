@@ -98,7 +98,7 @@ struct PlainParser {
 };
 
 // An answer to a prediction from the decision, the input at its first
-// token (to be left unread), the parser's precedence and whether the mode
+// token (to be left there), the parser's precedence and whether the mode
 // is SLL; 0 for none.
 using Answer = std::function<size_t(size_t decision, antlr4::TokenStream& input, int precedence, bool sll)>;
 
