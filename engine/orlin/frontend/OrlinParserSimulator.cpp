@@ -7,6 +7,7 @@
 #include "atn/ATNConfigSet.h"
 #include "atn/EpsilonTransition.h"
 #include "atn/PredictionContext.h"
+#include "atn/PredictionMode.h"
 #include "atn/RuleStopState.h"
 #include "atn/Transition.h"
 #include "dfa/DFA.h"
@@ -14,6 +15,8 @@
 #include "support/CPPUtils.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -47,6 +50,57 @@ private:
     antlr4::atn::PredictionContextMergeCache& merges;
     antlr4::dfa::DFA*& current;
 };
+
+// The alternatives of the configurations, as bits; false when one is past
+// the bits.
+bool AltsOf(const std::vector<std::shared_ptr<antlr4::atn::ATNConfig>>& configs, uint64_t& alts) {
+    alts = 0;
+    for (const auto& config : configs) {
+        if (config->alt >= 64) return false;
+        alts |= uint64_t{1} << config->alt;
+    }
+    return true;
+}
+
+bool OneAlt(uint64_t alts) {
+    return alts != 0 && (alts & (alts - 1)) == 0;
+}
+
+// The runtime's test of SLL prediction's end in a conflict, for a set
+// without predicates: every configuration at the end of a rule, or else no
+// state reached by one alternative alone and some state and context reached
+// by two. The configurations go by state, each state's by context (equal
+// contexts, compared as the runtime compares them, have equal hashes).
+bool SllConflictEnds(const antlr4::atn::ATNConfigSet& set) {
+    const auto& configs = set.configs;
+    const bool allStopped = std::all_of(configs.begin(), configs.end(), [](const auto& config) {
+        return config->state->getStateType() == antlr4::atn::ATNState::RULE_STOP;
+    });
+    if (allStopped) return true;
+    std::vector<std::pair<size_t, const antlr4::atn::ATNConfig*>> byState;
+    byState.reserve(configs.size());
+    for (const auto& config : configs) byState.emplace_back(config->state->stateNumber, config.get());
+    std::stable_sort(byState.begin(), byState.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    bool conflict = false;
+    for (size_t first = 0; first < byState.size();) {
+        size_t end = first;
+        uint64_t alts = 0;
+        while (end < byState.size() && byState[end].first == byState[first].first)
+            alts |= uint64_t{1} << byState[end++].second->alt;
+        if (OneAlt(alts)) return false;
+        for (size_t a = first; a < end && !conflict; ++a) {
+            const antlr4::atn::PredictionContext& context = *byState[a].second->context;
+            for (size_t b = a + 1; b < end && !conflict; ++b) {
+                const antlr4::atn::ATNConfig& other = *byState[b].second;
+                conflict = other.alt != byState[a].second->alt && other.context->hashCode() == context.hashCode() &&
+                           (other.context.get() == &context || *other.context == context);
+            }
+        }
+        first = end;
+    }
+    return conflict;
+}
 
 } // namespace
 
@@ -159,6 +213,49 @@ antlr4::dfa::DFAState* OrlinParserSimulator::getExistingTargetState(antlr4::dfa:
     if (previous->stateNumber < 0) return antlr4::atn::ParserATNSimulator::getExistingTargetState(previous, t);
     return steps.Find(static_cast<size_t>(_dfa->decision), static_cast<size_t>(previous->stateNumber), index,
                       [&] { return antlr4::atn::ParserATNSimulator::getExistingTargetState(previous, t); });
+}
+
+// The runtime's step from a state on a token: the configurations reached,
+// their prediction when one alternative is left or when the alternatives
+// conflict for good, and the predicates an accepting state weighs.
+antlr4::dfa::DFAState* OrlinParserSimulator::computeTargetState(antlr4::dfa::DFA& dfa,
+                                                                antlr4::dfa::DFAState* previous, size_t t) {
+    std::unique_ptr<antlr4::atn::ATNConfigSet> reach = computeReachSet(previous->configs.get(), t, false);
+    if (reach == nullptr) {
+        addDFAEdge(dfa, previous, static_cast<ssize_t>(t), ERROR.get());
+        return ERROR.get();
+    }
+    const size_t unique = getUniqueAlt(reach.get());
+    uint64_t alts = 0;
+    // The runtime's own test where predicates would be set apart, or an
+    // alternative is past the bits.
+    const bool conflict =
+        unique == antlr4::atn::ATN::INVALID_ALT_NUMBER &&
+        (AltsOf(reach->configs, alts) && !reach->hasSemanticContext
+             ? SllConflictEnds(*reach)
+             : antlr4::atn::PredictionModeClass::hasSLLConflictTerminatingPrediction(getPredictionMode(),
+                                                                                     reach.get()));
+    auto* made = new antlr4::dfa::DFAState(std::move(reach));
+    antlr4::atn::ATNConfigSet& configs = *made->configs;
+    if (unique != antlr4::atn::ATN::INVALID_ALT_NUMBER) {
+        made->isAcceptState = true;
+        configs.uniqueAlt = unique;
+        made->prediction = unique;
+    } else if (conflict) {
+        // The runtime's conflicting alternatives are those of every state
+        // and context: all the set's.
+        for (const auto& config : configs.configs) configs.conflictingAlts.set(config->alt);
+        made->requiresFullContext = true;
+        made->isAcceptState = true;
+        made->prediction = configs.conflictingAlts.nextSetBit(0);
+    }
+    if (made->isAcceptState && configs.hasSemanticContext) {
+        predicateDFAState(made, atn.getDecisionState(dfa.decision));
+        if (!made->predicates.empty()) made->prediction = antlr4::atn::ATN::INVALID_ALT_NUMBER;
+    }
+    antlr4::dfa::DFAState* state = addDFAEdge(dfa, previous, static_cast<ssize_t>(t), made);
+    if (state != made) delete made;
+    return state;
 }
 
 // At a rule's end the walk goes on in each caller the context holds; past

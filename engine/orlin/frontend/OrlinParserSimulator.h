@@ -24,7 +24,9 @@
 // transition it follows: with the string compares the casts make, over a
 // quarter of the instructions of a fresh process's check of 200 lines. The
 // walk here is the runtime's, step for step, with the kinds the grammar's
-// states and transitions carry.
+// states and transitions carry. And whether a new state's alternatives
+// conflict for good is the runtime's test (SllConflictEnds), without its
+// maps of 2,048-bit sets: a seventh of a cold check of unseen text.
 
 #include "orlin/frontend/DecisionLookahead.h"
 #include "orlin/frontend/DenseEdges.h"
@@ -47,6 +49,8 @@ public:
 
 protected:
     antlr4::dfa::DFAState* getExistingTargetState(antlr4::dfa::DFAState* previous, size_t t) override;
+    antlr4::dfa::DFAState* computeTargetState(antlr4::dfa::DFA& dfa, antlr4::dfa::DFAState* previous,
+                                              size_t t) override;
     void closureCheckingStopState(const std::shared_ptr<antlr4::atn::ATNConfig>& config,
                                   antlr4::atn::ATNConfigSet* configs,
                                   antlr4::atn::ATNConfig::Set& closureBusy, bool collectPredicates,

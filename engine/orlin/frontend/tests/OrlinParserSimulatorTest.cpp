@@ -1,8 +1,8 @@
-// The parser's simulator walks the grammar for a new step with closures of
-// its own: over every script the project keeps and the same scripts damaged,
-// in SLL and LL mode, each state it learns is one the runtime's simulator
-// learns from the same parses, with the same prediction, and the trees are
-// the runtime's.
+// The parser's simulator learns a new step with a closure walk and a
+// conflict test of its own: over every script the project keeps and the
+// same scripts damaged, in SLL and LL mode, each state it learns is one the
+// runtime's simulator learns from the same parses, with the same
+// prediction, conflict and predicates, and the trees are the runtime's.
 
 #include "orlin/frontend/OrlinParserSimulator.h"
 #include "orlin/frontend/PreparedPredictions.h"
@@ -69,6 +69,8 @@ TEST(OrlinParserSimulator, LearnsTheRuntimesStatesAndBuildsItsTrees) {
             EXPECT_EQ((*found)->isAcceptState, state->isAcceptState) << "decision " << decision;
             EXPECT_EQ((*found)->prediction, state->prediction) << "decision " << decision;
             EXPECT_EQ((*found)->requiresFullContext, state->requiresFullContext) << "decision " << decision;
+            EXPECT_EQ((*found)->configs->conflictingAlts, state->configs->conflictingAlts) << "decision " << decision;
+            EXPECT_EQ((*found)->predicates.size(), state->predicates.size()) << "decision " << decision;
         }
     }
     // The first token settles most predictions; the rest learn.
