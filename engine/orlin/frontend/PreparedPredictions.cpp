@@ -7,6 +7,7 @@
 #include "OrlinParser.h"
 #include "Token.h"
 #include "TokenStream.h"
+#include "atn/ATNSimulator.h"
 #include "atn/SemanticContext.h"
 #include "dfa/DFA.h"
 #include "dfa/DFAState.h"
@@ -98,8 +99,8 @@ private:
     void WriteSteps(const antlr4::dfa::DFAState& state, PreparedState& written) {
         std::vector<std::pair<size_t, const antlr4::dfa::DFAState*>> steps;
         for (const auto& [token, target] : state.edges) {
-            // The error state has no configurations.
-            if (target == nullptr || target->configs == nullptr || !Kept(*target)) continue;
+            if (target == nullptr || target == antlr4::atn::ATNSimulator::ERROR.get() || !Kept(*target))
+                continue;
             steps.emplace_back(StepSymbol(token), target);
         }
         std::sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -180,7 +181,7 @@ const PreparedState* PreparedPredictions::Start(size_t decision, int precedence)
     if (decision + 1 >= decisionStarts.size()) return nullptr;
     for (uint32_t at = decisionStarts[decision]; at < decisionStarts[decision + 1]; ++at)
         if (starts[at].precedence < 0 || starts[at].precedence == precedence)
-            return &states[starts[at].state];
+            return starts[at].state < stateCount ? &states[starts[at].state] : nullptr;
     return nullptr;
 }
 
@@ -221,7 +222,7 @@ PreparedTables LearntTables(const std::vector<antlr4::dfa::DFA>& decisions) {
                                                                                   dfa.s0->edges.end());
         std::sort(byPrecedence.begin(), byPrecedence.end());
         for (const auto& [precedence, start] : byPrecedence) {
-            if (start == nullptr || start->configs == nullptr || !Kept(*start) ||
+            if (start == nullptr || start == antlr4::atn::ATNSimulator::ERROR.get() || !Kept(*start) ||
                 precedence > size_t(std::numeric_limits<int16_t>::max()))
                 continue;
             tables.starts.push_back({decision, static_cast<int16_t>(precedence), writer.Number(start)});
@@ -240,9 +241,13 @@ size_t LearnPredictions(const std::vector<std::string>& texts, PreparedTables& l
         OrlinParse parse(texts[at], context);
         auto& simulator = *parse.Parser().getInterpreter<antlr4::atn::ParserATNSimulator>();
         if (at == 0) ClearPredictionsOver(simulator, 0);
-        parse.Run([](OrlinParser& parser) { return parser.compileUnit(); });
+        // Read before the parse ends: its end empties tables over the limit.
+        parse.Run([&](OrlinParser& parser) {
+            antlr4::ParserRuleContext* tree = parser.compileUnit();
+            if (at + 1 == texts.size()) learnt = LearntTables(simulator.decisionToDFA);
+            return tree;
+        });
         if (parse.HasErrors() && failed == texts.size()) failed = at;
-        if (at + 1 == texts.size()) learnt = LearntTables(simulator.decisionToDFA);
     }
     UsePreparedOrlinPredictions(before);
     return failed;
