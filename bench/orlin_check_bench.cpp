@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LuaOfSize.h"
 #include "OrlinLuaKernels.h"
 #include "PairedBench.h"
 #include "lua/LuaApi.h"
@@ -97,16 +98,6 @@ std::string BodyUnit() {
         script += "}\n";
     }
     return script;
-}
-
-std::string LuaOfSize(size_t bytes) {
-    std::string script = "local Shapes = {}\n";
-    for (int n = 0; script.size() < bytes; ++n) {
-        const std::string i = std::to_string(n);
-        script += "function Shapes.area" + i + "(w, scale)\n  local label = \"shape\"\n  if w > " + i +
-                  " then return w * scale else return 0 end\nend\n";
-    }
-    return script + "return Shapes\n";
 }
 
 } // namespace

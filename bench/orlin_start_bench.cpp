@@ -3,7 +3,16 @@
 // own; the time is the processor time the child used (its user and system
 // time, from wait4), the median of interleaved rounds. Goal: at most 5 ms
 // for the script tool.
+//
+// And a cold compile of real text: "tes_orlin check" of about 1,850 lines
+// of behaviour classes (nine copies of the demo's three scripts and two of
+// the tests' units, the types renamed in each copy) in a fresh process, less
+// the same check of the empty program, against a fresh lua5.4's load
+// (loadfile) of as many bytes of Lua less its load of an empty chunk, the
+// medians of interleaved rounds. Goal: at most 20.
 
+#include "LuaOfSize.h"
+#include "OrlinLuaKernels.h"
 #include "PairedBench.h"
 #include "ScratchFolder.h"
 
@@ -17,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,9 +55,8 @@ double ChildSeconds(std::vector<std::string> arguments) {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void Remove(const std::string& folder, const std::string& script, const std::string& lua) {
-    std::remove(script.c_str());
-    std::remove(lua.c_str());
+void Remove(const std::string& folder, const std::vector<std::string>& files) {
+    for (const std::string& file : files) std::remove(file.c_str());
     std::remove(folder.c_str());
 }
 
@@ -72,7 +81,7 @@ void BM_OrlinEmptyProgramStartAgainstLua(benchmark::State& state) {
                 taken[side] = ChildSeconds(sides[side]);
                 if (taken[side] < 0) {
                     state.SkipWithError((sides[side][0] + " did not run the empty program").c_str());
-                    Remove(folder, script, lua);
+                    Remove(folder, {script, lua});
                     return;
                 }
                 seconds[side].push_back(taken[side]);
@@ -89,8 +98,85 @@ void BM_OrlinEmptyProgramStartAgainstLua(benchmark::State& state) {
                     orlin, plain, Median(ratios), rounds);
         std::fflush(stdout);
     }
-    Remove(folder, script, lua);
+    Remove(folder, {script, lua});
 }
 BENCHMARK(BM_OrlinEmptyProgramStartAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::string ReadSource(const std::string& path) {
+    std::ifstream in(std::string(TES_SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+constexpr int kRealCopies = 9;
+
+// Behaviour classes as games write them: the demo's scripts and two units
+// of the tests' that check without a message, each copy's types renamed, as
+// many scripts of one kind are; empty when a file cannot be read.
+std::string RealBehaviourText() {
+    std::string unit;
+    for (const char* path : {"data/demo/scripts/bee.or", "data/demo/scripts/clock.or", "data/demo/scripts/garden.or",
+                             "tests/corpus/checked/clean.orl", "tests/corpus/checked/coroutine-states.orl"}) {
+        const std::string read = ReadSource(path);
+        if (read.empty()) return "";
+        unit += read + "\n";
+    }
+    std::string text;
+    for (int copy = 0; copy < kRealCopies; ++copy) text += WithRenamedTypes(unit, "Copy" + std::to_string(copy));
+    return text;
+}
+
+void BM_OrlinColdCheckAgainstLuaLoad(benchmark::State& state) {
+    const std::string folder = MakeScratchFolder("orlin_cold_check");
+    const std::string script = folder + "/real.or", empty = folder + "/empty.or";
+    const std::string lua = folder + "/real.lua", emptyLua = folder + "/empty.lua";
+    const std::string text = RealBehaviourText();
+    if (text.empty()) {
+        state.SkipWithError("the demo's and the tests' scripts could not be read");
+        return;
+    }
+    std::ofstream(script) << text;
+    std::ofstream(empty) << "class Program { static int Main() { return 0; } }\n";
+    std::ofstream(lua) << LuaOfSize(text.size());
+    std::ofstream(emptyLua) << "return 0\n";
+    const auto load = [](const std::string& file) { return "assert(loadfile('" + file + "'))"; };
+    // The text's check and the empty one's, Lua's load and its empty one.
+    const std::vector<std::string> sides[4] = {{TES_ORLIN, "check", script},
+                                               {TES_ORLIN, "check", empty},
+                                               {"lua5.4", "-e", load(lua)},
+                                               {"lua5.4", "-e", load(emptyLua)}};
+    const int rounds = QuickSize(21, 1);
+    for (auto _ : state) {
+        std::vector<double> seconds[4];
+        for (int round = 0; round < rounds; ++round) {
+            for (int turn = 0; turn < 4; ++turn) {
+                const int side = (round + turn) % 4;
+                const double taken = ChildSeconds(sides[side]);
+                if (taken < 0) {
+                    state.SkipWithError((sides[side][0] + " did not check or load its text").c_str());
+                    Remove(folder, {script, empty, lua, emptyLua});
+                    return;
+                }
+                seconds[side].push_back(taken);
+            }
+        }
+        double ms[4];
+        for (int side = 0; side < 4; ++side) ms[side] = Median(seconds[side]) * 1e3;
+        const double orlin = ms[0] - ms[1], plain = ms[2] - ms[3];
+        const double ratio = orlin / std::max(plain, 1e-3);
+        state.counters["tes_orlin_check_ms"] = orlin;
+        state.counters["lua_load_ms"] = plain;
+        state.counters["ratio"] = ratio;
+        std::printf("cold check of %d lines, %zu bytes of behaviour classes: tes_orlin %.2f ms past the empty "
+                    "program's %.2f; lua5.4's load %.2f ms past an empty chunk's %.2f; ratio %.1f (goal <= 20) "
+                    "over %d rounds\n",
+                    int(std::count(text.begin(), text.end(), '\n')), text.size(), orlin, ms[1], plain, ms[3], ratio,
+                    rounds);
+        std::fflush(stdout);
+    }
+    Remove(folder, {script, empty, lua, emptyLua});
+}
+BENCHMARK(BM_OrlinColdCheckAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

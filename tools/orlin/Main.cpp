@@ -23,11 +23,19 @@
 //     tes_orlin_store bytes FILE
 //                            prints the bytes of FILE's stored unit before
 //                            packing, in hex, for the program to embed
+//     tes_orlin_store predictions FILE...
+//                            parses the FILEs in turn and prints as C++
+//                            source the steps the parser's predictions
+//                            learnt, for the script tool to start with
+//                            (PreparedPredictions.h)
 
 #include "OrlinCheck.h"
 #ifdef TES_ORLIN_RUN
+#include "LearntPredictions.h"
 #include "OrlinRun.h"
 #include "orlin/library/LibraryUnits.h"
+#else
+#include "orlin/frontend/PreparedPredictions.h"
 #endif
 #include "OrlinStore.h"
 
@@ -50,7 +58,7 @@ namespace {
 #ifdef TES_ORLIN_RUN
 constexpr const char* kCommands = "check FILE | store FILE | dump UNIT | run [--interpret] FILE | run --help";
 #else
-constexpr const char* kCommands = "check FILE | store FILE | bytes FILE | dump UNIT";
+constexpr const char* kCommands = "check FILE | store FILE | bytes FILE | predictions FILE... | dump UNIT";
 #endif
 
 int Usage() {
@@ -108,6 +116,36 @@ int Bytes(const std::string& file, const std::string& text) {
     for (const char byte : bytes) std::printf("%02x", static_cast<unsigned char>(byte));
     std::printf("\n");
     return stored.messages.empty() ? 0 : 1;
+}
+#endif
+
+bool ReadText(const std::string& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "tes_orlin: cannot read %s\n", file.c_str());
+        return false;
+    }
+    std::ostringstream read;
+    read << in.rdbuf();
+    text = read.str();
+    return true;
+}
+
+#ifndef TES_ORLIN_RUN
+// The steps the files' parses learnt, as the source the script tool embeds.
+int Predictions(const std::vector<std::string>& files) {
+    std::vector<std::string> texts(files.size());
+    for (size_t at = 0; at < files.size(); ++at)
+        if (!ReadText(files[at], texts[at])) return 2;
+    SetLogLevel(0);
+    PreparedTables learnt;
+    const size_t failed = LearnPredictions(texts, learnt);
+    if (failed < files.size()) {
+        std::fprintf(stderr, "tes_orlin: %s has syntax errors\n", files[failed].c_str());
+        return 1;
+    }
+    std::fputs(PreparedTablesSource(learnt).c_str(), stdout);
+    return 0;
 }
 #endif
 
@@ -170,30 +208,29 @@ int Dispatch(const std::vector<std::string>& args) {
     interpret = command == "run" && args.size() == 3 && args[1] == "--interpret";
     if (command != "run" && command != "check" && command != "store" && command != "dump") return Usage();
 #else
+    if (command == "predictions" && args.size() > 1) return Predictions({args.begin() + 1, args.end()});
     if (command != "check" && command != "store" && command != "bytes" && command != "dump") return Usage();
 #endif
     if (args.size() != 2 && !interpret) return Usage();
     const std::string& file = args.back();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "tes_orlin: cannot read %s\n", file.c_str());
-        return 2;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (command == "store") return Store(file, text.str());
+    std::string text;
+    if (!ReadText(file, text)) return 2;
+    if (command == "store") return Store(file, text);
 #ifndef TES_ORLIN_RUN
-    if (command == "bytes") return Bytes(file, text.str());
+    if (command == "bytes") return Bytes(file, text);
 #endif
-    if (command == "dump") return Dump(file, text.str());
+    if (command == "dump") return Dump(file, text);
 #ifdef TES_ORLIN_RUN
-    if (command == "run") return Run(file, text.str(), interpret);
+    if (command == "run") return Run(file, text, interpret);
 #endif
-    return Check(file, text.str());
+    return Check(file, text);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef TES_ORLIN_RUN
+    UseLearntPredictions();
+#endif
     Finish(Dispatch(std::vector<std::string>(argv + 1, argv + argc)));
 }

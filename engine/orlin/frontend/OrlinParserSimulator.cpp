@@ -3,13 +3,20 @@
 #include "Parser.h"
 #include "Token.h"
 #include "TokenStream.h"
+#include "atn/ATNConfig.h"
 #include "atn/ATNConfigSet.h"
+#include "atn/EpsilonTransition.h"
 #include "atn/PredictionContext.h"
+#include "atn/PredictionMode.h"
+#include "atn/RuleStopState.h"
+#include "atn/Transition.h"
 #include "dfa/DFA.h"
 #include "dfa/DFAState.h"
 #include "support/CPPUtils.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -44,18 +51,75 @@ private:
     antlr4::dfa::DFA*& current;
 };
 
+// The alternatives of the configurations, as bits; false when one is past
+// the bits.
+bool AltsOf(const std::vector<std::shared_ptr<antlr4::atn::ATNConfig>>& configs, uint64_t& alts) {
+    alts = 0;
+    for (const auto& config : configs) {
+        if (config->alt >= 64) return false;
+        alts |= uint64_t{1} << config->alt;
+    }
+    return true;
+}
+
+bool OneAlt(uint64_t alts) {
+    return alts != 0 && (alts & (alts - 1)) == 0;
+}
+
+// The runtime's test of SLL prediction's end in a conflict, for a set
+// without predicates: every configuration at the end of a rule, or else no
+// state reached by one alternative alone and some state and context reached
+// by two. The configurations go by state, each state's by context (equal
+// contexts, compared as the runtime compares them, have equal hashes).
+bool SllConflictEnds(const antlr4::atn::ATNConfigSet& set) {
+    const auto& configs = set.configs;
+    const bool allStopped = std::all_of(configs.begin(), configs.end(), [](const auto& config) {
+        return config->state->getStateType() == antlr4::atn::ATNState::RULE_STOP;
+    });
+    if (allStopped) return true;
+    std::vector<std::pair<size_t, const antlr4::atn::ATNConfig*>> byState;
+    byState.reserve(configs.size());
+    for (const auto& config : configs) byState.emplace_back(config->state->stateNumber, config.get());
+    std::stable_sort(byState.begin(), byState.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    bool conflict = false;
+    for (size_t first = 0; first < byState.size();) {
+        size_t end = first;
+        uint64_t alts = 0;
+        while (end < byState.size() && byState[end].first == byState[first].first)
+            alts |= uint64_t{1} << byState[end++].second->alt;
+        if (OneAlt(alts)) return false;
+        for (size_t a = first; a < end && !conflict; ++a) {
+            const antlr4::atn::PredictionContext& context = *byState[a].second->context;
+            for (size_t b = a + 1; b < end && !conflict; ++b) {
+                const antlr4::atn::ATNConfig& other = *byState[b].second;
+                conflict = other.alt != byState[a].second->alt && other.context->hashCode() == context.hashCode() &&
+                           (other.context.get() == &context || *other.context == context);
+            }
+        }
+        first = end;
+    }
+    return conflict;
+}
+
 } // namespace
 
 OrlinParserSimulator::OrlinParserSimulator(antlr4::Parser& parser, antlr4::atn::ParserATNSimulator& replaced)
     : antlr4::atn::ParserATNSimulator(&parser, parser.getATN(), replaced.decisionToDFA,
                                       replaced.getSharedContextCache()),
-      lookahead(GrammarLookahead(parser.getATN())), seenStarts(replaced.decisionToDFA.size()) {
+      lookahead(GrammarLookahead(parser.getATN())), prepared(PreparedOrlinPredictions()),
+      seenStarts(replaced.decisionToDFA.size()) {
     setPredictionMode(replaced.getPredictionMode());
 }
 
 size_t OrlinParserSimulator::adaptivePredict(antlr4::TokenStream* input, size_t decision,
                                              antlr4::ParserRuleContext* outerContext) {
     if (const size_t alternative = lookahead.Decide(decision, input->LA(1))) return alternative;
+    if (prepared != nullptr) {
+        const bool sll = getPredictionMode() == antlr4::atn::PredictionMode::SLL;
+        if (const size_t alternative = prepared->Predict(decision, parser->getPrecedence(), *input, sll))
+            return alternative;
+    }
     antlr4::dfa::DFA& dfa = decisionToDFA[decision];
     antlr4::dfa::DFAState* start =
         dfa.isPrecedenceDfa() ? dfa.getPrecedenceStartState(parser->getPrecedence()) : dfa.s0;
@@ -149,6 +213,128 @@ antlr4::dfa::DFAState* OrlinParserSimulator::getExistingTargetState(antlr4::dfa:
     if (previous->stateNumber < 0) return antlr4::atn::ParserATNSimulator::getExistingTargetState(previous, t);
     return steps.Find(static_cast<size_t>(_dfa->decision), static_cast<size_t>(previous->stateNumber), index,
                       [&] { return antlr4::atn::ParserATNSimulator::getExistingTargetState(previous, t); });
+}
+
+// The runtime's step from a state on a token: the configurations reached,
+// their prediction when one alternative is left or when the alternatives
+// conflict for good, and the predicates an accepting state weighs.
+antlr4::dfa::DFAState* OrlinParserSimulator::computeTargetState(antlr4::dfa::DFA& dfa,
+                                                                antlr4::dfa::DFAState* previous, size_t t) {
+    std::unique_ptr<antlr4::atn::ATNConfigSet> reach = computeReachSet(previous->configs.get(), t, false);
+    if (reach == nullptr) {
+        addDFAEdge(dfa, previous, static_cast<ssize_t>(t), ERROR.get());
+        return ERROR.get();
+    }
+    const size_t unique = getUniqueAlt(reach.get());
+    uint64_t alts = 0;
+    // The runtime's own test where predicates would be set apart, or an
+    // alternative is past the bits.
+    const bool conflict =
+        unique == antlr4::atn::ATN::INVALID_ALT_NUMBER &&
+        (AltsOf(reach->configs, alts) && !reach->hasSemanticContext
+             ? SllConflictEnds(*reach)
+             : antlr4::atn::PredictionModeClass::hasSLLConflictTerminatingPrediction(getPredictionMode(),
+                                                                                     reach.get()));
+    auto* made = new antlr4::dfa::DFAState(std::move(reach));
+    antlr4::atn::ATNConfigSet& configs = *made->configs;
+    if (unique != antlr4::atn::ATN::INVALID_ALT_NUMBER) {
+        made->isAcceptState = true;
+        configs.uniqueAlt = unique;
+        made->prediction = unique;
+    } else if (conflict) {
+        // The runtime's conflicting alternatives are those of every state
+        // and context: all the set's.
+        for (const auto& config : configs.configs) configs.conflictingAlts.set(config->alt);
+        made->requiresFullContext = true;
+        made->isAcceptState = true;
+        made->prediction = configs.conflictingAlts.nextSetBit(0);
+    }
+    if (made->isAcceptState && configs.hasSemanticContext) {
+        predicateDFAState(made, atn.getDecisionState(dfa.decision));
+        if (!made->predicates.empty()) made->prediction = antlr4::atn::ATN::INVALID_ALT_NUMBER;
+    }
+    antlr4::dfa::DFAState* state = addDFAEdge(dfa, previous, static_cast<ssize_t>(t), made);
+    if (state != made) delete made;
+    return state;
+}
+
+// At a rule's end the walk goes on in each caller the context holds; past
+// the end of the rule the prediction started in (EMPTY_RETURN_STATE) it
+// goes on everywhere the rule is called, in SLL mode, and stops in LL mode.
+void OrlinParserSimulator::closureCheckingStopState(const std::shared_ptr<antlr4::atn::ATNConfig>& config,
+                                                    antlr4::atn::ATNConfigSet* configs,
+                                                    antlr4::atn::ATNConfig::Set& closureBusy,
+                                                    bool collectPredicates, bool fullCtx, int depth,
+                                                    bool treatEofAsEpsilon) {
+    using antlr4::atn::PredictionContext;
+    if (config->state->getStateType() != antlr4::atn::ATNState::RULE_STOP) {
+        closure_(config, configs, closureBusy, collectPredicates, fullCtx, depth, treatEofAsEpsilon);
+        return;
+    }
+    const PredictionContext& context = *config->context;
+    if (context.isEmpty()) {
+        if (fullCtx)
+            configs->add(config, &mergeCache);
+        else
+            closure_(config, configs, closureBusy, collectPredicates, fullCtx, depth, treatEofAsEpsilon);
+        return;
+    }
+    for (size_t i = 0; i < context.size(); ++i) {
+        const size_t returnState = context.getReturnState(i);
+        if (returnState == PredictionContext::EMPTY_RETURN_STATE) {
+            if (fullCtx)
+                configs->add(
+                    std::make_shared<antlr4::atn::ATNConfig>(config, config->state, PredictionContext::EMPTY),
+                    &mergeCache);
+            else
+                closure_(config, configs, closureBusy, collectPredicates, fullCtx, depth, treatEofAsEpsilon);
+            continue;
+        }
+        auto popped = std::make_shared<antlr4::atn::ATNConfig>(atn.states[returnState], config->alt,
+                                                               context.getParent(i), config->semanticContext);
+        // The count of the outer rules left, and the precedence filter's mark.
+        popped->reachesIntoOuterContext = config->reachesIntoOuterContext;
+        closureCheckingStopState(popped, configs, closureBusy, collectPredicates, fullCtx, depth - 1,
+                                 treatEofAsEpsilon);
+    }
+}
+
+// Every configuration the transitions without a token reach from the one
+// given; closureBusy keeps a step that reads EOF, or that leaves the rule
+// the prediction started in, from being walked twice.
+void OrlinParserSimulator::closure_(const std::shared_ptr<antlr4::atn::ATNConfig>& config,
+                                    antlr4::atn::ATNConfigSet* configs,
+                                    antlr4::atn::ATNConfig::Set& closureBusy, bool collectPredicates,
+                                    bool fullCtx, int depth, bool treatEofAsEpsilon) {
+    using antlr4::atn::Transition;
+    antlr4::atn::ATNState* state = config->state;
+    if (!state->epsilonOnlyTransitions) configs->add(config, &mergeCache);
+    const bool leavesRule = state->getStateType() == antlr4::atn::ATNState::RULE_STOP;
+    for (size_t i = 0; i < state->transitions.size(); ++i) {
+        if (i == 0 && canDropLoopEntryEdgeInLeftRecursiveRule(config.get())) continue;
+        Transition* transition = state->transitions[i];
+        const auto kind = transition->getSerializationType();
+        const bool collect = collectPredicates && kind != Transition::ACTION;
+        std::shared_ptr<antlr4::atn::ATNConfig> reached =
+            getEpsilonTarget(config, transition, collect, depth == 0, fullCtx, treatEofAsEpsilon);
+        if (reached == nullptr) continue;
+        if (!transition->isEpsilon() && !closureBusy.insert(reached).second) continue;
+        int reachedDepth = depth;
+        if (leavesRule) {
+            if (!closureBusy.insert(reached).second) continue;
+            if (_dfa != nullptr && _dfa->isPrecedenceDfa() && kind == Transition::EPSILON &&
+                static_cast<antlr4::atn::EpsilonTransition*>(transition)->outermostPrecedenceReturn() ==
+                    _dfa->atnStartState->ruleIndex)
+                reached->setPrecedenceFilterSuppressed(true);
+            ++reached->reachesIntoOuterContext;
+            configs->dipsIntoOuterContext = true;
+            --reachedDepth;
+        } else if (kind == Transition::RULE && reachedDepth >= 0) {
+            ++reachedDepth;
+        }
+        closureCheckingStopState(reached, configs, closureBusy, collect, fullCtx, reachedDepth,
+                                 treatEofAsEpsilon);
+    }
 }
 
 OrlinParserSimulator& UseOrlinParserSimulator(antlr4::Parser& parser) {

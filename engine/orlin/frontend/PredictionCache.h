@@ -10,7 +10,9 @@
 // the tables hold only spares later predictions a walk of the grammar: the
 // parses after a clear give the same tokens and trees, the first of them
 // more slowly. (A lexer's tables need no limit: their states are sets of
-// its grammar's states, whatever the text.)
+// its grammar's states, whatever the text.) The prepared tables a program
+// installs at its start (PreparedPredictions.h) are apart from these and
+// stay.
 //
 // A clear frees states that a prediction under way may be reading: call it
 // only while no parser of that grammar runs on any thread.

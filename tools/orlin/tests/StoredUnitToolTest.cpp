@@ -2,6 +2,7 @@
 // same messages, on the same lines, as its source; and the tool's "store"
 // and "dump" as a user runs them.
 
+#include "CheckedLines.h"
 #include "OrlinCheck.h"
 #include "OrlinStore.h"
 #include "ToolProcess.h"
@@ -27,20 +28,6 @@
 
 namespace stored_tool_test {
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::vector<OrlinCheckMessage>& messages) {
-    std::vector<std::string> lines;
-    for (const OrlinCheckMessage& message : messages)
-        lines.push_back(std::to_string(message.line) + ": " + message.text);
-    return lines;
-}
-
 std::filesystem::path Corpus() { return std::filesystem::path(TES_SOURCE_DIR) / "tests/corpus/checked"; }
 
 TEST(StoredUnits, ReadBackUnitsCheckToTheMessagesOfTheirSource) {
@@ -48,13 +35,13 @@ TEST(StoredUnits, ReadBackUnitsCheckToTheMessagesOfTheirSource) {
     for (const auto& entry : std::filesystem::directory_iterator(Corpus())) {
         if (entry.path().extension() != ".orl") continue;
         ++files;
-        const std::string text = ReadAll(entry.path());
+        const std::string text = ReadScriptFile(entry.path());
         const OrlinStoredText stored = StoreOrlinText(text);
         ASSERT_FALSE(stored.text.empty()) << entry.path().filename() << stored.error;
         EXPECT_EQ(stored.text[0], '#');
         const OrlinLoadedUnit loaded = LoadAndCheckStored(stored.text);
         ASSERT_TRUE(loaded.loaded) << entry.path().filename();
-        EXPECT_EQ(Lines(loaded.messages), Lines(CheckOrlinText(text))) << entry.path().filename();
+        EXPECT_EQ(MessageLines(loaded.messages), MessageLines(CheckOrlinText(text))) << entry.path().filename();
     }
     EXPECT_GT(files, 0u);
 }
@@ -127,7 +114,7 @@ TEST(StoredUnits, ReadBackUnitsPrintAsTheirSource) {
     for (const auto& entry : std::filesystem::directory_iterator(Corpus())) {
         if (entry.path().extension() != ".orl") continue;
         ++files;
-        ExpectPrintedAlike(entry.path().filename().string(), ReadAll(entry.path()));
+        ExpectPrintedAlike(entry.path().filename().string(), ReadScriptFile(entry.path()));
     }
     EXPECT_GT(files, 0u);
 }
@@ -202,7 +189,7 @@ TEST(OrlinTool, StoreThenDumpReportsWhatCheckReports) {
     const std::filesystem::path unit = TempFile("_unit.txt", "");
     const ToolRun store = RunTool("store " + script.string() + " 2>/dev/null > " + unit.string());
     EXPECT_EQ(store.status, 1);
-    const std::string stored = ReadAll(unit);
+    const std::string stored = ReadScriptFile(unit);
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(stored[0], '#');
 
