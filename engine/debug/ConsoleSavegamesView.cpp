@@ -1,6 +1,6 @@
 // The Savegames tab: the savegame and bookmark slots on disk, loaded,
 // overwritten, deleted or created while the game runs. A save that fails
-// says so under the buttons; the log says why.
+// says so under the list; the log says why.
 
 #include "debug/ConsoleHost.h"
 #include "debug/ConsoleRows.h"
@@ -91,14 +91,16 @@ Container* BuildSavegamesView(TConsoleGUI&, ConsoleRefresh& refresh) {
     auto view = std::make_shared<SavegamesView>();
     view->model = new StringVecDataProvider();
     view->list = new ListBox(view->model);
-    AddScrolled(SizerOf(*container), view->list);
+    // Under the list, where a failed save is said: the column is as wide.
+    AlignSizer& slots = *AddNestedSizer(SizerOf(*container), 1);
+    AddScrolled(slots, view->list);
+    view->status = new Label("");
+    slots.Add(view->status, -1, 0);
     AlignSizer& buttons = *AddNestedSizer(SizerOf(*container), 1);
     view->reload = AddColumnButton(buttons, "Reload");
     view->load = AddColumnButton(buttons, "Load");
     view->save = AddColumnButton(buttons, "Save");
     view->remove = AddColumnButton(buttons, "Delete");
-    view->status = new Label("");
-    buttons.Add(view->status, -1, 0);
     for (Button* button : {view->load, view->save, view->remove})
         button->SetEnabled(false);
     SavegamesView* v = view.get();
