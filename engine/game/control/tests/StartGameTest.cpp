@@ -1,7 +1,14 @@
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "game/actions/ActionCommand.h"
+#include "game/actions/RunningActions.h"
 #include "game/control/PlayerStartup.h"
 #include "game/control/PlayerState.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TPlayerSettings.h"
+#include "platform/Log.h"
+#include "platform/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +29,29 @@ TEST(StartGame, WithoutOneNoSavegameIsLoaded) {
     TWorkingSettings working;
     StartGame(control, working, PlayerState());
     EXPECT_EQ(control.GetStartSavegame(), -1);
+}
+
+// A savegame the command line names that does not load (here: no file of
+// that number in the test's empty data folder) is said, and the game starts from its beginning: its start
+// action runs.
+TEST(StartGame, ASavegameThatDoesNotLoadIsSaidAndTheStartActionRuns) {
+    TGameControl control;
+    TTessarlineGame& root = *control.GetGame();
+    TTesObjRef start = root.CreateObject(eActions, root.GetGameObject(), xn::GameStartAction, true);
+    TTesObjRef pause = root.CreateObject(eActionParts, start, xn::ActionActionParts, true);
+    pause.SetInt(xn::ActionPartCommand, ac::MakePause, 2);
+    pause.SetInt(xn::ActionPartInt, 60000, 2);
+    TWorkingSettings working;
+    working.savegameNumber = 7;
+    LogCapture log;
+    SetLogLevel(2);
+    StartGame(control, working, PlayerState());
+    EXPECT_NE(log.Text().find("Savegame 7 could not be loaded; the game starts from its beginning"),
+              std::string::npos)
+        << log.Text();
+    EXPECT_TRUE(IsActionRunning(start)) << "the start action runs as without -s";
+    DeleteAllActions();
+    DeleteFinishedActions();
 }
 
 } // namespace
