@@ -262,14 +262,16 @@ TEST_F(ActionPartTables, EveryRadioAndListRowSaysWhatThePartDoesWithItsValue) {
             const TDefinitionNode* row = definition->FindChild(number.row);
             const int32_t control = row != nullptr ? row->GetInt("control", 0) : 0;
             const bool chosen = control == 3 || control == 4;
-            const TPartChoices* declared = player != nullptr ? DeclaredChoices(*player, number.field) : nullptr;
+            const TPartChoices* declared =
+                player != nullptr ? DeclaredChoices(*player, number.field) : nullptr;
             const std::string where = part + ": " + number.row;
             if (!chosen) {
                 if (declared != nullptr) found += where + " reads choices but offers no radio or list\n";
                 continue;
             }
             if (declared == nullptr) {
-                found += where + " offers " + ChoicesText(RowChoices(*row)) + ", which the player does not read\n";
+                found +=
+                    where + " offers " + ChoicesText(RowChoices(*row)) + ", which the player does not read\n";
                 continue;
             }
             ++compared;
@@ -278,7 +280,8 @@ TEST_F(ActionPartTables, EveryRadioAndListRowSaysWhatThePartDoesWithItsValue) {
                 reads.push_back({choice.value, wxString(choice.label).ToUtf8()});
             const std::vector<std::pair<int32_t, std::string>> offered = RowChoices(*row);
             if (offered != reads)
-                found += where + " offers " + ChoicesText(offered) + "; the player reads " + ChoicesText(reads) + "\n";
+                found += where + " offers " + ChoicesText(offered) + "; the player reads " +
+                         ChoicesText(reads) + "\n";
         }
     }
     EXPECT_EQ(found, "");

@@ -111,8 +111,8 @@ TEST_F(ActionTriggers, EveryOwnerTheClicksReachOffersTheTypesThePlayerMatches) {
                 offered.insert(label.GetInt("value", 0));
         const std::set<int32_t> played = PlayedTypes(EntityOf(owner.object), owner.item);
         for (int32_t type : offered)
-            EXPECT_TRUE(played.count(type) != 0)
-                << structure->name << " offers " << type << ", which no click asks for: " << TypesText(played);
+            EXPECT_TRUE(played.count(type) != 0) << structure->name << " offers " << type
+                                                 << ", which no click asks for: " << TypesText(played);
         EXPECT_TRUE(offered.count(7) != 0 && offered.count(17) != 0)
             << structure->name << " offers " << TypesText(offered) << ": no left click or command at once";
         EXPECT_TRUE(offered.count(structure->GetInt("defaultExecutionType", -1)) != 0)

@@ -122,7 +122,8 @@ struct TSavegamesView {
     }
     // The words in the line under the list, at the dialog's foot.
     int WordsUnderList(const TWindowShot& shot) const {
-        return LightPixels(shot, listLeft, listLeft + 300, kDialogY + kDialogH - 2 * pitch, kDialogY + kDialogH);
+        return LightPixels(shot, listLeft, listLeft + 300, kDialogY + kDialogH - 2 * pitch,
+                           kDialogY + kDialogH);
     }
 };
 
@@ -130,7 +131,8 @@ struct TSavegamesView {
 // picture.
 bool HasThumbnail(const std::string& path) {
     TComposedFile reader;
-    if (!reader.Setup(wxString::FromStdString(path), GetSavegamePassword(), -1) || reader.GetEntryCount() != 2)
+    if (!reader.Setup(wxString::FromStdString(path), GetSavegamePassword(), -1) ||
+        reader.GetEntryCount() != 2)
         return false;
     TMemoryFile memory;
     if (!reader.LoadEntryToMemory(memory, wxString(L"thumbnail"), 1) || memory.GetSize() < 12) return false;
@@ -225,13 +227,15 @@ TEST(DemoConsoleSave, TheConsoleSavesAndTheCommandLineStartsFromThatSavegameOrFr
     for (const auto& start : starts) {
         SCOPED_TRACE(start.what);
         bool netShown = false;
-        const playertest::PlayerRun run = PlayDemo(home, false, start.args, [&](const playertest::PlayerRun& played) {
-            if (!start.fromSavegame && !WaitLogged(played, kStartActionRan, 20000)) return;
-            netShown = start.fromSavegame ? testwait::WaitUntil("the net in the first slot", 10000, NetShownInFirstSlot)
-                                          : NetShownInFirstSlot();
-            playertest::PressKeyInWindowTitled(kTitle, XK_p);
-            WaitLogged(played, kGameState, 10000);
-        });
+        const playertest::PlayerRun run =
+            PlayDemo(home, false, start.args, [&](const playertest::PlayerRun& played) {
+                if (!start.fromSavegame && !WaitLogged(played, kStartActionRan, 20000)) return;
+                netShown = start.fromSavegame
+                               ? testwait::WaitUntil("the net in the first slot", 10000, NetShownInFirstSlot)
+                               : NetShownInFirstSlot();
+                playertest::PressKeyInWindowTitled(kTitle, XK_p);
+                WaitLogged(played, kGameState, 10000);
+            });
         const std::string log = FileText(run.logFile);
         EXPECT_TRUE(run.stopped) << run.output << log;
         if (!start.said.empty()) {
@@ -244,7 +248,8 @@ TEST(DemoConsoleSave, TheConsoleSavesAndTheCommandLineStartsFromThatSavegameOrFr
         if (start.fromSavegame) {
             EXPECT_EQ(StateLine(run), saved) << "Robin with the net where he was saved";
             EXPECT_TRUE(netShown) << "the inventory shows the net";
-            EXPECT_EQ(log.find(kStartActionRan), std::string::npos) << "the start action does not run: " << log;
+            EXPECT_EQ(log.find(kStartActionRan), std::string::npos)
+                << "the start action does not run: " << log;
         } else {
             EXPECT_NE(log.find(kStartActionRan), std::string::npos) << log;
             EXPECT_NE(StateLine(run).find(", 0 item(s)"), std::string::npos) << StateLine(run);

@@ -37,7 +37,8 @@ constexpr int kFriendX = 520, kFriendY = 250, kFriendShirtY = 205;
 // Robin's dialog area, where the options of a dialog he holds are listed.
 constexpr int kDialogLeft = 16, kDialogTop = 200, kDialogRight = 416, kDialogBottom = 300;
 
-TTesObjRef MakeIn(TTessarlineGame& root, int32_t table, const TTesObjRef& owner, int32_t list, const char* name) {
+TTesObjRef MakeIn(TTessarlineGame& root, int32_t table, const TTesObjRef& owner, int32_t list,
+                  const char* name) {
     TTesObjRef object = root.CreateObject(table, owner, list, true);
     object.SetName(TUtf8String::FromCStr(name));
     return object;
@@ -119,7 +120,8 @@ constexpr int kFlowButtonX = 804, kFlowButtonY = 233, kFoundX = 470, kFoundY = 2
 constexpr int kLinkButtonX = 706, kLinkButtonY = 432, kLinkLeft = 500, kLinkRight = 695, kLinkTop = 428,
               kLinkBottom = 444;
 constexpr int kChooserRowX = 313, kChatRowY = 176, kChooserOkX = 311, kChooserOkY = 689;
-constexpr int kChooserRowsLeft = 292, kChooserRowsRight = 700, kChooserRowsTop = 146, kChooserRowsBottom = 186;
+constexpr int kChooserRowsLeft = 292, kChooserRowsRight = 700, kChooserRowsTop = 146,
+              kChooserRowsBottom = 186;
 
 bool HasTextIn(const TWindowShot& shot, int left, int right, int top, int bottom) {
     return !TextRows(shot, left, right, top, bottom).empty();
@@ -161,7 +163,8 @@ TMade MakeFriendsClick(TWindowShot& shot) {
     playertest::PressKeyInWindowTitled(kTitle, XK_Return);
     InputTaken();
     made.runsShown = CaptureUntil(
-        10000, [](const TWindowShot& s) { return HasTextIn(s, kRunsLeft, kRunsRight, kRunsTop, kRunsBottom); },
+        10000,
+        [](const TWindowShot& s) { return HasTextIn(s, kRunsLeft, kRunsRight, kRunsTop, kRunsBottom); },
         &shot, "the action's trigger");
     demotest::SaveShot(shot, "character-click-action");
     const auto chooser = [](const TWindowShot& s) { return s.At(kFlowButtonX, kFlowButtonY) == kAccent; };
@@ -178,9 +181,11 @@ TMade MakeFriendsClick(TWindowShot& shot) {
         &shot, "the new part");
     if (!made.partAdded) return made;
     const auto objects = [](const TWindowShot& s) {
-        return TextRows(s, kChooserRowsLeft, kChooserRowsRight, kChooserRowsTop, kChooserRowsBottom).size() == 2;
+        return TextRows(s, kChooserRowsLeft, kChooserRowsRight, kChooserRowsTop, kChooserRowsBottom).size() ==
+               2;
     };
-    if (!ClickUntilShown(shot, kLinkButtonX, kLinkButtonY, objects, "the dialogs to choose among")) return made;
+    if (!ClickUntilShown(shot, kLinkButtonX, kLinkButtonY, objects, "the dialogs to choose among"))
+        return made;
     demotest::SaveShot(shot, "character-click-dialogs");
     ClickAt(shot, kChooserRowX, kChatRowY);
     ClickAt(shot, kChooserOkX, kChooserOkY);
@@ -252,8 +257,8 @@ TClicked PlayFriendsClick(const std::string& folder) {
         EXPECT_LT(DialogLetterPixels(), 20) << "no dialog before the click";
         for (int attempt = 0; attempt < 3 && !clicked.options; ++attempt) {
             demotest::ClickInGame(kFriendX, kFriendShirtY);
-            clicked.options =
-                testwait::WaitUntil("Chat's options listed", 10000, [] { return DialogLetterPixels() > 200; });
+            clicked.options = testwait::WaitUntil("Chat's options listed", 10000,
+                                                  [] { return DialogLetterPixels() > 200; });
         }
         TWindowShot shot;
         playertest::CaptureWindowTitled(demotest::kTitle, shot);
@@ -294,7 +299,8 @@ TEST(EditorCharacterClickRoad, AFriendsLeftClickStartsHisDialogInThePlayer) {
         ClickAt(shot, kClearTopX, 20);
         const ino_t inode = FileInode(project);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
-        testwait::WaitUntil("a save to replace " + project, 20000, [&] { return FileInode(project) != inode; });
+        testwait::WaitUntil("a save to replace " + project, 20000,
+                            [&] { return FileInode(project) != inode; });
         saved = SavedClick(project);
         if (made.chatChosen) clicked = PlayFriendsClick(folder);
         return true;

@@ -209,7 +209,8 @@ void MakePause(TPartContext& c) {
 constexpr TPartChoice kPauseUnits[] = {{0, L"Milliseconds"}, {1, L"Seconds"}, {2, L"Minutes"}};
 constexpr TPartChoices kMakePauseChoices[] = {{xn::ActionPartAltInt, kPauseUnits}};
 constexpr TPartChoices kIfValueChoices[] = {{xn::ActionPartInt, kCompareChoices}};
-constexpr TPartChoice kSetValueOperators[] = {{0, L"set"}, {1, L"add"}, {2, L"sub"}, {3, L"mul"}, {4, L"div"}};
+constexpr TPartChoice kSetValueOperators[] = {
+    {0, L"set"}, {1, L"add"}, {2, L"sub"}, {3, L"mul"}, {4, L"div"}};
 constexpr TPartChoices kSetValueChoices[] = {{xn::ActionPartInt, kSetValueOperators}};
 
 } // namespace

@@ -2,13 +2,13 @@
 
 // What each built-in action part is called where the editor shows it, the
 // kinds of object its Link and AltLink may name, and what the values of its
-// chosen number fields mean, as each part's code reads them. The dispatch refuses a part whose link names an object of
-// another kind, with one line that names the part as the author knows it;
-// the editor's valid-link rules are tested against the same declarations,
-// so that every object an author can choose in a part is one the player
-// plays, and its radio and list rows against the choices, so that every
-// row says what its value does. Filled once at load with the dispatch
-// table; read on the main thread.
+// chosen number fields mean, as each part's code reads them. The dispatch
+// refuses a part whose link names an object of another kind, with one line
+// that names the part as the author knows it; the editor's valid-link rules
+// are tested against the same declarations, so that every object an author
+// can choose in a part is one the player plays, and its radio and list rows
+// against the choices, so that every row says what its value does. Filled
+// once at load with the dispatch table; read on the main thread.
 
 #include <array>
 #include <cstddef>

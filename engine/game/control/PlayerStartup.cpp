@@ -325,9 +325,10 @@ void ReportStartFailure(const wxString& title, const wxString& text) {
 int EndFailedStart(const wxString& cause) {
     LogError(L"Init failed, could not load game");
     if (GameWindow != nullptr) SDL_HideWindow(GameWindow);
-    const wxString text = cause.HasText() ? cause : wxString(L"There is no game file or the game file is corrupted.");
-    ReportStartFailure(wxString(L"Init failed"),
-                       L"Init failed, could not load game.\n" + text + L"\nFor more info view " + State().logPath + L".");
+    const wxString text =
+        cause.HasText() ? cause : wxString(L"There is no game file or the game file is corrupted.");
+    ReportStartFailure(wxString(L"Init failed"), L"Init failed, could not load game.\n" + text +
+                                                     L"\nFor more info view " + State().logPath + L".");
     Shutdown(false);
     return 255;
 }
@@ -362,8 +363,8 @@ TSceneToShow SceneToShow(TGameControl& control) {
 
 wxString NoSceneCause(const TGameControl& control) {
     return L"The game in '" + control.GetGamePath() +
-           L"' could not be set up (see the log).\n\nThe game has no first scene to show: choose one as \"First "
-           L"scene\" on the Game page";
+           L"' could not be set up (see the log).\n\nThe game has no first scene to show: choose one as "
+           L"\"First scene\" on the Game page";
 }
 
 void PrintVersion() {

@@ -174,8 +174,8 @@ TEST(PlayerCommandLine, OptionsTakeEffect) {
 // A savegame is named by its number; a path, a number with more after it or
 // an empty text is none: one line says so and the game starts as without -s.
 TEST(PlayerCommandLine, ASavegameThatIsNoNumberIsSaidAndTheStartActionRuns) {
-    for (const char* value : {"/home/me/Savegames/bookmark01.dat", "savegame00.dat", "3x", "", "-", "+4", "1 2",
-                              "99999999999999999999"}) {
+    for (const char* value : {"/home/me/Savegames/bookmark01.dat", "savegame00.dat", "3x", "", "-", "+4",
+                              "1 2", "99999999999999999999"}) {
         SCOPED_TRACE(value);
         Parsed parsed;
         Take({"-s", value, "game.ked"}, parsed);

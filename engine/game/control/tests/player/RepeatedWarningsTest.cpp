@@ -129,7 +129,8 @@ TEST_F(RepeatedWarnings, AFaultMetEveryFrameIsSaidOnce) {
 // with none shown or on its way, the box says where to set one and the
 // player ends with 255; a start action that changes the scene plays.
 TEST_F(RepeatedWarnings, AGameWithoutAFirstSceneSaysWhereToSetOneUnlessItsStartActionShowsOne) {
-    const std::string said = "The game has no first scene to show: choose one as \"First scene\" on the Game page";
+    const std::string said =
+        "The game has no first scene to show: choose one as \"First scene\" on the Game page";
     TTessarlineGame shown;
     playertest::Describe(shown, game);
     TTesObjRef room = shown.GetGameObject().GetLink(xn::GameFirstScene);
@@ -154,7 +155,8 @@ TEST_F(RepeatedWarnings, AGameWithoutAFirstSceneSaysWhereToSetOneUnlessItsStartA
     playertest::RunPlayer(run);
     EXPECT_EQ(run.status, 255) << run.output;
     EXPECT_NE(run.output.find("Init failed: Init failed, could not load game.\nThe game in '" + work.Path() +
-                              "/game.ked' could not be set up (see the log).\n\n" + said + "\nFor more info view "),
+                              "/game.ked' could not be set up (see the log).\n\n" + said +
+                              "\nFor more info view "),
               std::string::npos)
         << run.output;
     const std::string log = FileText(GameLog());
