@@ -335,10 +335,13 @@ int EndFailedStart(const wxString& cause) {
 
 // The savegame the command line names. One that does not load leaves the
 // game as it was loaded, which then starts as without it; a game it would
-// switch to that fails to load ends the player (IsLoadFailed).
+// switch to that fails to load ends the player (IsLoadFailed). A number
+// without a file is said once, here, rather than by each reader that looks.
 bool LoadCommandLineSavegame(TGameControl& control, int64_t number) {
     if (number < 0) return false;
-    if (control.LoadStartSavegame(number)) return true;
+    const bool onDisk = number <= INT32_MAX &&
+                        TMSavegame(false, static_cast<int32_t>(number), 0, 0, control.GetGame()).Exists();
+    if (onDisk && control.LoadStartSavegame(number)) return true;
     if (!control.IsLoadFailed() && GetLogLevel() > 0)
         Log(1, L"Savegame %lld could not be loaded; the game starts from its beginning",
             static_cast<long long>(number));
