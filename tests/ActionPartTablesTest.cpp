@@ -213,6 +213,81 @@ TEST_F(ActionPartTables, EveryShownRowIsLabelledByWhatThePartReads) {
     EXPECT_EQ(found, "");
 }
 
+// A part's number rows and the fields they write.
+constexpr struct {
+    const char* row;
+    int32_t field;
+} kNumberRows[] = {
+    {"integer1", xn::ActionPartInt}, {"integer2", xn::ActionPartAltInt}, {"integer3", xn::ActionPartAltInt2}};
+
+// A row's choices as (value, text): the editor writes a choice's position
+// (its radio button, its list entry), which its value attribute gives too.
+std::string ChoicesText(const std::vector<std::pair<int32_t, std::string>>& choices) {
+    std::string text;
+    for (const auto& [value, label] : choices)
+        text += (text.empty() ? "" : ", ") + std::to_string(value) + " " + label;
+    return "(" + text + ")";
+}
+
+std::vector<std::pair<int32_t, std::string>> RowChoices(const TDefinitionNode& row) {
+    std::vector<std::pair<int32_t, std::string>> choices;
+    for (size_t i = 0; i < row.children.size(); ++i) {
+        const int32_t position = int32_t(i);
+        const int32_t value = row.children[i].GetInt("value", position);
+        choices.push_back({value == position ? value : -1 - position, tr(row.children[i].name)});
+    }
+    return choices;
+}
+
+const TPartChoices* DeclaredChoices(const TPartDeclaration& declaration, int32_t field) {
+    for (const TPartChoices& choices : declaration.choices)
+        if (choices.field == field) return &choices;
+    return nullptr;
+}
+
+// Every radio and list row of a built-in part offers the values the part's
+// code reads, in their order, each labelled by what it does there ("Load or
+// save game" loads with 0); every field whose values the code reads as
+// choices has such a row.
+TEST_F(ActionPartTables, EveryRadioAndListRowSaysWhatThePartDoesWithItsValue) {
+    std::string found;
+    int compared = 0;
+    for (int32_t command = 0; command < ac::MaxActionpartCommand; ++command) {
+        const TPartDeclaration* player = FindPartDeclaration(command);
+        TDefinitionNode* definition =
+            *ac::CommandName(command) != 0 ? FindActionPartDefinition(command) : nullptr;
+        if (definition == nullptr) continue;
+        const std::string part = tr(definition->name);
+        for (const auto& number : kNumberRows) {
+            const TDefinitionNode* row = definition->FindChild(number.row);
+            const int32_t control = row != nullptr ? row->GetInt("control", 0) : 0;
+            const bool chosen = control == 3 || control == 4;
+            const TPartChoices* declared =
+                player != nullptr ? DeclaredChoices(*player, number.field) : nullptr;
+            const std::string where = part + ": " + number.row;
+            if (!chosen) {
+                if (declared != nullptr) found += where + " reads choices but offers no radio or list\n";
+                continue;
+            }
+            if (declared == nullptr) {
+                found +=
+                    where + " offers " + ChoicesText(RowChoices(*row)) + ", which the player does not read\n";
+                continue;
+            }
+            ++compared;
+            std::vector<std::pair<int32_t, std::string>> reads;
+            for (const TPartChoice& choice : declared->values)
+                reads.push_back({choice.value, wxString(choice.label).ToUtf8()});
+            const std::vector<std::pair<int32_t, std::string>> offered = RowChoices(*row);
+            if (offered != reads)
+                found += where + " offers " + ChoicesText(offered) + "; the player reads " +
+                         ChoicesText(reads) + "\n";
+        }
+    }
+    EXPECT_EQ(found, "");
+    EXPECT_GE(compared, 5) << "the radio and list rows were compared";
+}
+
 // The shipped demo plays every one of its built-in parts: none is refused
 // for a link of another kind than the part reads.
 TEST_F(ActionPartTables, EveryBuiltInPartOfTheDemoNamesTheKindsItReads) {

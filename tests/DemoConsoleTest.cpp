@@ -7,6 +7,7 @@
 // the completion list, Tab inserts the selected name, and a known global and
 // an unknown name are coloured apart.
 
+#include "DemoConsole.h"
 #include "DemoGarden.h"
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -30,19 +31,13 @@
 namespace {
 
 using namespace demotest::garden;
+using namespace demotest::console;
 using demotest::Near;
 
 using demotest::kTitle;
 using demotest::SaveShot;
 using playertest::FileText;
 using playertest::TWindowShot;
-
-// The window is twice the game's 640 × 360, so the console has room for its
-// sixteen tabs.
-constexpr int kWindowWidth = 1280, kWindowHeight = 720, kScale = 2;
-// The dialog takes 0.7 of the window, centred; its tab column starts at the
-// content's left edge (the dialog's padding and title bar above it).
-constexpr int kDialogX = 192, kDialogY = 108, kDialogW = 896, kDialogH = 504;
 
 // The overlay's pure green, smoothed where the line meets the scene.
 bool Green(uint32_t rgb) {
@@ -56,78 +51,6 @@ bool GreenNear(const TWindowShot& shot, int x, int y) {
         for (int dx = -3; dx <= 3; ++dx)
             if (Green(shot.At(x + dx, y + dy))) return true;
     return false;
-}
-
-// The skin's colours: the bar, the tab buttons' separators and the checked
-// button.
-bool BarColour(uint32_t rgb) {
-    return Near(rgb, 0x2b, 0x2d, 0x31, 3);
-}
-bool SeparatorColour(uint32_t rgb) {
-    return Near(rgb, 0x44, 0x47, 0x4d, 3);
-}
-bool CheckedColour(uint32_t rgb) {
-    return Near(rgb, 0x3d, 0x7e, 0xea, 6);
-}
-
-// The tab column's right edge holds no text: down it, the separators under
-// each button, and the rows of the checked one. The column is found by its
-// checked button, the only accent-coloured area of the dialog's left part.
-struct TabColumn {
-    int separators = 0;
-    std::vector<int> separatorRows;
-    int firstChecked = -1;
-};
-
-int TabColumnX(const TWindowShot& shot) {
-    for (int y = kDialogY; y < kDialogY + kDialogH; y += 2)
-        for (int x = kDialogX; x < kDialogX + kDialogW / 2; ++x) {
-            if (!CheckedColour(shot.At(x, y))) continue;
-            int right = x;
-            while (right < kDialogX + kDialogW && CheckedColour(shot.At(right + 1, y)))
-                ++right;
-            // Sub-pixel text has a few accent-coloured pixels too; the button is a wide run.
-            if (right - x < 40) {
-                x = right;
-                continue;
-            }
-            return right - 2;
-        }
-    return -1;
-}
-
-TabColumn ReadTabColumn(const TWindowShot& shot) {
-    TabColumn column;
-    const int x = TabColumnX(shot);
-    if (x < 0) return column;
-    bool inSeparator = false;
-    for (int y = kDialogY; y < kDialogY + kDialogH; ++y) {
-        const uint32_t pixel = shot.At(x, y);
-        const bool separator = SeparatorColour(pixel);
-        if (separator && !inSeparator) {
-            ++column.separators;
-            column.separatorRows.push_back(y);
-        }
-        inSeparator = separator;
-        if (column.firstChecked < 0 && CheckedColour(pixel)) column.firstChecked = y;
-    }
-    return column;
-}
-
-// The buttons are equally tall; the checked one may cover the separator
-// above it, so the rows are counted from the first and last separators and
-// the smallest gap between two.
-int Pitch(const TabColumn& column) {
-    int pitch = 1 << 30;
-    for (size_t i = 1; i < column.separatorRows.size(); ++i)
-        pitch = std::min(pitch, column.separatorRows[i] - column.separatorRows[i - 1]);
-    return pitch;
-}
-
-int TabCount(const TWindowShot& shot) {
-    const TabColumn column = ReadTabColumn(shot);
-    if (column.separatorRows.size() < 2) return int(column.separatorRows.size());
-    return (column.separatorRows.back() - column.separatorRows.front()) / Pitch(column) + 1;
 }
 
 // The width of the checked button, the tab column's.
@@ -150,14 +73,6 @@ int KeywordPixels(const TWindowShot& shot) {
     return count;
 }
 
-// The number (0 to 15) of the checked tab, or -1.
-int CheckedTab(const TWindowShot& shot) {
-    const TabColumn column = ReadTabColumn(shot);
-    if (column.firstChecked < 0 || column.separatorRows.size() < 2) return -1;
-    const int top = column.separatorRows.front() - Pitch(column);
-    return (column.firstChecked - top) / Pitch(column);
-}
-
 bool Capture(TWindowShot& shot) {
     return playertest::CaptureWindowTitled(kTitle, shot);
 }
@@ -172,12 +87,6 @@ bool CaptureUntil(TWindowShot& shot, int timeoutMs, const std::function<bool(con
 // lie outside the console's dialog.
 bool WaySystemShown(const TWindowShot& shot) {
     return GreenNear(shot, 20 * kScale, 260 * kScale) && GreenNear(shot, 620 * kScale, 260 * kScale);
-}
-
-// The bar's top row: its figures start lower, and what they read (the frame
-// time) changes from run to run.
-bool ConsoleShown(const TWindowShot& shot) {
-    return BarColour(shot.At(1, 1)) && TabCount(shot) == 16;
 }
 
 TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt) {
@@ -226,9 +135,8 @@ TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt)
         << "\"if\" in the keyword colour";
     SaveShot(shot, "2-lua");
     // Letters now go to the prompt: the Overview is a click away.
-    const TabColumn column = ReadTabColumn(shot);
-    ASSERT_GE(column.separatorRows.size(), 2u);
-    const int overviewY = column.separatorRows.front() - Pitch(column) / 2;
+    const int overviewY = TabRowY(shot, 0);
+    ASSERT_GE(overviewY, 0);
     playertest::ClickInWindowTitled(kTitle, (TabColumnX(shot) - 100 + 0.5) / kWindowWidth, (overviewY + 0.5) / kWindowHeight);
     EXPECT_TRUE(CaptureUntil(shot, 5000, [](const TWindowShot& s) { return CheckedTab(s) == 0; }));
 

@@ -1,5 +1,6 @@
 // The Savegames tab: the savegame and bookmark slots on disk, loaded,
-// overwritten, deleted or created while the game runs.
+// overwritten, deleted or created while the game runs. A save that fails
+// says so under the list; the log says why.
 
 #include "debug/ConsoleHost.h"
 #include "debug/ConsoleRows.h"
@@ -7,6 +8,7 @@
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Container.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/StringVecDataProvider.h"
 
@@ -22,6 +24,7 @@ struct SavegamesView {
     Button* load = nullptr;
     Button* save = nullptr;
     Button* remove = nullptr;
+    Label* status = nullptr;
 
     int64_t Selected() const { return list->GetSelection(); }
     bool OnSlot() const { return Selected() >= 0 && size_t(Selected()) < slots.size(); }
@@ -47,18 +50,20 @@ struct SavegamesView {
     }
 
     void Save() {
+        bool saved = false;
         if (OnNew()) {
             std::vector<int32_t> numbers;
             for (const TSavegameSlot& slot : slots)
                 numbers.push_back(slot.number);
             TSavegameSlot slot;
             slot.number = NewSavegameSlot(numbers, [](int32_t n) { return ConsoleHost().SavegameFileExists(n); });
-            ConsoleHost().SaveSlot(slot);
+            saved = ConsoleHost().SaveSlot(slot);
         } else if (OnSlot()) {
-            ConsoleHost().SaveSlot(slots[size_t(Selected())]);
+            saved = ConsoleHost().SaveSlot(slots[size_t(Selected())]);
         } else {
             return;
         }
+        status->SetText(saved ? "" : "Saving failed (see the log)");
         Reload();
     }
 
@@ -86,7 +91,11 @@ Container* BuildSavegamesView(TConsoleGUI&, ConsoleRefresh& refresh) {
     auto view = std::make_shared<SavegamesView>();
     view->model = new StringVecDataProvider();
     view->list = new ListBox(view->model);
-    AddScrolled(SizerOf(*container), view->list);
+    // Under the list, where a failed save is said: the column is as wide.
+    AlignSizer& slots = *AddNestedSizer(SizerOf(*container), 1);
+    AddScrolled(slots, view->list);
+    view->status = new Label("");
+    slots.Add(view->status, -1, 0);
     AlignSizer& buttons = *AddNestedSizer(SizerOf(*container), 1);
     view->reload = AddColumnButton(buttons, "Reload");
     view->load = AddColumnButton(buttons, "Load");

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ScriptEditor.h"
@@ -27,6 +28,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -59,9 +61,10 @@ public:
     std::vector<std::string> saved;
     void ListSavegameSlots(std::vector<TSavegameSlot>& out) override { out = slots; }
     bool SavegameFileExists(int32_t number) override { return savegameFiles.count(number) != 0; }
+    bool failSave = false;
     bool SaveSlot(const TSavegameSlot& slot) override {
         saved.push_back((slot.bookmark ? "bookmark " : "savegame ") + std::to_string(slot.number));
-        return true;
+        return !failSave;
     }
 };
 
@@ -236,13 +239,15 @@ TEST_F(ConsoleWindowTest, TheColourThemeSettingColoursTheScriptEditors) {
 }
 
 // The view's list: the first ListBox found below a component.
-ListBox* FindList(Component* c, int skip = 0) {
+// The first component of the kind below a component, after skip others of
+// it, breadth first; what one holds is not searched.
+template <class T> T* FindBelow(Component* c, int skip = 0) {
     std::vector<Component*> pending{c};
     while (!pending.empty()) {
         Component* next = pending.front();
         pending.erase(pending.begin());
-        if (auto* list = dynamic_cast<ListBox*>(next)) {
-            if (skip-- == 0) return list;
+        if (auto* found = dynamic_cast<T*>(next)) {
+            if (skip-- == 0) return found;
             continue;
         }
         if (auto* container = dynamic_cast<Container*>(next))
@@ -250,6 +255,10 @@ ListBox* FindList(Component* c, int skip = 0) {
                 pending.push_back(child);
     }
     return nullptr;
+}
+
+ListBox* FindList(Component* c, int skip = 0) {
+    return FindBelow<ListBox>(c, skip);
 }
 
 class ConsoleViewTest : public ConsoleWindowTest {
@@ -328,6 +337,29 @@ TEST_F(ConsoleViewTest, SavegamesListsBookmarksThenSavegamesThenNew) {
     EXPECT_EQ(host.saved, std::vector<std::string>{"savegame 4"});
 }
 
+// A save that fails says so in the view, whose list stays as the disk has
+// it; the next save that succeeds takes the words away.
+TEST_F(ConsoleViewTest, AFailedSaveSaysSoInTheView) {
+    host.failSave = true;
+    Build(BuildSavegamesView);
+    ListBox* list = FindList(view);
+    Activate(*list, 0);
+    EXPECT_EQ(host.saved, std::vector<std::string>{"savegame 0"});
+    std::vector<std::string> texts;
+    for (int i = 0; Label* label = FindBelow<Label>(view, i); ++i)
+        texts.push_back(label->GetText());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Saving failed (see the log)"), texts.end());
+    host.failSave = false;
+    // The column's third button: Reload, Load, Save, Delete.
+    Button* save = FindBelow<Button>(view, 2);
+    ASSERT_NE(save, nullptr);
+    for (const std::function<void()>& click : save->clickHandlers)
+        click();
+    EXPECT_EQ(host.saved.size(), 2u);
+    for (int i = 0; Label* label = FindBelow<Label>(view, i); ++i)
+        EXPECT_NE(label->GetText(), "Saving failed (see the log)");
+}
+
 TEST_F(ConsoleViewTest, LuaErrorsChooseTheLevelOfTheFailingCode) {
     LuaExceptions().clear();
     LuaExceptionRecord three;
@@ -373,19 +405,7 @@ TEST_F(ConsoleViewTest, ActionsMarkThePartBeingExecutedEachFrame) {
 
 // The first script editor below a component.
 ScriptEditor* FindEditor(Component* c, int skip = 0) {
-    std::vector<Component*> pending{c};
-    while (!pending.empty()) {
-        Component* next = pending.front();
-        pending.erase(pending.begin());
-        if (auto* editor = dynamic_cast<ScriptEditor*>(next)) {
-            if (skip-- == 0) return editor;
-            continue;
-        }
-        if (auto* container = dynamic_cast<Container*>(next))
-            for (Component* child : container->GetChildren())
-                pending.push_back(child);
-    }
-    return nullptr;
+    return FindBelow<ScriptEditor>(c, skip);
 }
 
 TEST_F(ConsoleViewTest, TheLogTabOpenedTwiceShowsTheLogOnce) {

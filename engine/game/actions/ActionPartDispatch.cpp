@@ -160,6 +160,8 @@ void Branch(TPartContext& context, bool condition) {
                                   TBlockWalk::kToElse);
 }
 
+const TPartChoice kCompareChoices[6] = {{0, L"="}, {1, L"!="}, {2, L"<="}, {3, L"<"}, {4, L">="}, {5, L">"}};
+
 bool Compare(int32_t mode, int32_t a, int32_t b) {
     switch (mode) {
     case 0:

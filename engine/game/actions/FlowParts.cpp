@@ -205,6 +205,14 @@ void MakePause(TPartContext& c) {
     c.wait = true;
 }
 
+// MakePause's unit of its duration, and SetValue's operators.
+constexpr TPartChoice kPauseUnits[] = {{0, L"Milliseconds"}, {1, L"Seconds"}, {2, L"Minutes"}};
+constexpr TPartChoices kMakePauseChoices[] = {{xn::ActionPartAltInt, kPauseUnits}};
+constexpr TPartChoices kIfValueChoices[] = {{xn::ActionPartInt, kCompareChoices}};
+constexpr TPartChoice kSetValueOperators[] = {
+    {0, L"set"}, {1, L"add"}, {2, L"sub"}, {3, L"mul"}, {4, L"div"}};
+constexpr TPartChoices kSetValueChoices[] = {{xn::ActionPartInt, kSetValueOperators}};
+
 } // namespace
 
 void AddFlowParts(TPartTable& table) {
@@ -213,9 +221,12 @@ void AddFlowParts(TPartTable& table) {
     SetCase(table, ac::Endif, DoNothing, L"End if");
     SetCase(table, ac::ExitAction, ExitAction, L"Exit action");
     SetCase(table, ac::MakePause, MakePause, L"Make pause", {&kValue});
+    SetChoices(table, ac::MakePause, kMakePauseChoices);
     SetCase(table, ac::QuitGame, QuitGame, L"Quit game");
     SetCase(table, ac::IfValue, IfValue, L"If value", {&kValue}, {&kValue});
+    SetChoices(table, ac::IfValue, kIfValueChoices);
     SetCase(table, ac::SetValue, SetValue, L"Set value", {&kValue}, {&kValue});
+    SetChoices(table, ac::SetValue, kSetValueChoices);
     SetCase(table, ac::Goto, Goto, L"Go to part");
     SetCase(table, ac::IfCharacter, IfCharacter, L"If character", {&kCharacter});
     SetCase(table, ac::SetRandomValue, SetRandomValue, L"Set random value", {&kValue});

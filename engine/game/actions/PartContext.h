@@ -91,7 +91,13 @@ using TPartTable = std::array<TPartCase, kLastCase - kFirstCase + 1>;
 // are those its code reads the Link and the AltLink as (none: not read).
 inline void SetCase(TPartTable& table, int32_t command, TPartFunction function, const wchar_t* label,
                     TLinkKinds link = {}, TLinkKinds altLink = {}) {
-    table[static_cast<size_t>(command - kFirstCase)] = {function, {label, link, altLink}};
+    table[static_cast<size_t>(command - kFirstCase)] = {function, {label, link, altLink, {}}};
+}
+
+// The choices of the part's number fields, beside its code like its links;
+// static arrays, as the table keeps only views of them.
+inline void SetChoices(TPartTable& table, int32_t command, std::span<const TPartChoices> choices) {
+    table[static_cast<size_t>(command - kFirstCase)].declaration.choices = choices;
 }
 
 void AddFlowParts(TPartTable& table);
@@ -140,6 +146,8 @@ inline int32_t ValueNumber(const TTesObjRef& value) {
 }
 // The relation of mode 0 to 5 (=, !=, <=, <, >=, >); any other mode holds.
 bool Compare(int32_t mode, int32_t a, int32_t b);
+// Compare's modes as a part's choices.
+extern const TPartChoice kCompareChoices[6];
 // Handle equality that takes two empty handles (null or the empty object)
 // as equal.
 bool SameObject(const TTesObjRef& a, const TTesObjRef& b);

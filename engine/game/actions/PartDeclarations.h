@@ -1,18 +1,20 @@
 #pragma once
 
-// What each built-in action part is called where the editor shows it, and
-// the kinds of object its Link and AltLink may name, as each part's code
-// reads them. The dispatch refuses a part whose link names an object of
-// another kind, with one line that names the part as the author knows it;
-// the editor's valid-link rules are tested against the same declarations,
-// so that every object an author can choose in a part is one the player
-// plays. Filled once at load with the dispatch table; read on the main
-// thread.
+// What each built-in action part is called where the editor shows it, the
+// kinds of object its Link and AltLink may name, and what the values of its
+// chosen number fields mean, as each part's code reads them. The dispatch
+// refuses a part whose link names an object of another kind, with one line
+// that names the part as the author knows it; the editor's valid-link rules
+// are tested against the same declarations, so that every object an author
+// can choose in a part is one the player plays, and its radio and list rows
+// against the choices, so that every row says what its value does. Filled
+// once at load with the dispatch table; read on the main thread.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 class TTessarlineObject;
 class wxString;
@@ -60,11 +62,28 @@ private:
     uint64_t m_plainTables = 0;
 };
 
+// A value a number field of a part is read as, and the editor's English
+// text for it: {0, L"Load"}.
+struct TPartChoice {
+    int32_t value;
+    const wchar_t* label;
+};
+
+// The values of one number field (ActionPartInt, ActionPartAltInt or
+// ActionPartAltInt2) that the editor offers in rows, in their order.
+struct TPartChoices {
+    int32_t field;
+    std::span<const TPartChoice> values;
+};
+
 struct TPartDeclaration {
     // The part's name in the editor's English texts: "Change scene".
     const wchar_t* label = nullptr;
     TLinkKinds link;
     TLinkKinds altLink;
+    // Only the fields whose values stand for choices; the others take any
+    // number.
+    std::span<const TPartChoices> choices;
 };
 
 // The kinds the built-in parts name.

@@ -126,6 +126,10 @@ void ResetGame(TPartContext& c) {
     if (!next.IsEmpty()) StartAction(next);
 }
 
+// Int 0 loads; the editor offers 1 for a save.
+constexpr TPartChoice kLoadOrSave[] = {{0, L"Load"}, {1, L"Save"}};
+constexpr TPartChoices kLoadSaveGameChoices[] = {{xn::ActionPartInt, kLoadOrSave}};
+
 } // namespace
 
 void AddSavegameParts(TPartTable& table) {
@@ -135,6 +139,7 @@ void AddSavegameParts(TPartTable& table) {
     SetCase(table, ac::BeginEndCutscene, BeginEndCutscene, L"Begin or end cutscene");
     SetCase(table, ac::LoadSaveBookmark, LoadSaveBookmark, L"Load or save bookmark");
     SetCase(table, ac::LoadSaveGame, LoadSaveGame, L"Load or save game");
+    SetChoices(table, ac::LoadSaveGame, kLoadSaveGameChoices);
     SetCase(table, ac::ScrollSavegames, ScrollSavegames, L"Scroll savegames");
     SetCase(table, ac::ResetGame, ResetGame, L"Reset game", {&kAction});
 }

@@ -65,6 +65,10 @@ void ShowHideSnoopAnimations(TPartContext& c) {
     shown->UpdateSnoop(0);
 }
 
+// Int 0 shows; the editor offers 1 for hiding.
+constexpr TPartChoice kShowOrHide[] = {{0, L"Show"}, {1, L"Hide"}};
+constexpr TPartChoices kSnoopChoices[] = {{xn::ActionPartInt, kShowOrHide}};
+
 } // namespace
 
 void AddSceneObjectParts(TPartTable& table) {
@@ -73,4 +77,5 @@ void AddSceneObjectParts(TPartTable& table) {
     SetCase(table, ac::MoveObjectTo, MoveObjectTo, L"Move object to", {&kSceneObject});
     SetCase(table, ac::SetLightmap, SetLightmap, L"Set light map", {&kScene});
     SetCase(table, ac::ShowHideSnoopAnimations, ShowHideSnoopAnimations, L"Show or hide snoop animations");
+    SetChoices(table, ac::ShowHideSnoopAnimations, kSnoopChoices);
 }

@@ -74,6 +74,22 @@ void TakeLogLevel(const wxString& value, TWorkingSettings& working) {
         Log(1, L"Invalid value for command line parameter 'loglevel'.");
 }
 
+// A savegame number is decimal digits, negative (the start action runs) or
+// not; any other text, a path among them, is no number: said, and the game
+// starts as without the option.
+void TakeSavegameNumber(const wxString& value, TWorkingSettings& working) {
+    const std::string text = value.ToUtf8();
+    const size_t digits = text.rfind('-', 0) == 0 ? 1 : 0;
+    bool valid = text.size() > digits && text.size() - digits <= 18;
+    for (size_t i = digits; valid && i < text.size(); ++i)
+        valid = text[i] >= '0' && text[i] <= '9';
+    if (!valid) {
+        if (GetLogLevel() > 0) Log(1, L"Invalid value for command line parameter 'savegame'.");
+        return;
+    }
+    working.savegameNumber = std::stoll(text);
+}
+
 // "host:port": the editor's host and the port its debugger listens on; no
 // port is the debugger's usual one, and a port that is no number from 1 to
 // 65535 is said in the log and the usual one taken. An empty host means
@@ -156,8 +172,7 @@ void TakeCommandLineOptions(const wxCmdLineParser& parser, TWorkingSettings& wor
         TakeLogLevel(value, working);
     }
     working.given.logFile = Found(parser, L"lf");
-    long number = 0;
-    if (parser.FoundLong(wxString(L"s"), number)) working.savegameNumber = number;
+    if (FoundValue(parser, L"s", value)) TakeSavegameNumber(value, working);
     if (FoundValue(parser, L"l", value)) {
         settings.Language = value;
         working.given.language = true;

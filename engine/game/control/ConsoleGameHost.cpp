@@ -7,6 +7,7 @@
 #include "game/entities/EPhysicsSystem.h"
 #include "game/scenes/TMSavegame.h"
 #include "platform/FileOperations.h"
+#include "render/renderer/TRenderer.h"
 
 #include <memory>
 
@@ -49,6 +50,11 @@ bool TDebugGameHost::SavegameFileExists(int32_t number) {
 
 bool TDebugGameHost::SaveSlot(const TSavegameSlot& slot) {
     if (GetGameRoot() == nullptr) return false;
+    // A savegame's thumbnail is made from the screen capture, which only a
+    // savegame menu takes as it opens: the console's save takes the frame
+    // on the screen now (a capture held for a menu stays).
+    TRenderer* renderer = GetRenderer();
+    if (renderer != nullptr && !slot.bookmark) renderer->CaptureScreen(false);
     return m_control.WriteSavegame(*MakeSlot(slot, GetGameRoot()));
 }
 

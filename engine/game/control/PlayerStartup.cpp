@@ -10,6 +10,7 @@
 #include "debug/TTextConsole.h"
 #include "files/ContainerPasswords.h"
 #include "files/ProjectFiles.h"
+#include "game/actions/RunningActions.h"
 #include "game/actions/commands/PlayerCommands.h"
 #include "game/control/CommandLine.h"
 #include "game/control/ConfigFile.h"
@@ -20,6 +21,8 @@
 #include "game/control/PlayerState.h"
 #include "game/control/PlayerVersion.h"
 #include "game/control/TGameControl.h"
+#include "game/control/TSceneControl.h"
+#include "game/scenes/THScene.h"
 #include "game/services/TGameClientSDK.h"
 #include "game/services/TGameController.h"
 #include "lua/CommandSystem.h"
@@ -318,6 +321,56 @@ void ReportStartFailure(const wxString& title, const wxString& text) {
     ShowMessageBox(title, text);
 }
 
+// The box of a start that cannot go on, as the desktop shows it; the log
+// has the rest. The half-made window shows nothing of the game behind it.
+int EndFailedStart(const wxString& cause) {
+    LogError(L"Init failed, could not load game");
+    if (GameWindow != nullptr) SDL_HideWindow(GameWindow);
+    const wxString text =
+        cause.HasText() ? cause : wxString(L"There is no game file or the game file is corrupted.");
+    ReportStartFailure(wxString(L"Init failed"), L"Init failed, could not load game.\n" + text +
+                                                     L"\nFor more info view " + State().logPath + L".");
+    Shutdown(false);
+    return 255;
+}
+
+// The savegame the command line names. One that does not load leaves the
+// game as it was loaded, which then starts as without it; a game it would
+// switch to that fails to load ends the player (IsLoadFailed). A number
+// without a file is said once, here, rather than by each reader that looks.
+bool LoadCommandLineSavegame(TGameControl& control, int64_t number) {
+    if (number < 0) return false;
+    const bool onDisk = number <= INT32_MAX &&
+                        TMSavegame(false, static_cast<int32_t>(number), 0, 0, control.GetGame()).Exists();
+    if (onDisk && control.LoadStartSavegame(number)) return true;
+    if (!control.IsLoadFailed() && GetLogLevel() > 0)
+        Log(1, L"Savegame %lld could not be loaded; the game starts from its beginning",
+            static_cast<long long>(number));
+    return false;
+}
+
+// Whether the game shows a scene: one is shown, or on its way, or an action
+// still runs that may show one; without a first scene it is the start
+// action's to show.
+enum class TSceneToShow { Shown, Awaited, None };
+
+TSceneToShow SceneToShow(TGameControl& control) {
+    const THScene* scene = control.GetActiveScene();
+    if (scene != nullptr && !scene->GetDataObject().IsEmpty()) return TSceneToShow::Shown;
+    const TSceneControl& scenes = control.GetSceneControl();
+    if (scenes.IsChangeInProgress() || !scenes.GetQueue().empty() || control.IsVideoPlaying())
+        return TSceneToShow::Awaited;
+    for (const std::unique_ptr<TGAction>& run : GetRunningActions())
+        if (!run->Finished) return TSceneToShow::Awaited;
+    return TSceneToShow::None;
+}
+
+wxString NoSceneCause(const TGameControl& control) {
+    return L"The game in '" + control.GetGamePath() +
+           L"' could not be set up (see the log).\n\nThe game has no first scene to show: choose one as "
+           L"\"First scene\" on the Game page";
+}
+
 void PrintVersion() {
     std::printf("%s %d\n%s\n%s\n", kPlayerVersion, kPlayerBuild, kPlayerBuildTime, kPlayerEdition);
     std::fflush(stdout);
@@ -391,11 +444,9 @@ void StartGame(TGameControl& control, const TWorkingSettings& working, const TPl
         control.SkipNextUpdate();
     }
     SetSavegameDirectory();
-    if (working.savegameNumber < 0) {
+    if (!LoadCommandLineSavegame(control, working.savegameNumber) && !control.IsLoadFailed()) {
         control.ResetSceneAndSounds();
         control.RunStartAction();
-    } else {
-        control.LoadStartSavegame(working.savegameNumber);
     }
     if (state.startSceneName.HasText()) control.SwitchToStartScene(state.startSceneName);
 }
@@ -459,19 +510,7 @@ int PlayerMain(int argc, char** argv) {
     EndProcessOnDisplayLoss();
     SDL_ShowCursor(SDL_DISABLE);
     std::atexit(SDL_Quit);
-    if (!Init(argc, parser)) {
-        LogError(L"Init failed, could not load game");
-        // The half-made window shows nothing of the game behind the message.
-        if (GameWindow != nullptr) SDL_HideWindow(GameWindow);
-        const TPlayerState& failed = State();
-        const wxString cause = failed.startFailure.HasText()
-                                   ? failed.startFailure
-                                   : wxString(L"There is no game file or the game file is corrupted.");
-        ReportStartFailure(wxString(L"Init failed"), L"Init failed, could not load game.\n" + cause +
-                                                         L"\nFor more info view " + failed.logPath + L".");
-        Shutdown(false);
-        return 255;
-    }
+    if (!Init(argc, parser)) return EndFailedStart(State().startFailure);
     TPlayerState& state = State();
     if (state.docFlag) {
         WriteFieldList();
@@ -482,8 +521,18 @@ int PlayerMain(int argc, char** argv) {
     state.windowVisible = state.hasFocus = state.mouseInside = true;
     state.clicks.pending = kMouseNone;
     state.running = true;
-    OpenPads(*GetGameControl());
-    while (state.running)
+    TGameControl& control = *GetGameControl();
+    OpenPads(control);
+    // Until the first scene shows, a start that shows none ends in the box.
+    bool sceneAwaited = true;
+    while (state.running) {
         RunFrame();
+        if (!sceneAwaited || !state.running) continue;
+        const TSceneToShow scene = SceneToShow(control);
+        sceneAwaited = scene == TSceneToShow::Awaited;
+        if (scene != TSceneToShow::None) continue;
+        // The load has logged the line the box ends with.
+        return EndFailedStart(NoSceneCause(control));
+    }
     return state.exitStatus;
 }

@@ -78,6 +78,8 @@ void TGCharacter::AttachComponents() {
     registry.Emplace(m_entity, RTransform());
     registry.Emplace(m_entity, RAlphaField{xn::CharacterVisibility});
     registry.Emplace(m_entity, EInteractable());
+    // A click finds a character through the picture of its animation.
+    registry.Emplace(m_entity, EInteractWithAnimation());
     registry.Emplace<TGCharacter*>(m_entity, this);
     registry.Emplace<TGWaySystem*>(m_entity, &m_waySystem);
     registry.Emplace(m_entity, EWalkPosition());

@@ -90,6 +90,18 @@ TEST(PlayerCommandLine, OptionsTakeEffect) {
         {"without -s the start action runs",
          {"game.ked"},
          [](const Parsed& p) { EXPECT_EQ(p.working.savegameNumber, -1); }},
+        {"-s 0 picks the first savegame",
+         {"-s", "0"},
+         [](const Parsed& p) {
+             EXPECT_EQ(p.working.savegameNumber, 0);
+             EXPECT_EQ(p.log, "");
+         }},
+        {"-s with a negative number runs the start action",
+         {"-s", "-2"},
+         [](const Parsed& p) {
+             EXPECT_EQ(p.working.savegameNumber, -2);
+             EXPECT_EQ(p.log, "");
+         }},
         {"-l sets the language",
          {"-l", "de"},
          [](const Parsed& p) {
@@ -156,6 +168,21 @@ TEST(PlayerCommandLine, OptionsTakeEffect) {
         Parsed parsed;
         Take(c.args, parsed);
         c.check(parsed);
+    }
+}
+
+// A savegame is named by its number; a path, a number with more after it or
+// an empty text is none: one line says so and the game starts as without -s.
+TEST(PlayerCommandLine, ASavegameThatIsNoNumberIsSaidAndTheStartActionRuns) {
+    for (const char* value : {"/home/me/Savegames/bookmark01.dat", "savegame00.dat", "3x", "", "-", "+4",
+                              "1 2", "99999999999999999999"}) {
+        SCOPED_TRACE(value);
+        Parsed parsed;
+        Take({"-s", value, "game.ked"}, parsed);
+        EXPECT_EQ(parsed.working.savegameNumber, -1);
+        EXPECT_NE(parsed.log.find("Invalid value for command line parameter 'savegame'."), std::string::npos)
+            << parsed.log;
+        EXPECT_EQ(parsed.working.settings.File, wxString(L"game.ked"));
     }
 }
 

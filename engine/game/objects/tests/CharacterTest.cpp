@@ -344,6 +344,15 @@ TEST_F(Characters, CharacterStateTwoStopsAWalk) {
     EXPECT_EQ(character->GetPoint(xn::CharacterDestination), character->GetPosition());
 }
 
+// The scene's hit test finds a character through the picture of its
+// animation, and only an entity tagged so.
+TEST_F(Characters, ARunningCharacterIsFoundThroughItsPicture) {
+    std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(0, 50));
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    EXPECT_NE(registry.Find<EInteractable>(character->GetEntity()), nullptr);
+    EXPECT_NE(registry.Find<EInteractWithAnimation>(character->GetEntity()), nullptr);
+}
+
 TEST_F(Characters, TheTintColoursButLeavesTheAlpha) {
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(0, 50));
     TEntityRegistry::Get().Find<RColor>(character->GetEntity())->a = 0.5f;

@@ -1,7 +1,8 @@
 // What the real player logs about a game an author got wrong, played for 300
 // frames: a fault that is met every frame (an animation without frames, a
 // field the linked object's table lacks) is said once, a game without a
-// first scene says where to set one, and a part whose link is of another
+// first scene whose start action shows none says where to set one in its
+// box, and a part whose link is of another
 // kind than it reads is refused with one line while the scene stays drawn.
 
 #include "data/schema/GameTables.h"
@@ -124,16 +125,43 @@ TEST_F(RepeatedWarnings, AFaultMetEveryFrameIsSaidOnce) {
     }
 }
 
-TEST_F(RepeatedWarnings, AGameWithoutAFirstSceneSaysWhereToSetOne) {
-    TTessarlineGame root;
-    playertest::Describe(root, game);
-    root.GetGameObject().ClearLink(xn::GameFirstScene, false);
-    AddFrameCount(root, AddStartAction(root));
-    const std::string log = Play(root);
-    EXPECT_EQ(Occurrences(
-                  log, "The game has no first scene to show: choose one as \"First scene\" on the Game page"),
-              1u)
-        << log;
+// Without a first scene the start action is to show one: once it has ended
+// with none shown or on its way, the box says where to set one and the
+// player ends with 255; a start action that changes the scene plays.
+TEST_F(RepeatedWarnings, AGameWithoutAFirstSceneSaysWhereToSetOneUnlessItsStartActionShowsOne) {
+    const std::string said =
+        "The game has no first scene to show: choose one as \"First scene\" on the Game page";
+    TTessarlineGame shown;
+    playertest::Describe(shown, game);
+    TTesObjRef room = shown.GetGameObject().GetLink(xn::GameFirstScene);
+    shown.GetGameObject().ClearLink(xn::GameFirstScene, false);
+    const TTesObjRef start = AddStartAction(shown);
+    AddFrameCount(shown, start);
+    AddPart(shown, start, ac::MakePause).SetInt(xn::ActionPartInt, 300, 2);
+    AddPart(shown, start, ac::ShowScene).SetLink(xn::ActionPartLink, room, false);
+    const std::string played = Play(shown);
+    EXPECT_NE(played.find(kPlayed), std::string::npos) << played;
+
+    TTessarlineGame none;
+    playertest::Describe(none, game);
+    none.GetGameObject().ClearLink(xn::GameFirstScene, false);
+    AddFrameCount(none, AddStartAction(none));
+    ASSERT_TRUE(playertest::SaveGame(none, work / "game.ked"));
+    std::filesystem::remove(GameLog());
+    PlayerRun run;
+    run.args = {"-w", "game.ked"};
+    run.workDir = work.Path();
+    run.dataHome = home.Path();
+    playertest::RunPlayer(run);
+    EXPECT_EQ(run.status, 255) << run.output;
+    EXPECT_NE(run.output.find("Init failed: Init failed, could not load game.\nThe game in '" + work.Path() +
+                              "/game.ked' could not be set up (see the log).\n\n" + said +
+                              "\nFor more info view "),
+              std::string::npos)
+        << run.output;
+    const std::string log = FileText(GameLog());
+    EXPECT_EQ(Occurrences(log, said), 1u) << log;
+    EXPECT_EQ(log.find(kPlayed), std::string::npos) << "the player ended before 300 frames: " << log;
 }
 
 // The demo's garden as the first scene: its sky fills the top of the window.
