@@ -40,6 +40,7 @@
 #include "jobs/DlgIntegrityCheck.h"
 #include "jobs/DlgLoadSaveProgress.h"
 #include "objectlists/ObjectBatchDialogs.h"
+#include "orlin/library/LearntPredictions.h"
 #include "panels/EditorActionPartProperties.h"
 #include "panels/EditorObjectProperties.h"
 #include "platform/LogFile.h"
@@ -88,6 +89,9 @@ void RegisterScenePointPicker() {
 
 int main(int argc, char** argv) {
     OpenEditorLog();
+    // Before the first parse (the Scripts page, the blocks, the plug-ins):
+    // scripts start from what the parser learnt while the program was built.
+    UseLearntPredictions();
     // The object store reaches the project formats only through these hooks.
     InstallProjectFormatHooks();
     SetWorkspacePageFactory(BuildEditorPage);

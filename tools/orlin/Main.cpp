@@ -31,7 +31,7 @@
 
 #include "OrlinCheck.h"
 #ifdef TES_ORLIN_RUN
-#include "LearntPredictions.h"
+#include "orlin/library/LearntPredictions.h"
 #include "OrlinRun.h"
 #include "orlin/library/LibraryUnits.h"
 #else

@@ -28,6 +28,7 @@
 #include "lua/CommandSystem.h"
 #include "lua/LuaState.h"
 #include "orlin/codegen/ScriptInterpretation.h"
+#include "orlin/library/LearntPredictions.h"
 #include "platform/AlsaErrors.h"
 #include "platform/Clock.h"
 #include "platform/DisplayLoss.h"
@@ -474,6 +475,9 @@ void Shutdown(bool writeSettings) {
 
 int PlayerMain(int argc, char** argv) {
     SDL_SetMainReady();
+    // Before the first parse: a game's scripts start from what the parser
+    // learnt while the program was built.
+    UseLearntPredictions();
     // Project files reach the object store only through these hooks.
     InstallProjectFormatHooks();
     // TrueType texts render in the player (the editor previews them its own way).

@@ -5,7 +5,7 @@
 // syntax error and nested generics.
 
 #include "CheckedLines.h"
-#include "LearntPredictions.h"
+#include "orlin/library/LearntPredictions.h"
 #include "OrlinStore.h"
 
 #include "orlin/frontend/OrlinParse.h"

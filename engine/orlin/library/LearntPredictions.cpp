@@ -1,4 +1,4 @@
-#include "LearntPredictions.h"
+#include "orlin/library/LearntPredictions.h"
 
 #include "orlin/frontend/PreparedPredictions.h"
 
