@@ -2,12 +2,14 @@
 
 // SVG pictures over librsvg, in pixel units at 96 dpi, rasterised at the
 // picture's scale. The result is premultiplied whatever the picture asks.
+// librsvg parses and draws in a child process bounded in time and memory
+// (platform/IsolatedRun.h): a document that takes it down is a picture not
+// shown, with one line, and the program lives on.
 
+#include "platform/wxString.h"
 #include "render/pictures/TPictureFormat.h"
 
 #include <string>
-
-struct _RsvgHandle;
 
 class TPictureSVG : public TPictureFormat {
 public:
@@ -20,8 +22,8 @@ public:
     bool Close() override;
 
 private:
-    _RsvgHandle* m_handle = nullptr;
     std::string m_text;
+    wxString m_name;
     double m_width = 0;
     double m_height = 0;
 };
