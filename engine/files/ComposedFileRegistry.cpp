@@ -170,10 +170,13 @@ bool IsInsideFolder(const wxString& path, const wxString& folder) {
     return path == folder || path.StartsWith(folder + L"/");
 }
 
+// The whole of it: the editor reads its definitions, scripts and template
+// there as the player reads its skins, and a program's own data holds
+// nothing of the computer's owner.
 bool IsProgramData(const wxString& path) {
     static const wxString folder = [] {
         wxString collapsed;
-        const wxString found = GetProgramDataDir() + L"skins";
+        const wxString found = GetProgramDataDir();
         return CollapsePathDots(NormalizePathCopy(found), collapsed) && PathIsAbsolute(collapsed) ? collapsed
                                                                                                   : wxString();
     }();
@@ -241,10 +244,15 @@ bool ResolveGameDiskPath(const wxString& name, wxString& diskPath) {
     const bool absolute = path.GetChar(0) == L'/';
     const wxString candidate =
         absolute || folder.IsEmpty() ? collapsed : NormalizePathCopy(folder + L"/" + collapsed);
-    // Without a game folder the caller chose the path itself; the program's
-    // own data is the program's, wherever the game is.
-    const bool confined = !folder.IsEmpty() && !IsProgramData(candidate);
-    if (confined && ((absolute && !AbsoluteNameInside(collapsed, folder)) || !LeadsInsideGameFolder(candidate))) {
+    // Without a game folder the caller chose the path itself. With one, a
+    // name in it is the game's and its links must stay in it too; a name
+    // beside it may only be the program's own data, which is the program's
+    // wherever the game is (and when the game lies in that data's folder,
+    // as a package of the player with its game does, its names are the
+    // game's all the same).
+    if (!folder.IsEmpty() && !(absolute && !AbsoluteNameInside(collapsed, folder)
+                                   ? IsProgramData(candidate)
+                                   : LeadsInsideGameFolder(candidate))) {
         LogOutsideGameFolder(name);
         return false;
     }
@@ -254,6 +262,14 @@ bool ResolveGameDiskPath(const wxString& name, wxString& diskPath) {
     }
     diskPath = candidate;
     return true;
+}
+
+bool IsProgramDataFile(const wxString& path) {
+    wxString collapsed;
+    if (path.IsEmpty() || !CollapsePathDots(NormalizePathCopy(path), collapsed) || !PathIsAbsolute(collapsed))
+        return false;
+    const wxString folder = GetGameFolder();
+    return IsProgramData(collapsed) && (folder.IsEmpty() || !AbsoluteNameInside(collapsed, folder));
 }
 
 TComposedFile& GetMainComposedFile() {

@@ -67,3 +67,7 @@ bool ExtractFileFromContainers(const wxString& name, wxString& path, const wxStr
 // that would leave it and for one that names no regular file (a pipe, a
 // device, a folder).
 bool ResolveGameDiskPath(const wxString& name, wxString& diskPath);
+// Whether the absolute path names a file of the program's own data
+// (platform/ProgramDataDir.h) outside the game folder, which no game
+// writes: read as the program's, wherever the game is.
+bool IsProgramDataFile(const wxString& path);

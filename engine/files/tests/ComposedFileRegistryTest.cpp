@@ -362,17 +362,23 @@ TEST_F(RegistryTest, AFileThatEndsBeforeItsLengthIsNotRead) {
     EXPECT_TRUE(log.Contains("ends after")) << "said in the log";
 }
 
-// The debug console's skin and font are the program's own data, not the
-// game's: they open wherever the game folder is; beside them the bound holds.
-TEST_F(RegistryTest, TheProgramsOwnSkinsOpenWhateverTheGameFolder) {
+// The debug console's skin and font, the editor's definitions, are the
+// program's own data, not the game's: they open wherever the game folder
+// is; beside that data the bound holds.
+TEST_F(RegistryTest, TheProgramsOwnDataOpensWhateverTheGameFolder) {
     std::filesystem::create_directories(folder.Path("game"));
     SetGameFolder(folder.WxPath("game"));
     const wxString skins = GetProgramDataDir() + L"skins";
     LogCapture log;
     EXPECT_NE(OpenByName(skins + L"/0/check.png"), "<failed>");
     EXPECT_FALSE(log.Contains("outside the game folder"));
-    EXPECT_EQ(OpenByName(skins + L"/../../CMakeLists.txt"), "<failed>") << "beside the skins";
-    EXPECT_EQ(OpenByName(skins + L"-not/0/check.png"), "<failed>") << "a folder named like it";
+    EXPECT_EQ(OpenByName(skins + L"/../../CMakeLists.txt"), "<failed>") << "beside the program's data";
+    EXPECT_EQ(OpenByName(skins + L"-not/0/check.png"), "<failed>") << "not there";
+    EXPECT_TRUE(IsProgramDataFile(skins + L"/0/check.png"));
+    EXPECT_FALSE(IsProgramDataFile(skins + L"/../../CMakeLists.txt"));
+    EXPECT_FALSE(IsProgramDataFile(L"skins/0/check.png")) << "a game's own folder named skins";
+    SetGameFolder(GetProgramDataDir());
+    EXPECT_FALSE(IsProgramDataFile(skins + L"/0/check.png")) << "a game in the program's folder: the game's";
 }
 
 TEST_F(RegistryTest, RelativeGameFolderStillKeepsAbsoluteNamesOut) {

@@ -1,5 +1,6 @@
 #include "render/pictures/TPictureSVG.h"
 
+#include "files/ComposedFileRegistry.h"
 #include "files/TFile.h"
 #include "platform/IsolatedRun.h"
 #include "platform/LibraryFunctions.h"
@@ -24,11 +25,14 @@ namespace {
     X(rsvg_handle_get_intrinsic_size_in_pixels) \
     X(rsvg_handle_get_intrinsic_dimensions)     \
     X(rsvg_handle_render_document)              \
+    X(g_object_unref)                           \
     X(cairo_format_stride_for_width)            \
     X(cairo_image_surface_create_for_data)      \
     X(cairo_create)                             \
     X(cairo_scale)                              \
-    X(cairo_surface_flush)
+    X(cairo_destroy)                            \
+    X(cairo_surface_flush)                      \
+    X(cairo_surface_destroy)
 // clang-format on
 
 struct TSvgFunctions {
@@ -78,10 +82,13 @@ struct TSvgSize {
 };
 
 // The reader's work, in its own process (below): what it parsed or drew is
-// left in memory shared with the program, the rest goes with the process.
+// left in memory shared with the program.
 bool ReadSize(const std::string& text, TSvgSize& size) {
     RsvgHandle* handle = Parse(text);
-    return handle != nullptr && DocumentSize(handle, size.width, size.height);
+    if (handle == nullptr) return false;
+    const bool sized = DocumentSize(handle, size.width, size.height);
+    Svg()->g_object_unref(handle);
+    return sized;
 }
 
 struct TSvgCanvas {
@@ -100,14 +107,18 @@ bool Draw(const std::string& text, const TSvgCanvas& canvas) {
     cairo_t* cairo = svg.cairo_create(surface);
     svg.cairo_scale(cairo, canvas.scale, canvas.scale);
     const bool drawn = svg.rsvg_handle_render_document(handle, cairo, &canvas.viewport, nullptr);
+    svg.cairo_destroy(cairo);
     svg.cairo_surface_flush(surface);
+    svg.cairo_surface_destroy(surface);
+    svg.g_object_unref(handle);
     return drawn;
 }
 
 // librsvg takes its process down on some documents (a convolution kernel
 // larger than it parses aborts it), and nothing bounds the time a document
-// may take to draw: each parse and each drawing runs in a process of its
-// own, and a document that ended one is not given to it again.
+// may take to draw: each parse and each drawing of a game's picture runs in
+// a process of its own, and a document that ended one is not given to it
+// again. The program's own data (its skins) is read in place.
 constexpr TIsolatedLimits kReaderLimits{10000, int64_t(1) << 30};
 
 std::mutex& RefusedLock() {
@@ -147,8 +158,9 @@ void Refuse(const std::string& text, const wxString& name, const TIsolatedEnd& e
 
 // True when the work was done; false, with a line the first time for the
 // text, when its reader did not live through it.
-bool RunReader(const std::string& text, const wxString& name, const std::function<bool()>& work,
+bool RunReader(const std::string& text, const wxString& name, bool programs, const std::function<bool()>& work,
                int64_t extraBytes) {
+    if (programs) return work();
     const TIsolatedEnd end = RunIsolated(work, {kReaderLimits.milliseconds, kReaderLimits.memoryBytes + extraBytes});
     if (end.kind == TIsolatedEnd::kDone) return true;
     // A document the library turned down is no picture; the loader says so.
@@ -186,11 +198,12 @@ bool TPictureSVG::ReadHeader(TFile& file, int32_t& width, int32_t& height) {
     m_text.resize(size_t(size));
     if (file.Read(m_text.data(), size) != size || RefusedBefore(m_text)) return false;
     m_name = file.GetNameRef().IsEmpty() ? file.GetPathRef() : file.GetNameRef();
+    m_programs = IsProgramDataFile(file.GetPathRef());
     TSharedBlock shared{sizeof(TSvgSize)};
     if (shared.Data() == nullptr) return false;
     auto* read = new (shared.Data()) TSvgSize;
     const std::string& text = m_text;
-    if (!RunReader(text, m_name, [&text, read] { return ReadSize(text, *read); }, 0)) return false;
+    if (!RunReader(text, m_name, m_programs, [&text, read] { return ReadSize(text, *read); }, 0)) return false;
     m_width = read->width;
     m_height = read->height;
     if (!ValidSide(m_width) || !ValidSide(m_height)) return false;
@@ -213,7 +226,7 @@ bool TPictureSVG::Decode(TFile&, TPictureMEM& picture) {
     const TSvgCanvas canvas{pixels.Data(), width, height, stride, scale, {0, 0, m_width, m_height}};
     const std::string& text = m_text;
     // The drawing's own surfaces may take a few times the picture's bytes.
-    if (!RunReader(text, m_name, [&text, &canvas] { return Draw(text, canvas); }, 4 * bytes)) return false;
+    if (!RunReader(text, m_name, m_programs, [&text, &canvas] { return Draw(text, canvas); }, 4 * bytes)) return false;
     std::memset(picture.GetPixelData(), 0, size_t(int64_t(picture.GetStride()) * picture.GetPixelHeight()));
     CopyRows(pixels.Data(), stride, width, height, picture);
     return true;

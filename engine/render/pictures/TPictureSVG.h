@@ -2,9 +2,10 @@
 
 // SVG pictures over librsvg, in pixel units at 96 dpi, rasterised at the
 // picture's scale. The result is premultiplied whatever the picture asks.
-// librsvg parses and draws in a child process bounded in time and memory
-// (platform/IsolatedRun.h): a document that takes it down is a picture not
-// shown, with one line, and the program lives on.
+// librsvg parses and draws a game's picture in a child process bounded in
+// time and memory (platform/IsolatedRun.h): a document that takes it down
+// is a picture not shown, with one line, and the program lives on. The
+// program's own data (its skins) is read in its own process.
 
 #include "platform/wxString.h"
 #include "render/pictures/TPictureFormat.h"
@@ -24,6 +25,7 @@ public:
 private:
     std::string m_text;
     wxString m_name;
+    bool m_programs = false; // the program's own data, read in place
     double m_width = 0;
     double m_height = 0;
 };
