@@ -7,6 +7,7 @@
 
 #include "DemoGarden.h"
 #include "DemoRun.h"
+#include "HostileDemoFiles.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -51,13 +50,6 @@ std::string CopyDemo(const ScratchDir& home, const std::vector<std::pair<std::st
         EXPECT_TRUE(ReplaceOnce(ked, what, with)) << what;
     std::ofstream(folder + "/game.ked", std::ios::binary) << ked;
     return folder;
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t found = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++found;
-    return found;
 }
 
 // The butterfly's dark body on the garden: a scene object drawn over the
@@ -152,7 +144,7 @@ TEST(DemoHostileGame, CountsTheGameSetsAreBoundedWhereRead) {
         const bool most = value[0] != '-';
         for (const Field& field : fields) {
             const char* line = most ? field.lineAtMost : field.lineAtLeast;
-            EXPECT_EQ(Count(scene.log, line != nullptr ? line : field.lineAtMost), line != nullptr ? 1u : 0u)
+            EXPECT_EQ(hostiledemo::Occurrences(scene.log, line != nullptr ? line : field.lineAtMost), line != nullptr ? 1u : 0u)
                 << field.name << " at " << value << "\n"
                 << scene.log;
         }
@@ -169,91 +161,39 @@ TEST(DemoHostileGame, AnSvgThatEndsItsReaderIsAMissingPicture) {
     EXPECT_TRUE(scene.drawn) << scene.log;
     EXPECT_FALSE(scene.sky) << "the garden's picture is missing";
     EXPECT_EQ(scene.status, 0);
-    EXPECT_EQ(Count(scene.log, "The SVG picture pictures/garden.svg is not shown: reading it ended its reader"), 1u)
+    EXPECT_EQ(hostiledemo::Occurrences(scene.log, "The SVG picture pictures/garden.svg is not shown: reading it ended its reader"), 1u)
         << scene.log;
 }
-
-// Which files of the watched folders something opened while it lived.
-class OpenWatch {
-public:
-    explicit OpenWatch(const std::vector<std::string>& folders) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        for (const std::string& folder : folders)
-            watched[inotify_add_watch(fd, folder.c_str(), IN_OPEN)] = folder;
-    }
-    ~OpenWatch() { close(fd); }
-    OpenWatch(const OpenWatch&) = delete;
-    OpenWatch& operator=(const OpenWatch&) = delete;
-
-    std::vector<std::string> Opened() {
-        std::vector<std::string> opened;
-        alignas(inotify_event) char buffer[16384];
-        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-            for (char* at = buffer; at < buffer + got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                opened.push_back(watched[event->wd] + "/" + (event->len > 0 ? event->name : ""));
-                at += sizeof(inotify_event) + event->len;
-            }
-        return opened;
-    }
-
-private:
-    int fd;
-    std::map<int, std::string> watched;
-};
 
 // The garden's picture and its music named each way a game might lead the
 // player out of its folder or into a wait, and through a link that stays
 // inside: only that one is read; the others are each one line, and nothing
 // outside the folder, nor the pipe, is opened.
 TEST(DemoHostileGame, AGamesFilesStayInsideItsFolderAndAreRegular) {
-    constexpr const char* kOutsideLine = "': the name leads outside the game folder.";
-    constexpr const char* kPipeLine = "': it is not a regular file.";
-    struct Case {
-        const char* what;
-        std::string picture, music;
-        const char* refusal; // null: both are read
-    };
     ScratchDir outsideHome;
-    const std::string outside = outsideHome / "outside";
-    std::filesystem::create_directories(outside);
-    std::filesystem::copy_file(demotest::kDemo + "/pictures/garden.png", outside + "/garden.png");
-    std::filesystem::copy_file(demotest::kDemo + "/sounds/garden.ogg", outside + "/garden.ogg");
-    const std::vector<Case> cases = {
-        {"absolute", outside + "/garden.png", outside + "/garden.ogg", kOutsideLine},
-        {"a link out", "pictures/out.png", "sounds/out.ogg", kOutsideLine},
-        {"..", "../outside/garden.png", "../outside/garden.ogg", kOutsideLine},
-        {"a pipe", "pictures/pipe.png", "sounds/pipe.ogg", kPipeLine},
-        {"a device", "/dev/zero", "/dev/urandom", kOutsideLine},
-        {"a link inside", "pictures/in.png", "sounds/in.ogg", nullptr},
-    };
-    for (const Case& c : cases) {
+    const std::string outside = hostiledemo::MakeOutsideFolder(outsideHome);
+    for (const hostiledemo::NameCase& c : hostiledemo::NameCases(outside)) {
         ScratchDir home;
-        const std::string folder =
-            CopyDemo(home, {{"path=\"pictures/garden.png\"", "path=\"" + c.picture + "\""},
-                            {"SceneBackgroundMusic=\"sounds/garden.ogg\"", "SceneBackgroundMusic=\"" + c.music + "\""}});
-        // The ".." case climbs from the copy to the outside folder beside it.
-        std::filesystem::create_symlink(outside, home / "outside");
-        std::filesystem::create_symlink(outside + "/garden.png", folder + "/pictures/out.png");
-        std::filesystem::create_symlink(outside + "/garden.ogg", folder + "/sounds/out.ogg");
-        std::filesystem::create_symlink("garden.png", folder + "/pictures/in.png");
-        std::filesystem::create_symlink("garden.ogg", folder + "/sounds/in.ogg");
-        ASSERT_EQ(mkfifo((folder + "/pictures/pipe.png").c_str(), 0600), 0);
-        ASSERT_EQ(mkfifo((folder + "/sounds/pipe.ogg").c_str(), 0600), 0);
-        OpenWatch watch({outside, folder + "/pictures", folder + "/sounds"});
+        const std::string folder = CopyDemo(home, {});
+        std::string ked = playertest::FileText(folder + "/game.ked");
+        ASSERT_TRUE(hostiledemo::NameGardenFiles(ked, c.picture, c.music));
+        std::ofstream(folder + "/game.ked", std::ios::binary) << ked;
+        hostiledemo::LeadOut(home, folder, outside);
+        hostiledemo::FolderOpens watch({outside, folder + "/pictures", folder + "/sounds"});
         const FirstScene scene = PlayFirstScene(home, folder);
         EXPECT_TRUE(scene.drawn) << c.what << "\n" << scene.log;
         EXPECT_EQ(scene.status, 0) << c.what;
         EXPECT_EQ(scene.sky, c.refusal == nullptr) << c.what << ": the garden's picture read or not";
         for (const std::string& opened : watch.Opened()) {
-            EXPECT_EQ(opened.rfind(outside, 0), std::string::npos) << c.what << ": opened " << opened;
+            EXPECT_NE(opened.rfind(outside, 0), 0u) << c.what << ": opened " << opened;
             EXPECT_EQ(opened.find("/pipe."), std::string::npos) << c.what << ": opened " << opened;
         }
         for (const std::string& name : {c.picture, c.music}) {
-            const std::string line = "Refused to open '" + name + (c.refusal != nullptr ? c.refusal : "");
-            EXPECT_EQ(Count(scene.log, "Refused to open '" + name + "'"), c.refusal != nullptr ? 1u : 0u)
+            EXPECT_EQ(hostiledemo::Occurrences(scene.log, "Refused to open '" + name + "'"), c.refusal != nullptr ? 1u : 0u)
                 << c.what << ": " << name << "\n"
                 << scene.log;
-            if (c.refusal != nullptr) EXPECT_EQ(Count(scene.log, line), 1u) << c.what << "\n" << scene.log;
+            if (c.refusal != nullptr)
+                EXPECT_EQ(hostiledemo::Occurrences(scene.log, "Refused to open '" + name + c.refusal), 1u) << c.what << "\n" << scene.log;
         }
     }
 }

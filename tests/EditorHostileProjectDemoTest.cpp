@@ -9,19 +9,17 @@
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
+#include "HostileDemoFiles.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
 #include "render/tests/HostileSvg.h"
 
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -39,63 +37,16 @@ constexpr int kWaveformButtonX = 482, kWaveformButtonY = 176;
 // The Garden's sky on the canvas, right of the lists.
 constexpr int kSkyColumn = 600;
 
-bool ReplaceInProject(std::string& text, const std::string& what, const std::string& with) {
-    const size_t at = text.find(what);
-    if (at == std::string::npos) return false;
-    text.replace(at, what.size(), with);
-    return true;
-}
-
-size_t Occurrences(const std::string& text, const std::string& part) {
-    size_t found = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++found;
-    return found;
-}
-
-bool WaveGreen(uint32_t pixel) {
-    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
-    return (r < 20 && g > 80 && g < 120 && b < 20) || (r > 107 && r < 147 && g > 230 && b > 80 && b < 120);
-}
-
 int WaveColumns(const playertest::TWindowShot& shot) {
     int columns = 0;
     for (int x = 0; x < shot.width; ++x)
         for (int y = 40; y < shot.height - 40; ++y)
-            if (WaveGreen(shot.At(x, y))) {
+            if (IsWaveGreen(shot.At(x, y))) {
                 ++columns;
                 break;
             }
     return columns;
 }
-
-// Which files of the watched folders something opened while it lived.
-class FolderOpens {
-public:
-    explicit FolderOpens(const std::vector<std::string>& folders) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        for (const std::string& folder : folders)
-            watched[inotify_add_watch(fd, folder.c_str(), IN_OPEN)] = folder;
-    }
-    ~FolderOpens() { close(fd); }
-    FolderOpens(const FolderOpens&) = delete;
-    FolderOpens& operator=(const FolderOpens&) = delete;
-
-    std::vector<std::string> Opened() {
-        std::vector<std::string> opened;
-        alignas(inotify_event) char buffer[16384];
-        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-            for (char* at = buffer; at < buffer + got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                opened.push_back(watched[event->wd] + "/" + (event->len > 0 ? event->name : ""));
-                at += sizeof(inotify_event) + event->len;
-            }
-        return opened;
-    }
-
-private:
-    int fd;
-    std::map<int, std::string> watched;
-};
 
 struct PagesSeen {
     bool scenes = false;     // the Scenes page came up on the Garden
@@ -141,32 +92,13 @@ PagesSeen ClickThePages(bool pictureRead, bool musicRead) {
     return seen;
 }
 
-struct Case {
-    const char* what;
-    std::string picture, music;
-    const char* refusal; // the end of each refusal's line; null: both are read
-};
-
 TEST(EditorHostileProjectDemo, AnUntrustedProjectsFilesStayInsideItsFolderAndAreRegular) {
-    constexpr const char* kOutsideLine = "': the name leads outside the game folder.";
-    constexpr const char* kPipeLine = "': it is not a regular file.";
     constexpr const char* kSvgLine = "The SVG picture pictures/garden.svg is not shown: reading it ended its reader";
     ScratchDir outsideHome;
-    const std::string outside = outsideHome / "outside";
-    std::filesystem::create_directories(outside);
-    const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo";
-    std::filesystem::copy_file(demo + "/pictures/garden.png", outside + "/garden.png");
-    std::filesystem::copy_file(demo + "/sounds/garden.ogg", outside + "/garden.ogg");
-    const std::vector<Case> cases = {
-        {"absolute", outside + "/garden.png", outside + "/garden.ogg", kOutsideLine},
-        {"a link out", "pictures/out.png", "sounds/out.ogg", kOutsideLine},
-        {"..", "../outside/garden.png", "../outside/garden.ogg", kOutsideLine},
-        {"a pipe", "pictures/pipe.png", "sounds/pipe.ogg", kPipeLine},
-        {"a device", "/dev/zero", "/dev/urandom", kOutsideLine},
-        {"a link inside", "pictures/in.png", "sounds/in.ogg", nullptr},
-        {"an SVG that ends its reader", "pictures/garden.svg", "sounds/garden.ogg", nullptr},
-    };
-    for (const Case& c : cases) {
+    const std::string outside = hostiledemo::MakeOutsideFolder(outsideHome);
+    std::vector<hostiledemo::NameCase> cases = hostiledemo::NameCases(outside);
+    cases.push_back({"an SVG that ends its reader", "pictures/garden.svg", "sounds/garden.ogg", nullptr});
+    for (const hostiledemo::NameCase& c : cases) {
         ScratchDir home;
         const std::string folder = CopyDemoUntrusted(home);
         // The settings as the editor writes them once it has opened the
@@ -179,22 +111,14 @@ TEST(EditorHostileProjectDemo, AnUntrustedProjectsFilesStayInsideItsFolderAndAre
             << "\r\nRun0=0\r\n";
         const std::string project = folder + "/game.ked";
         std::string ked = playertest::FileText(project);
-        ASSERT_TRUE(ReplaceInProject(ked, "path=\"pictures/garden.png\"", "path=\"" + c.picture + "\""));
-        ASSERT_TRUE(ReplaceInProject(ked, "SceneBackgroundMusic=\"sounds/garden.ogg\"",
-                                     "SceneBackgroundMusic=\"" + c.music + "\""));
+        ASSERT_TRUE(hostiledemo::NameGardenFiles(ked, c.picture, c.music));
         std::ofstream(project, std::ios::binary) << ked;
-        std::filesystem::create_symlink(outside, home / "outside");
-        std::filesystem::create_symlink(outside + "/garden.png", folder + "/pictures/out.png");
-        std::filesystem::create_symlink(outside + "/garden.ogg", folder + "/sounds/out.ogg");
-        std::filesystem::create_symlink("garden.png", folder + "/pictures/in.png");
-        std::filesystem::create_symlink("garden.ogg", folder + "/sounds/in.ogg");
+        hostiledemo::LeadOut(home, folder, outside);
         std::ofstream(folder + "/pictures/garden.svg", std::ios::binary) << hostilesvg::ConvolveKernelBomb();
-        ASSERT_EQ(mkfifo((folder + "/pictures/pipe.png").c_str(), 0600), 0);
-        ASSERT_EQ(mkfifo((folder + "/sounds/pipe.ogg").c_str(), 0600), 0);
         const std::string settingsPath = home / "data/Tessarline Editor/teseditor.ini";
         const std::string settings = playertest::FileText(settingsPath);
 
-        FolderOpens opens({outside, folder + "/pictures", folder + "/sounds"});
+        hostiledemo::FolderOpens opens({outside, folder + "/pictures", folder + "/sounds"});
         playertest::PlayerRun run = EditorRun(home, folder, {project});
         run.timeoutMs = 120000;
         PagesSeen seen;
@@ -218,11 +142,11 @@ TEST(EditorHostileProjectDemo, AnUntrustedProjectsFilesStayInsideItsFolderAndAre
             EXPECT_EQ(opened.find("/pipe."), std::string::npos) << c.what << ": opened " << opened;
         }
         for (const std::string& name : {c.picture, c.music}) {
-            EXPECT_EQ(Occurrences(log, "Refused to open '" + name + "'"), read ? 0u : 1u)
+            EXPECT_EQ(hostiledemo::Occurrences(log, "Refused to open '" + name + "'"), read ? 0u : 1u)
                 << c.what << ": " << name << "\n" << log;
-            if (!read) EXPECT_EQ(Occurrences(log, "Refused to open '" + name + c.refusal), 1u) << c.what;
+            if (!read) EXPECT_EQ(hostiledemo::Occurrences(log, "Refused to open '" + name + c.refusal), 1u) << c.what;
         }
-        EXPECT_EQ(Occurrences(log, kSvgLine), svg ? 1u : 0u) << c.what << "\n" << log;
+        EXPECT_EQ(hostiledemo::Occurrences(log, kSvgLine), svg ? 1u : 0u) << c.what << "\n" << log;
         EXPECT_TRUE(playertest::FileText(project) == ked) << c.what << ": the project is as it was";
         EXPECT_EQ(playertest::FileText(settingsPath), settings) << c.what << ": the settings are as they were";
     }

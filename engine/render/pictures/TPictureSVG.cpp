@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -121,29 +122,46 @@ bool Draw(const std::string& text, const TSvgCanvas& canvas) {
 // again. The program's own data (its skins) is read in place.
 constexpr TIsolatedLimits kReaderLimits{10000, int64_t(1) << 30};
 
-std::mutex& RefusedLock() {
-    static std::mutex lock;
-    return lock;
-}
+// What the readers told of each text so far: that it ended one, or its
+// size. A picture's header is read again and again (for its size, its
+// preload, its drawing); only a drawing needs a reader each time.
+struct TReaderMemory {
+    std::mutex lock;
+    std::unordered_set<size_t> refused;
+    std::unordered_map<size_t, TSvgSize> sizes;
+};
 
-std::unordered_set<size_t>& RefusedTexts() {
-    static std::unordered_set<size_t> texts;
-    return texts;
+TReaderMemory& Memory() {
+    static TReaderMemory memory;
+    return memory;
 }
 
 size_t TextKey(const std::string& text) {
     return std::hash<std::string>{}(text);
 }
 
-bool RefusedBefore(const std::string& text) {
-    std::lock_guard lock(RefusedLock());
-    return RefusedTexts().count(TextKey(text)) != 0;
+bool RefusedBefore(size_t key) {
+    std::lock_guard lock(Memory().lock);
+    return Memory().refused.count(key) != 0;
 }
 
-void Refuse(const std::string& text, const wxString& name, const TIsolatedEnd& end) {
+bool KnownSize(size_t key, TSvgSize& size) {
+    std::lock_guard lock(Memory().lock);
+    const auto found = Memory().sizes.find(key);
+    if (found == Memory().sizes.end()) return false;
+    size = found->second;
+    return true;
+}
+
+void RememberSize(size_t key, const TSvgSize& size) {
+    std::lock_guard lock(Memory().lock);
+    Memory().sizes[key] = size;
+}
+
+void Refuse(size_t key, const wxString& name, const TIsolatedEnd& end) {
     {
-        std::lock_guard lock(RefusedLock());
-        if (!RefusedTexts().insert(TextKey(text)).second) return;
+        std::lock_guard lock(Memory().lock);
+        if (!Memory().refused.insert(key).second) return;
     }
     if (GetLogLevel() < 0) return;
     if (end.kind == TIsolatedEnd::kKilled)
@@ -158,13 +176,13 @@ void Refuse(const std::string& text, const wxString& name, const TIsolatedEnd& e
 
 // True when the work was done; false, with a line the first time for the
 // text, when its reader did not live through it.
-bool RunReader(const std::string& text, const wxString& name, bool programs, const std::function<bool()>& work,
+bool RunReader(size_t key, const wxString& name, bool programs, const std::function<bool()>& work,
                int64_t extraBytes) {
     if (programs) return work();
     const TIsolatedEnd end = RunIsolated(work, {kReaderLimits.milliseconds, kReaderLimits.memoryBytes + extraBytes});
     if (end.kind == TIsolatedEnd::kDone) return true;
     // A document the library turned down is no picture; the loader says so.
-    if (end.kind != TIsolatedEnd::kFailed) Refuse(text, name, end);
+    if (end.kind != TIsolatedEnd::kFailed) Refuse(key, name, end);
     return false;
 }
 
@@ -196,14 +214,19 @@ bool TPictureSVG::ReadHeader(TFile& file, int32_t& width, int32_t& height) {
     const int64_t size = file.GetSize();
     if (size <= 0 || size > kMaxSvgBytes || Svg() == nullptr) return false;
     m_text.resize(size_t(size));
-    if (file.Read(m_text.data(), size) != size || RefusedBefore(m_text)) return false;
+    if (file.Read(m_text.data(), size) != size) return false;
+    m_key = TextKey(m_text);
+    if (RefusedBefore(m_key)) return false;
     m_name = file.GetNameRef().IsEmpty() ? file.GetPathRef() : file.GetNameRef();
     m_programs = IsProgramDataFile(file.GetPathRef());
     TSharedBlock shared{sizeof(TSvgSize)};
     if (shared.Data() == nullptr) return false;
     auto* read = new (shared.Data()) TSvgSize;
     const std::string& text = m_text;
-    if (!RunReader(text, m_name, m_programs, [&text, read] { return ReadSize(text, *read); }, 0)) return false;
+    if (!KnownSize(m_key, *read)) {
+        if (!RunReader(m_key, m_name, m_programs, [&text, read] { return ReadSize(text, *read); }, 0)) return false;
+        RememberSize(m_key, *read);
+    }
     m_width = read->width;
     m_height = read->height;
     if (!ValidSide(m_width) || !ValidSide(m_height)) return false;
@@ -226,7 +249,8 @@ bool TPictureSVG::Decode(TFile&, TPictureMEM& picture) {
     const TSvgCanvas canvas{pixels.Data(), width, height, stride, scale, {0, 0, m_width, m_height}};
     const std::string& text = m_text;
     // The drawing's own surfaces may take a few times the picture's bytes.
-    if (!RunReader(text, m_name, m_programs, [&text, &canvas] { return Draw(text, canvas); }, 4 * bytes)) return false;
+    if (!RunReader(m_key, m_name, m_programs, [&text, &canvas] { return Draw(text, canvas); }, 4 * bytes))
+        return false;
     std::memset(picture.GetPixelData(), 0, size_t(int64_t(picture.GetStride()) * picture.GetPixelHeight()));
     CopyRows(pixels.Data(), stride, width, height, picture);
     return true;

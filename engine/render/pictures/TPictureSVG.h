@@ -10,6 +10,7 @@
 #include "platform/wxString.h"
 #include "render/pictures/TPictureFormat.h"
 
+#include <cstddef>
 #include <string>
 
 class TPictureSVG : public TPictureFormat {
@@ -25,6 +26,7 @@ public:
 private:
     std::string m_text;
     wxString m_name;
+    size_t m_key = 0; // the text's, for what its readers told
     bool m_programs = false; // the program's own data, read in place
     double m_width = 0;
     double m_height = 0;
