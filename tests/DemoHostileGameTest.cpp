@@ -42,7 +42,8 @@ bool ReplaceOnce(std::string& text, const std::string& what, const std::string& 
 
 // A copy of the demo in the scratch folder, its game file changed by the
 // replacements (each found once).
-std::string CopyDemo(const ScratchDir& home, const std::vector<std::pair<std::string, std::string>>& changes) {
+std::string CopyDemo(const ScratchDir& home,
+                     const std::vector<std::pair<std::string, std::string>>& changes) {
     const std::string folder = home / "demo";
     std::filesystem::copy(demotest::kDemo, folder, std::filesystem::copy_options::recursive);
     std::string ked = playertest::FileText(folder + "/game.ked");
@@ -65,7 +66,8 @@ bool SkyShown(const playertest::TWindowShot& shot) {
 int ThreadsOf(pid_t pid) {
     std::error_code error;
     int threads = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
         (void)entry;
         ++threads;
     }
@@ -100,7 +102,8 @@ FirstScene PlayFirstScene(const ScratchDir& home, const std::string& folder) {
     // A player that hangs (in the open of a pipe) does not end at SIGTERM.
     kill(player, SIGTERM);
     int status = 0;
-    if (!testwait::WaitUntil("the player to end", 30000, [&] { return waitpid(player, &status, WNOHANG) == player; })) {
+    if (!testwait::WaitUntil("the player to end", 30000,
+                             [&] { return waitpid(player, &status, WNOHANG) == player; })) {
         kill(player, SIGKILL);
         waitpid(player, &status, 0);
     }
@@ -144,7 +147,8 @@ TEST(DemoHostileGame, CountsTheGameSetsAreBoundedWhereRead) {
         const bool most = value[0] != '-';
         for (const Field& field : fields) {
             const char* line = most ? field.lineAtMost : field.lineAtLeast;
-            EXPECT_EQ(hostiledemo::Occurrences(scene.log, line != nullptr ? line : field.lineAtMost), line != nullptr ? 1u : 0u)
+            EXPECT_EQ(hostiledemo::Occurrences(scene.log, line != nullptr ? line : field.lineAtMost),
+                      line != nullptr ? 1u : 0u)
                 << field.name << " at " << value << "\n"
                 << scene.log;
         }
@@ -155,14 +159,18 @@ TEST(DemoHostileGame, CountsTheGameSetsAreBoundedWhereRead) {
 // player draws the garden's objects without it and says so once.
 TEST(DemoHostileGame, AnSvgThatEndsItsReaderIsAMissingPicture) {
     ScratchDir home;
-    const std::string folder = CopyDemo(home, {{"path=\"pictures/garden.png\"", "path=\"pictures/garden.svg\""}});
+    const std::string folder =
+        CopyDemo(home, {{"path=\"pictures/garden.png\"", "path=\"pictures/garden.svg\""}});
     std::ofstream(folder + "/pictures/garden.svg", std::ios::binary) << hostilesvg::ConvolveKernelBomb();
     const FirstScene scene = PlayFirstScene(home, folder);
     EXPECT_TRUE(scene.drawn) << scene.log;
     EXPECT_FALSE(scene.sky) << "the garden's picture is missing";
     EXPECT_EQ(scene.status, 0);
-    EXPECT_EQ(hostiledemo::Occurrences(scene.log, "The SVG picture pictures/garden.svg is not shown: reading it ended its reader"), 1u)
+    EXPECT_EQ(hostiledemo::Occurrences(
+                  scene.log, "The SVG picture pictures/garden.svg is not shown: reading it ended its reader"),
+              1u)
         << scene.log;
+    EXPECT_EQ(hostiledemo::Occurrences(scene.log, "garden.svg"), 1u) << "one line in all\n" << scene.log;
 }
 
 // The garden's picture and its music named each way a game might lead the
@@ -189,11 +197,14 @@ TEST(DemoHostileGame, AGamesFilesStayInsideItsFolderAndAreRegular) {
             EXPECT_EQ(opened.find("/pipe."), std::string::npos) << c.what << ": opened " << opened;
         }
         for (const std::string& name : {c.picture, c.music}) {
-            EXPECT_EQ(hostiledemo::Occurrences(scene.log, "Refused to open '" + name + "'"), c.refusal != nullptr ? 1u : 0u)
+            EXPECT_EQ(hostiledemo::Occurrences(scene.log, "Refused to open '" + name + "'"),
+                      c.refusal != nullptr ? 1u : 0u)
                 << c.what << ": " << name << "\n"
                 << scene.log;
             if (c.refusal != nullptr)
-                EXPECT_EQ(hostiledemo::Occurrences(scene.log, "Refused to open '" + name + c.refusal), 1u) << c.what << "\n" << scene.log;
+                EXPECT_EQ(hostiledemo::Occurrences(scene.log, "Refused to open '" + name + c.refusal), 1u)
+                    << c.what << "\n"
+                    << scene.log;
         }
     }
 }

@@ -70,15 +70,17 @@ PagesSeen ClickThePages(bool pictureRead, bool musicRead) {
     if (!WaitForGamePage(shot)) return seen;
     ClickAt(shot, kScenesButtonX, kTopButtonY);
     ClickAt(shot, kRowX, kGardenRowY);
-    seen.scenes = CaptureUntil(10000, [](const playertest::TWindowShot& s) { return RowSelected(s, kGardenRowY); },
-                               &shot);
+    seen.scenes = CaptureUntil(
+        10000, [](const playertest::TWindowShot& s) { return RowSelected(s, kGardenRowY); }, &shot);
     int left = 0, top = 0;
-    const auto skyShown = [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, top, kSkyColumn); };
+    const auto skyShown = [&](const playertest::TWindowShot& s) {
+        return FindCanvas(s, left, top, kSkyColumn);
+    };
     seen.sky = pictureRead ? CaptureUntil(10000, skyShown, &shot) : Capture(shot) && skyShown(shot);
     demotest::SaveShot(shot, "hostile-garden");
     ClickAt(shot, kRowX, kSavesRowY);
-    seen.clickTaken =
-        CaptureUntil(10000, [](const playertest::TWindowShot& s) { return RowSelected(s, kSavesRowY); }, &shot);
+    seen.clickTaken = CaptureUntil(
+        10000, [](const playertest::TWindowShot& s) { return RowSelected(s, kSavesRowY); }, &shot);
     ClickAt(shot, kRowX, kGardenRowY);
     ClickAt(shot, kScenePanelX, kScenePanelY);
     ClickAt(shot, kWaveformButtonX, kWaveformButtonY);
@@ -93,7 +95,8 @@ PagesSeen ClickThePages(bool pictureRead, bool musicRead) {
 }
 
 TEST(EditorHostileProjectDemo, AnUntrustedProjectsFilesStayInsideItsFolderAndAreRegular) {
-    constexpr const char* kSvgLine = "The SVG picture pictures/garden.svg is not shown: reading it ended its reader";
+    constexpr const char* kSvgLine =
+        "The SVG picture pictures/garden.svg is not shown: reading it ended its reader";
     ScratchDir outsideHome;
     const std::string outside = hostiledemo::MakeOutsideFolder(outsideHome);
     std::vector<hostiledemo::NameCase> cases = hostiledemo::NameCases(outside);
@@ -124,7 +127,9 @@ TEST(EditorHostileProjectDemo, AnUntrustedProjectsFilesStayInsideItsFolderAndAre
         PagesSeen seen;
         bool done = false;
         run.stopWhen = [&] {
-            if (!done) seen = ClickThePages(c.refusal == nullptr && !c.picture.ends_with(".svg"), c.refusal == nullptr);
+            if (!done)
+                seen =
+                    ClickThePages(c.refusal == nullptr && !c.picture.ends_with(".svg"), c.refusal == nullptr);
             done = true;
             return true;
         };
@@ -143,12 +148,19 @@ TEST(EditorHostileProjectDemo, AnUntrustedProjectsFilesStayInsideItsFolderAndAre
         }
         for (const std::string& name : {c.picture, c.music}) {
             EXPECT_EQ(hostiledemo::Occurrences(log, "Refused to open '" + name + "'"), read ? 0u : 1u)
-                << c.what << ": " << name << "\n" << log;
-            if (!read) EXPECT_EQ(hostiledemo::Occurrences(log, "Refused to open '" + name + c.refusal), 1u) << c.what;
+                << c.what << ": " << name << "\n"
+                << log;
+            if (!read)
+                EXPECT_EQ(hostiledemo::Occurrences(log, "Refused to open '" + name + c.refusal), 1u)
+                    << c.what;
         }
         EXPECT_EQ(hostiledemo::Occurrences(log, kSvgLine), svg ? 1u : 0u) << c.what << "\n" << log;
+        EXPECT_EQ(hostiledemo::Occurrences(log, "garden.svg"), svg ? 1u : 0u)
+            << c.what << ": one line in all\n"
+            << log;
         EXPECT_TRUE(playertest::FileText(project) == ked) << c.what << ": the project is as it was";
-        EXPECT_EQ(playertest::FileText(settingsPath), settings) << c.what << ": the settings are as they were";
+        EXPECT_EQ(playertest::FileText(settingsPath), settings)
+            << c.what << ": the settings are as they were";
     }
 }
 

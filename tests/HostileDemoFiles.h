@@ -87,7 +87,8 @@ inline size_t Occurrences(const std::string& text, const std::string& part) {
 // Which files of the watched folders something opened while it lived.
 class FolderOpens {
 public:
-    explicit FolderOpens(const std::vector<std::string>& folders) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    explicit FolderOpens(const std::vector<std::string>& folders)
+        : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
         for (const std::string& folder : folders)
             watched[inotify_add_watch(fd, folder.c_str(), IN_OPEN)] = folder;
     }

@@ -250,11 +250,12 @@ bool ResolveGameDiskPath(const wxString& name, wxString& diskPath) {
     // wherever the game is (and when the game lies in that data's folder,
     // as a package of the player with its game does, its names are the
     // game's all the same).
-    if (!folder.IsEmpty() && !(absolute && !AbsoluteNameInside(collapsed, folder)
-                                   ? IsProgramData(candidate)
-                                   : LeadsInsideGameFolder(candidate))) {
-        LogOutsideGameFolder(name);
-        return false;
+    if (!folder.IsEmpty()) {
+        const bool beside = absolute && !AbsoluteNameInside(collapsed, folder);
+        if (beside ? !IsProgramData(candidate) : !LeadsInsideGameFolder(candidate)) {
+            LogOutsideGameFolder(name);
+            return false;
+        }
     }
     if (IsNonRegularFile(candidate)) {
         LogRefusedOnce(name, L"it is not a regular file.");

@@ -421,11 +421,11 @@ bool RunSteps114To173(TTessarline* root, int32_t threshold, int32_t loadedVersio
     case 154:
         // Two counts near the int's end would overflow their sum; the
         // renderer bounds what is left.
-        SetGameInt(root, xn::GamePreallocatedTextures,
-                   static_cast<int32_t>(std::clamp<int64_t>(
-                       int64_t(game.GetInt(xn::GamePreallocatedTextures3Bpt)) +
-                           game.GetInt(xn::GamePreallocatedTextures4Bpt),
-                       INT32_MIN, INT32_MAX)));
+        SetGameInt(
+            root, xn::GamePreallocatedTextures,
+            static_cast<int32_t>(std::clamp<int64_t>(int64_t(game.GetInt(xn::GamePreallocatedTextures3Bpt)) +
+                                                         game.GetInt(xn::GamePreallocatedTextures4Bpt),
+                                                     INT32_MIN, INT32_MAX)));
         return true;
     case 159:
         ForEachPartOf(root, 66, [](TTesObjRef& part, const TPartParams& p) {

@@ -269,8 +269,8 @@ void SetUpServices(TGameControl& control, TWorkingSettings& working) {
     // The renderer is the process-wide one from here on; Shutdown deletes it
     // and it deletes the back end.
     new TRenderer(game.GetBool(xn::GameNearestNeighborInterpolation),
-                  PreloadThreadCount(game.GetInt(xn::GamePreloadPicThreads)),
-                  settings.Fullscreen, settings.Resizeable, settings.UseTextureCompression,
+                  PreloadThreadCount(game.GetInt(xn::GamePreloadPicThreads)), settings.Fullscreen,
+                  settings.Resizeable, settings.UseTextureCompression,
                   wxSize(settings.width, settings.height));
     const TStandardPaths paths;
     RegisterLuaLibrariesAndCommands(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir());
@@ -332,8 +332,7 @@ int32_t PreloadThreadCount(int32_t requested) {
     const int32_t most = std::max(GetUsableProcessorCount(), kNewGameThreads);
     if (requested <= most) return std::max(requested, 1);
     if (GetLogLevel() > 0)
-        Log(1, L"The game asks for %d picture preloader threads; %d are started.",
-            requested, most);
+        Log(1, L"The game asks for %d picture preloader threads; %d are started.", requested, most);
     return most;
 }
 

@@ -437,12 +437,9 @@ TEST(DiskStream, OnlyARegularFileOpensForReading) {
         int error;
     };
     const Case cases[] = {
-        {dir / "f", true, 0},
-        {dir / "link", true, 0},
-        {dir / "pipe", false, ENXIO},
-        {dir / "pipe-link", false, ENXIO},
-        {"/dev/zero", false, ENXIO},
-        {dir.Path(), false, EISDIR},
+        {dir / "f", true, 0},         {dir / "link", true, 0},
+        {dir / "pipe", false, ENXIO}, {dir / "pipe-link", false, ENXIO},
+        {"/dev/zero", false, ENXIO},  {dir.Path(), false, EISDIR},
     };
     for (const Case& c : cases) {
         for (const wchar_t* mode : {L"rb", L"r"}) {

@@ -71,8 +71,8 @@ bool DocumentSize(RsvgHandle* handle, double& width, double& height) {
 }
 
 RsvgHandle* Parse(const std::string& text) {
-    RsvgHandle* handle =
-        Svg()->rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), gsize(text.size()), nullptr);
+    RsvgHandle* handle = Svg()->rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
+                                                          gsize(text.size()), nullptr);
     if (handle != nullptr) Svg()->rsvg_handle_set_dpi(handle, 96.0);
     return handle;
 }
@@ -103,8 +103,8 @@ bool Draw(const std::string& text, const TSvgCanvas& canvas) {
     RsvgHandle* handle = Parse(text);
     if (handle == nullptr) return false;
     const TSvgFunctions& svg = *Svg();
-    cairo_surface_t* surface = svg.cairo_image_surface_create_for_data(canvas.pixels, CAIRO_FORMAT_ARGB32,
-                                                                       canvas.width, canvas.height, canvas.stride);
+    cairo_surface_t* surface = svg.cairo_image_surface_create_for_data(
+        canvas.pixels, CAIRO_FORMAT_ARGB32, canvas.width, canvas.height, canvas.stride);
     cairo_t* cairo = svg.cairo_create(surface);
     svg.cairo_scale(cairo, canvas.scale, canvas.scale);
     const bool drawn = svg.rsvg_handle_render_document(handle, cairo, &canvas.viewport, nullptr);
@@ -158,8 +158,10 @@ void RememberSize(size_t key, const TSvgSize& size) {
     Memory().sizes[key] = size;
 }
 
+// A reader that could not be started (the processes the user may run are
+// all taken) says nothing of the text: the next read tries again.
 void Refuse(size_t key, const wxString& name, const TIsolatedEnd& end) {
-    {
+    if (end.kind != TIsolatedEnd::kNotStarted) {
         std::lock_guard lock(Memory().lock);
         if (!Memory().refused.insert(key).second) return;
     }
@@ -174,15 +176,17 @@ void Refuse(size_t key, const wxString& name, const TIsolatedEnd& end) {
         Log(0, L"The SVG picture %s is not shown: no process could be started to read it.", name.wc_str());
 }
 
-// True when the work was done; false, with a line the first time for the
-// text, when its reader did not live through it.
+// True when the work was done; false when the library turned the document
+// down (the loader says so), or, with a line the first time for the text
+// and refused set, when its reader did not live through it.
 bool RunReader(size_t key, const wxString& name, bool programs, const std::function<bool()>& work,
-               int64_t extraBytes) {
+               int64_t extraBytes, bool& refused) {
     if (programs) return work();
-    const TIsolatedEnd end = RunIsolated(work, {kReaderLimits.milliseconds, kReaderLimits.memoryBytes + extraBytes});
+    const TIsolatedEnd end =
+        RunIsolated(work, {kReaderLimits.milliseconds, kReaderLimits.memoryBytes + extraBytes});
     if (end.kind == TIsolatedEnd::kDone) return true;
-    // A document the library turned down is no picture; the loader says so.
-    if (end.kind != TIsolatedEnd::kFailed) Refuse(key, name, end);
+    refused = end.kind != TIsolatedEnd::kFailed;
+    if (refused) Refuse(key, name, end);
     return false;
 }
 
@@ -210,21 +214,24 @@ TPictureSVG::~TPictureSVG() {
 
 bool TPictureSVG::ReadHeader(TFile& file, int32_t& width, int32_t& height) {
     Close();
+    m_refused = false;
     file.Seek(0, 0);
     const int64_t size = file.GetSize();
     if (size <= 0 || size > kMaxSvgBytes || Svg() == nullptr) return false;
     m_text.resize(size_t(size));
     if (file.Read(m_text.data(), size) != size) return false;
     m_key = TextKey(m_text);
-    if (RefusedBefore(m_key)) return false;
+    m_refused = RefusedBefore(m_key);
+    if (m_refused) return false;
     m_name = file.GetNameRef().IsEmpty() ? file.GetPathRef() : file.GetNameRef();
     m_programs = IsProgramDataFile(file.GetPathRef());
     TSharedBlock shared{sizeof(TSvgSize)};
     if (shared.Data() == nullptr) return false;
     auto* read = new (shared.Data()) TSvgSize;
     const std::string& text = m_text;
+    const auto readSize = [&text, read] { return ReadSize(text, *read); };
     if (!KnownSize(m_key, *read)) {
-        if (!RunReader(m_key, m_name, m_programs, [&text, read] { return ReadSize(text, *read); }, 0)) return false;
+        if (!RunReader(m_key, m_name, m_programs, readSize, 0, m_refused)) return false;
         RememberSize(m_key, *read);
     }
     m_width = read->width;
@@ -248,9 +255,9 @@ bool TPictureSVG::Decode(TFile&, TPictureMEM& picture) {
     if (pixels.Data() == nullptr) return false;
     const TSvgCanvas canvas{pixels.Data(), width, height, stride, scale, {0, 0, m_width, m_height}};
     const std::string& text = m_text;
+    const auto draw = [&text, &canvas] { return Draw(text, canvas); };
     // The drawing's own surfaces may take a few times the picture's bytes.
-    if (!RunReader(m_key, m_name, m_programs, [&text, &canvas] { return Draw(text, canvas); }, 4 * bytes))
-        return false;
+    if (!RunReader(m_key, m_name, m_programs, draw, 4 * bytes, m_refused)) return false;
     std::memset(picture.GetPixelData(), 0, size_t(int64_t(picture.GetStride()) * picture.GetPixelHeight()));
     CopyRows(pixels.Data(), stride, width, height, picture);
     return true;

@@ -22,12 +22,16 @@ public:
     bool ReadHeader(TFile& file, int32_t& width, int32_t& height) override;
     bool Decode(TFile& file, TPictureMEM& picture) override;
     bool Close() override;
+    // The reader did not live through the document, now or before: the
+    // one line was said.
+    bool FailureLogged() const override { return m_refused; }
 
 private:
     std::string m_text;
     wxString m_name;
-    size_t m_key = 0; // the text's, for what its readers told
+    size_t m_key = 0;        // the text's, for what its readers told
     bool m_programs = false; // the program's own data, read in place
+    bool m_refused = false;
     double m_width = 0;
     double m_height = 0;
 };

@@ -509,7 +509,8 @@ TEST(SvgReader, ADocumentThatEndsItsReaderIsNotShownAndTheProgramLivesOn) {
     dir.Write("red.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
                          "<rect width='4' height='4' fill='#ff0000'/></svg>");
     const int level = GetLogLevel();
-    SetLogLevel(0);
+    // The loader's own warnings too: the reader's line is the only one.
+    SetLogLevel(1);
     for (const char* name : {"kernel.svg", "nested.svg"}) {
         LogCapture log;
         EXPECT_FALSE(Decoded(dir, name).ok) << name;
@@ -520,7 +521,7 @@ TEST(SvgReader, ADocumentThatEndsItsReaderIsNotShownAndTheProgramLivesOn) {
         const std::string line = std::string("The SVG picture ") + (dir / name) +
                                  " is not shown: reading it ended its reader with signal ";
         EXPECT_NE(text.find(line), std::string::npos) << name << "\n" << text;
-        EXPECT_EQ(text.find("is not shown"), text.rfind("is not shown")) << name << ": one line\n" << text;
+        EXPECT_EQ(text.find(name), text.rfind(name)) << name << ": one line\n" << text;
         Decoded red(dir, "red.svg");
         ASSERT_TRUE(red.ok) << name;
         EXPECT_EQ(red.At(1, 1), (Rgba{255, 0, 0, 255})) << name;
