@@ -137,12 +137,6 @@ struct WaveformPreview {
     bool clicked = false;
 };
 
-bool IsWaveGreen(uint32_t pixel) {
-    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
-    // The peaks' dark green (0, 100, 0) or the levels' light green (127, 255, 100).
-    return (r < 20 && g > 80 && g < 120 && b < 20) || (r > 107 && r < 147 && g > 230 && b > 80 && b < 120);
-}
-
 // The columns of the shot that hold the waveform's green, and the rows
 // they span.
 int GreenColumns(const playertest::TWindowShot& shot, int& left, int& right, int& top, int& bottom) {

@@ -618,6 +618,13 @@ inline void ClickOpeningChooser(const playertest::TWindowShot& shot, int x, int 
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / shot.width, (y + 0.5) / shot.height);
 }
 
+// A pixel of a sound's waveform preview: the peaks' dark green (0, 100, 0)
+// or the levels' light green (127, 255, 100).
+inline bool IsWaveGreen(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return (r < 20 && g > 80 && g < 120 && b < 20) || (r > 107 && r < 147 && g > 230 && b > 80 && b < 120);
+}
+
 // The butterfly's box in the player's 640 x 360 game.
 constexpr int kButterflyLeft = 200, kButterflyTop = 120, kButterflyRight = 248, kButterflyBottom = 152;
 

@@ -5,14 +5,19 @@
 #include "files/TComposedFile.h"
 #include "files/TFile.h"
 #include "files/TMemoryFile.h"
+#include "platform/FileOperations.h"
 #include "platform/Log.h"
 #include "platform/ProgramDataDir.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
 
 namespace {
 
@@ -105,10 +110,21 @@ wxString WithPartExtension(const wxString& path, const wchar_t* extension, int64
     return result + wxString::FromCStr(digits);
 }
 
+// An entry names its part with three digits: containers past the thousandth
+// could hold nothing anyone reads, and a game asking for billions would make
+// as many objects.
+constexpr int kMaxContainersOfAKind = 1000;
+
 void FillContainers(TContainerList& list, uint32_t kind, int count, const wxString& path,
-                    const wxString& password) {
+                    const wxString& password, const wchar_t* what) {
     list.clear();
     if (count <= 0) return;
+    if (count > kMaxContainersOfAKind) {
+        if (GetLogLevel() >= 0)
+            Log(0, L"The game asks for %d %s containers; the first %d are read.", count, what,
+                kMaxContainersOfAKind);
+        count = kMaxContainersOfAKind;
+    }
     for (int i = 0; i < count; ++i) {
         list.push_back(std::make_unique<TComposedFile>());
         list.back()->SetKind(kind);
@@ -154,19 +170,62 @@ bool IsInsideFolder(const wxString& path, const wxString& folder) {
     return path == folder || path.StartsWith(folder + L"/");
 }
 
+// The whole of it: the editor reads its definitions, scripts and template
+// there as the player reads its skins, and a program's own data holds
+// nothing of the computer's owner.
 bool IsProgramData(const wxString& path) {
     static const wxString folder = [] {
         wxString collapsed;
-        const wxString found = GetProgramDataDir() + L"skins";
+        const wxString found = GetProgramDataDir();
         return CollapsePathDots(NormalizePathCopy(found), collapsed) && PathIsAbsolute(collapsed) ? collapsed
                                                                                                   : wxString();
     }();
     return !folder.IsEmpty() && IsInsideFolder(path, folder);
 }
 
+// Each refused name is said once for its game folder: the editor draws a
+// page again and again, and every draw would ask for the file anew.
+void LogRefusedOnce(const wxString& name, const wchar_t* reason) {
+    static std::mutex lock;
+    static std::unordered_set<std::wstring> said;
+    {
+        std::lock_guard guard(lock);
+        std::wstring key = GetGameFolder().wc_str();
+        key += L'\n';
+        key += name.wc_str();
+        if (!said.insert(std::move(key)).second) return;
+    }
+    if (GetLogLevel() >= 0) Log(0, L"Refused to open '%s': %s", name.wc_str(), reason);
+}
+
 void LogOutsideGameFolder(const wxString& name) {
-    if (GetLogLevel() >= 0)
-        Log(0, L"Refused to open '%s': the name leads outside the game folder.", name.wc_str());
+    LogRefusedOnce(name, L"the name leads outside the game folder.");
+}
+
+// The lexical test of an absolute name against the game folder.
+bool AbsoluteNameInside(const wxString& collapsed, const wxString& folder) {
+    const wxString absoluteFolder = PathIsAbsolute(folder) ? folder : GetCwd() + L"/" + folder;
+    wxString base;
+    return PathIsAbsolute(absoluteFolder) && CollapsePathDots(NormalizePathCopy(absoluteFolder), base) &&
+           IsInsideFolder(collapsed, base);
+}
+
+// What the path leads to once its links are followed lies in the game
+// folder's real path. A path that does not exist (yet) leads nowhere: its
+// open fails as any missing file's does.
+bool LeadsInsideGameFolder(const wxString& path) {
+    const wxString real = RealPath(path);
+    if (real.IsEmpty()) return true;
+    const wxString realFolder = GetRealGameFolder();
+    return realFolder.HasText() && IsRealPathWithin(real, realFolder);
+}
+
+// A pipe, a device or a folder is no game file: a pipe's open would wait for
+// a writer, a device never ends. Told here so that the log says why; the
+// stream refuses them all the same should the file change meanwhile.
+bool IsNonRegularFile(const wxString& path) {
+    struct stat info {};
+    return stat(path.ToUtf8().c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -181,24 +240,37 @@ bool ResolveGameDiskPath(const wxString& name, wxString& diskPath) {
         LogOutsideGameFolder(name);
         return false;
     }
-    const wxString& folder = GetGameFolder();
-    if (path.GetChar(0) != L'/') {
-        diskPath = folder.IsEmpty() ? collapsed : NormalizePathCopy(folder + L"/" + collapsed);
-        return true;
-    }
-    // Without a game folder the caller chose the absolute path itself; the
-    // program's own data is the program's, wherever the game is.
-    if (!folder.IsEmpty() && !IsProgramData(collapsed)) {
-        const wxString absoluteFolder = PathIsAbsolute(folder) ? folder : GetCwd() + L"/" + folder;
-        wxString base;
-        if (!PathIsAbsolute(absoluteFolder) || !CollapsePathDots(NormalizePathCopy(absoluteFolder), base) ||
-            !IsInsideFolder(collapsed, base)) {
+    const wxString folder = GetGameFolder();
+    const bool absolute = path.GetChar(0) == L'/';
+    const wxString candidate =
+        absolute || folder.IsEmpty() ? collapsed : NormalizePathCopy(folder + L"/" + collapsed);
+    // Without a game folder the caller chose the path itself. With one, a
+    // name in it is the game's and its links must stay in it too; a name
+    // beside it may only be the program's own data, which is the program's
+    // wherever the game is (and when the game lies in that data's folder,
+    // as a package of the player with its game does, its names are the
+    // game's all the same).
+    if (!folder.IsEmpty()) {
+        const bool beside = absolute && !AbsoluteNameInside(collapsed, folder);
+        if (beside ? !IsProgramData(candidate) : !LeadsInsideGameFolder(candidate)) {
             LogOutsideGameFolder(name);
             return false;
         }
     }
-    diskPath = collapsed;
+    if (IsNonRegularFile(candidate)) {
+        LogRefusedOnce(name, L"it is not a regular file.");
+        return false;
+    }
+    diskPath = candidate;
     return true;
+}
+
+bool IsProgramDataFile(const wxString& path) {
+    wxString collapsed;
+    if (path.IsEmpty() || !CollapsePathDots(NormalizePathCopy(path), collapsed) || !PathIsAbsolute(collapsed))
+        return false;
+    const wxString folder = GetGameFolder();
+    return IsProgramData(collapsed) && (folder.IsEmpty() || !AbsoluteNameInside(collapsed, folder));
 }
 
 TComposedFile& GetMainComposedFile() {
@@ -250,9 +322,11 @@ void RegisterParts(const wxString& password, int otherCount, const wxString& oth
         registry.other.SetKind(kComposedOther);
         registry.other.Setup(otherPath, password, -1);
     }
-    FillContainers(registry.scenes, kComposedScenes, sceneCount, scenePath, password);
-    FillContainers(registry.characters, kComposedCharacters, characterCount, characterPath, password);
-    FillContainers(registry.interfaces, kComposedInterfaces, interfaceCount, interfacePath, password);
+    FillContainers(registry.scenes, kComposedScenes, sceneCount, scenePath, password, L"scene");
+    FillContainers(registry.characters, kComposedCharacters, characterCount, characterPath, password,
+                   L"character");
+    FillContainers(registry.interfaces, kComposedInterfaces, interfaceCount, interfacePath, password,
+                   L"interface");
     if (videoCount > 0) registry.videoBasePath = videoPath;
 }
 

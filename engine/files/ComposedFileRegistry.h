@@ -62,6 +62,12 @@ bool IsComposedFile(const wxString& path);
 bool ExtractFileFromContainers(const wxString& name, wxString& path, const wxString& copyName);
 
 // The disk path for a name taken from game data: inside the game's folder
-// (GameFileHooks.h), with no ".." leading out of it; false, with a log line,
-// for a name that would leave it.
+// (GameFileHooks.h), with no ".." leading out of it and no link leading
+// elsewhere; false, with a log line the first time for a name, for a name
+// that would leave it and for one that names no regular file (a pipe, a
+// device, a folder).
 bool ResolveGameDiskPath(const wxString& name, wxString& diskPath);
+// Whether the absolute path names a file of the program's own data
+// (platform/ProgramDataDir.h) outside the game folder, which no game
+// writes: read as the program's, wherever the game is.
+bool IsProgramDataFile(const wxString& path);

@@ -12,6 +12,7 @@
 #include "files/TKedFile.h"
 #include "files/TXMLWriter.h"
 #include "files/XmlProjectLoader.h"
+#include "platform/Log.h"
 #include "platform/wxFileName.h"
 
 #include <chrono>
@@ -66,7 +67,18 @@ void EmptyForLoad(TTessarline* root, bool savegame) {
         root->ClearTable(table->GetTableIndex());
 }
 
+// The project file is the one the program was given, not a name the game's
+// data holds: a path on disk opens where it lies, whatever game folder the
+// names of an open project are bounded by (an editor opening a second
+// project). Entry names and the relative names of the network mode go
+// through the containers and the game folder.
 bool OpenProjectFile(TKedFile& file, const wxString& path) {
+    if (PathIsAbsolute(path) && !path.Contains(L"#")) {
+        file.SetName(path);
+        if (file.OpenPath(path)) return true;
+        if (GetLogLevel() >= 0) Log(0, L"%s could not be opened", path.wc_str());
+        return false;
+    }
     if (file.Open(path)) return true;
     return path == wxString(L"game.keb") && file.Open(wxString(L"game.kxx"));
 }

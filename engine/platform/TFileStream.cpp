@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,9 +20,28 @@ std::atomic<bool> NetworkFilesEnabled{false};
 
 namespace {
 
-bool IsFolder(FILE* file) {
+// A read of anything but a regular file is refused before it can wait: a
+// pipe's open blocks until someone writes, a device never ends, and stdio
+// opens a folder whose "length" is no byte count. The open does not wait
+// (O_NONBLOCK), and what it opened is looked at before it is read.
+FILE* OpenRegularFileForReading(const std::string& utf8Path) {
+    const int fd = open(utf8Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat info {};
-    return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+        close(fd);
+        errno = error;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) close(fd);
+    return file;
+}
+
+bool IsReadMode(const wxString& mode) {
+    return mode == wxString(L"rb") || mode == wxString(L"r");
 }
 
 constexpr uint32_t kNetOpenTag = MakeDebugTag("OPEN");
@@ -138,13 +158,8 @@ bool TFileStream::Open(const wxString& path, const wxString& mode) {
         return OpenRemote(utf8Path);
     // A closed remote stream keeps its length; a disk file measures its own.
     m_length = -1;
-    m_file = std::fopen(utf8Path.c_str(), mode.ToUtf8().c_str());
-    if (m_file && IsFolder(m_file)) {
-        // stdio opens a folder for reading; its "length" is no byte count.
-        std::fclose(m_file);
-        m_file = nullptr;
-        errno = EISDIR;
-    }
+    m_file = IsReadMode(mode) ? OpenRegularFileForReading(utf8Path)
+                              : std::fopen(utf8Path.c_str(), mode.ToUtf8().c_str());
     return m_file != nullptr;
 }
 

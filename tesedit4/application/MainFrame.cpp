@@ -15,6 +15,7 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
+#include "files/GameFileHooks.h"
 #include "lua/NetworkDownloads.h"
 #include "lua/TCommandQueue.h"
 #include "application/FileMenuEntries.h"
@@ -229,6 +230,8 @@ void TMainFrame::ReleaseContent() {
     statusBar = nullptr;
     schemeButtons.clear();
     skin.reset();
+    // The open project's files no longer bound what anything reads.
+    SetGameFolder(wxString());
 }
 
 bool TMainFrame::HandleEvent(Event* event) {

@@ -11,6 +11,7 @@
 #include "application/MainFrame.h"
 #include "application/PlayerRuns.h"
 #include "application/ProjectJobs.h"
+#include "application/ProjectTrust.h"
 #include "application/RecentFiles.h"
 #include "application/ScriptBreakpoints.h"
 #include "application/TreeStateFile.h"
@@ -137,6 +138,7 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
         }
         projectPath = full;
         ChangeToPathDirectory(full);
+        BoundProjectFiles(full);
         Remember(full);
         PrepareNextSequencePath();
         UpdateTitle(full, false);
@@ -184,6 +186,7 @@ void TMainFrame::SaveGame(const wxString& path, std::function<void(bool)> done) 
             projectPath = full;
             // A project saved into another folder takes its files from there.
             ChangeToPathDirectory(full);
+            BoundProjectFiles(full);
             if (TTessarline* data = GetTessarline()) data->SetModified(false);
             if (TCommandQueue* queue = CommandQueue()) queue->MarkSaved();
             UpdateTitle(full, false);

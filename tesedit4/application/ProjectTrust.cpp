@@ -1,6 +1,7 @@
 #include "application/ProjectTrust.h"
 
 #include "datalayer/EditorData.h"
+#include "files/GameFileHooks.h"
 #include "platform/FileOperations.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
@@ -71,6 +72,11 @@ bool SetProjectTrust(const wxString& projectPath, bool trusted) {
     if (settings->Save()) return true;
     if (GetLogLevel() >= 0) Log(0, L"The editor's settings could not be saved.");
     return false;
+}
+
+void BoundProjectFiles(const wxString& projectPath) {
+    const bool trusted = GetProjectTrust(projectPath) == ProjectTrust::kTrusted;
+    SetGameFolder(trusted ? wxString() : ProjectTrustFolder(projectPath));
 }
 
 bool CanAskAboutProjects() {

@@ -20,6 +20,13 @@ ProjectTrust GetProjectTrust(const wxString& projectPath);
 // cannot be resolved or the settings cannot be saved.
 bool SetProjectTrust(const wxString& projectPath, bool trusted);
 
+// Where the names the project's files give may lead: anywhere once the
+// author trusts the project, else only to regular files inside its folder
+// once links are followed (files/GameFileHooks.h), so that a project from
+// anywhere shows nothing of the rest of the computer. Set whenever the open
+// project or its answer changes.
+void BoundProjectFiles(const wxString& projectPath);
+
 // False while nobody can answer a question (a build from the command
 // line): an unknown project then stays untrusted.
 bool CanAskAboutProjects();

@@ -37,6 +37,7 @@ void Answer(const wxString& projectPath, bool run) {
     SetProjectTrust(projectPath, run);
     TMainFrame* frame = MainFrame();
     if (!run || frame == nullptr || frame->ProjectFilePath() != projectPath) return;
+    BoundProjectFiles(projectPath);
     SetPluginProjectPath(projectPath, true);
     if (!PluginsUpdate(true)) ReportFailedPlugins();
 }
@@ -82,6 +83,7 @@ std::optional<std::string> OpenProjectPlugins(const wxString& projectPath) {
 
 void TrustProjectPlugins(const wxString& projectPath, bool trusted) {
     SetProjectTrust(projectPath, trusted);
+    BoundProjectFiles(projectPath);
     SetPluginProjectPath(projectPath, trusted);
     PluginsUpdate(true);
 }

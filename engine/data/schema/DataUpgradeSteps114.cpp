@@ -2,7 +2,9 @@
 // and get interface classes; defaults of the settings the releases up to 173
 // brought; old key codes and mouse settings; text languages folded into the
 // text records.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 #include "data/schema/DataUpgradeSupport.h"
@@ -417,9 +419,13 @@ bool RunSteps114To173(TTessarline* root, int32_t threshold, int32_t loadedVersio
         });
         return true;
     case 154:
-        SetGameInt(root, xn::GamePreallocatedTextures,
-                   game.GetInt(xn::GamePreallocatedTextures3Bpt) +
-                       game.GetInt(xn::GamePreallocatedTextures4Bpt));
+        // Two counts near the int's end would overflow their sum; the
+        // renderer bounds what is left.
+        SetGameInt(
+            root, xn::GamePreallocatedTextures,
+            static_cast<int32_t>(std::clamp<int64_t>(int64_t(game.GetInt(xn::GamePreallocatedTextures3Bpt)) +
+                                                         game.GetInt(xn::GamePreallocatedTextures4Bpt),
+                                                     INT32_MIN, INT32_MAX)));
         return true;
     case 159:
         ForEachPartOf(root, 66, [](TTesObjRef& part, const TPartParams& p) {

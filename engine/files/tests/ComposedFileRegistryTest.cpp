@@ -1,4 +1,5 @@
 #include "files/ComposedFileRegistry.h"
+#include "files/ComposedFileFormat.h"
 #include "files/ComposedFileWriter.h"
 #include "files/GameFileHooks.h"
 #include "files/PasswordScrambler.h"
@@ -12,7 +13,9 @@
 #include "FilesTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -221,6 +224,29 @@ TEST_F(RegistryTest, PartFilesTakeTheirNumberInTheExtension) {
     EXPECT_EQ(path, videos + L"007");
 }
 
+// A count of part files the game sets makes that many containers, up to the
+// thousand that three digits of an entry name can reach; past them one line
+// per kind. A count below one makes none.
+TEST_F(RegistryTest, PartFileCountsAreBoundedByWhatEntriesCanName) {
+    Write("Game.tes", WriteTes5({}, L"pw"));
+    ASSERT_TRUE(OpenMainComposedFile(folder.WxPath("Game.tes"), L"pw"));
+    const wxString scenes = folder.WxPath("Scenes.ks");
+    for (const int count : {INT_MAX, -5}) {
+        LogCapture log;
+        RegisterParts(L"pw", 0, L"", count, scenes, count, folder.WxPath("Chars.kc"), count,
+                      folder.WxPath("Faces.kc"), 0, L"");
+        const bool most = count > 0;
+        for (const uint32_t kind : {kComposedScenes, kComposedCharacters, kComposedInterfaces}) {
+            EXPECT_EQ(GetContainerOfEntry({0, 999, kind}) != nullptr, most) << count << " kind " << kind;
+            EXPECT_EQ(GetContainerOfEntry({0, 1000, kind}), nullptr) << count << " kind " << kind;
+        }
+        if (most) EXPECT_EQ(GetContainerOfEntry({0, 999, kComposedScenes})->GetPath(), scenes + L"999");
+        EXPECT_EQ(log.Count("containers; the first 1000 are read."), most ? 3 : 0) << log.Text();
+        for (const char* what : {"scene", "character", "interface"})
+            EXPECT_EQ(log.Contains("asks for 2147483647 " + std::string(what) + " containers"), most) << what;
+    }
+}
+
 TEST_F(RegistryTest, NumberedPartsComeFromTheContainerListButItsLast) {
     OpenPackedGame();
     EXPECT_EQ(GetContainerOfEntry({0, 1, 7})->GetPath(), folder.WxPath("Game.k001"));
@@ -253,36 +279,76 @@ TEST_F(RegistryTest, VideoPartFileIsReadUnscrambledWithoutChangingIt) {
     EXPECT_FALSE(PrepareVideoPartFile(L"door.png", path, L"video"));
 }
 
+// A name from game data reaches only regular files inside the game folder,
+// by its text and by where its links lead; each refusal is one line, said
+// once for the name, and nothing outside is read. A pipe refused in time is
+// one that no open waited on.
 TEST_F(RegistryTest, NamesFromGameDataStayInsideTheGameFolder) {
     std::filesystem::create_directories(folder.Path("game/sub"));
     Write("game/door.png", "inside");
     Write("secret.txt", "outside");
+    std::filesystem::create_symlink(folder.Path("secret.txt"), folder.Path("game/out.png"));
+    std::filesystem::create_symlink(folder.Path("game"), folder.Path("game/sub/up"));
+    std::filesystem::create_symlink("door.png", folder.Path("game/in.png"));
+    std::filesystem::create_symlink(folder.Path("game/door.png"), folder.Path("game/sub/absolute-in.png"));
+    std::filesystem::create_symlink("/dev/zero", folder.Path("game/zero.png"));
+    ASSERT_EQ(mkfifo(folder.Path("game/pipe.png").c_str(), 0600), 0);
     const wxString game = folder.WxPath("game");
     SetGameFolder(game);
+    constexpr const char* kOutside = "the name leads outside the game folder.";
+    constexpr const char* kNotRegular = "it is not a regular file.";
     struct Case {
         const char* what;
         wxString name;
-        bool opens;
+        const char* refusal; // null: it opens and reads "inside"
     };
     const std::vector<Case> cases = {
-        {"plain", L"door.png", true},
-        {"down and up again", L"sub/../door.png", true},
-        {"backslashes", L"sub\\..\\door.png", true},
-        {"absolute inside", game + L"/door.png", true},
-        {"parent", L"../secret.txt", false},
-        {"deeper parent", L"sub/../../secret.txt", false},
-        {"absolute outside", folder.WxPath("secret.txt"), false},
-        {"absolute with parent", game + L"/../secret.txt", false},
-        {"entry name leading out", L"../secret.txt#s#000#00001#", false},
+        {"plain", L"door.png", nullptr},
+        {"down and up again", L"sub/../door.png", nullptr},
+        {"backslashes", L"sub\\..\\door.png", nullptr},
+        {"absolute inside", game + L"/door.png", nullptr},
+        {"a link inside", L"in.png", nullptr},
+        {"an absolute link inside", L"sub/absolute-in.png", nullptr},
+        {"through a linked folder inside", L"sub/up/door.png", nullptr},
+        {"parent", L"../secret.txt", kOutside},
+        {"deeper parent", L"sub/../../secret.txt", kOutside},
+        {"absolute outside", folder.WxPath("secret.txt"), kOutside},
+        {"absolute with parent", game + L"/../secret.txt", kOutside},
+        {"entry name leading out", L"./../secret.txt#s#000#00001#", kOutside},
+        {"a link leading out", L"out.png", kOutside},
+        {"a device by its name", L"/dev/zero", kOutside},
+        {"a link to a device", L"zero.png", kOutside},
+        {"a pipe", L"pipe.png", kNotRegular},
+        {"a folder", L"sub", kNotRegular},
     };
     for (const Case& c : cases) {
         LogCapture log;
         const std::string read = OpenByName(c.name);
-        EXPECT_EQ(read != "<failed>", c.opens) << c.what;
-        EXPECT_NE(read, "outside") << c.what;
-        EXPECT_EQ(MemoryByName(c.name) != "<failed>", c.opens) << c.what;
-        if (!c.opens) EXPECT_TRUE(log.Contains("outside the game folder")) << c.what;
+        EXPECT_EQ(read, c.refusal == nullptr ? "inside" : "<failed>") << c.what;
+        EXPECT_EQ(MemoryByName(c.name), c.refusal == nullptr ? "inside" : "<failed>") << c.what;
+        EXPECT_EQ(GameFileExists(c.name), c.refusal == nullptr) << c.what;
+        if (c.refusal == nullptr) {
+            EXPECT_FALSE(log.Contains("Refused")) << c.what << "\n" << log.Text();
+            continue;
+        }
+        // The line names the file: an entry name without its suffix.
+        const std::string name = c.name.ToUtf8();
+        const std::string line = "Refused to open '" + name.substr(0, name.find('#')) + "': " + c.refusal;
+        EXPECT_EQ(log.Count("Refused"), 1) << c.what << ": one line for the three asks\n" << log.Text();
+        EXPECT_TRUE(log.Contains(line)) << c.what << "\n" << log.Text();
     }
+}
+
+// A tool or an editor on a project it trusts names files itself: nothing
+// bounds where they lie, but a pipe or a device is still no file to read.
+TEST_F(RegistryTest, WithoutAGameFolderOnlyRegularFilesAreRead) {
+    Write("secret.txt", "outside");
+    ASSERT_EQ(mkfifo(folder.Path("pipe.png").c_str(), 0600), 0);
+    LogCapture log;
+    EXPECT_EQ(OpenByName(folder.WxPath("secret.txt")), "outside");
+    EXPECT_EQ(OpenByName(folder.WxPath("pipe.png")), "<failed>");
+    EXPECT_EQ(MemoryByName(L"/dev/zero"), "<failed>");
+    EXPECT_EQ(log.Count("it is not a regular file."), 2) << log.Text();
 }
 
 // A file that gives fewer bytes than its length says (a kernel file gives a
@@ -296,17 +362,23 @@ TEST_F(RegistryTest, AFileThatEndsBeforeItsLengthIsNotRead) {
     EXPECT_TRUE(log.Contains("ends after")) << "said in the log";
 }
 
-// The debug console's skin and font are the program's own data, not the
-// game's: they open wherever the game folder is; beside them the bound holds.
-TEST_F(RegistryTest, TheProgramsOwnSkinsOpenWhateverTheGameFolder) {
+// The debug console's skin and font, the editor's definitions, are the
+// program's own data, not the game's: they open wherever the game folder
+// is; beside that data the bound holds.
+TEST_F(RegistryTest, TheProgramsOwnDataOpensWhateverTheGameFolder) {
     std::filesystem::create_directories(folder.Path("game"));
     SetGameFolder(folder.WxPath("game"));
     const wxString skins = GetProgramDataDir() + L"skins";
     LogCapture log;
     EXPECT_NE(OpenByName(skins + L"/0/check.png"), "<failed>");
     EXPECT_FALSE(log.Contains("outside the game folder"));
-    EXPECT_EQ(OpenByName(skins + L"/../../CMakeLists.txt"), "<failed>") << "beside the skins";
-    EXPECT_EQ(OpenByName(skins + L"-not/0/check.png"), "<failed>") << "a folder named like it";
+    EXPECT_EQ(OpenByName(skins + L"/../../CMakeLists.txt"), "<failed>") << "beside the program's data";
+    EXPECT_EQ(OpenByName(skins + L"-not/0/check.png"), "<failed>") << "not there";
+    EXPECT_TRUE(IsProgramDataFile(skins + L"/0/check.png"));
+    EXPECT_FALSE(IsProgramDataFile(skins + L"/../../CMakeLists.txt"));
+    EXPECT_FALSE(IsProgramDataFile(L"skins/0/check.png")) << "a game's own folder named skins";
+    SetGameFolder(GetProgramDataDir());
+    EXPECT_FALSE(IsProgramDataFile(skins + L"/0/check.png")) << "a game in the program's folder: the game's";
 }
 
 TEST_F(RegistryTest, RelativeGameFolderStillKeepsAbsoluteNamesOut) {

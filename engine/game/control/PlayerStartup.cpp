@@ -40,6 +40,7 @@
 #include "platform/TStandardPaths.h"
 #include "platform/wxCmdLineParser.h"
 #include "platform/wxFileName.h"
+#include "platform/wxThread.h"
 #include "render/backend/TGraphicsSubSystemGL.h"
 #include "render/pictures/TPicturePreloadQueue.h"
 #include "render/renderer/TRenderer.h"
@@ -272,8 +273,9 @@ void SetUpServices(TGameControl& control, TWorkingSettings& working) {
     delete former;
     // The renderer is the process-wide one from here on; Shutdown deletes it
     // and it deletes the back end.
-    new TRenderer(game.GetBool(xn::GameNearestNeighborInterpolation), game.GetInt(xn::GamePreloadPicThreads),
-                  settings.Fullscreen, settings.Resizeable, settings.UseTextureCompression,
+    new TRenderer(game.GetBool(xn::GameNearestNeighborInterpolation),
+                  PreloadThreadCount(game.GetInt(xn::GamePreloadPicThreads)), settings.Fullscreen,
+                  settings.Resizeable, settings.UseTextureCompression,
                   wxSize(settings.width, settings.height));
     const TStandardPaths paths;
     RegisterLuaLibrariesAndCommands(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir());
@@ -378,6 +380,16 @@ void PrintVersion() {
 }
 
 } // namespace
+
+int32_t PreloadThreadCount(int32_t requested) {
+    // A new game's own count, which every machine runs.
+    constexpr int32_t kNewGameThreads = 3;
+    const int32_t most = std::max(GetUsableProcessorCount(), kNewGameThreads);
+    if (requested <= most) return std::max(requested, 1);
+    if (GetLogLevel() > 0)
+        Log(1, L"The game asks for %d picture preloader threads; %d are started.", requested, most);
+    return most;
+}
 
 bool Init(int argc, wxCmdLineParser& parser) {
     // The working settings live for the start only.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The player's life: main's sequence (log, command line, SDL, start-up, the
 // frame loop), the start-up Init that builds everything in its order, and the
 // orderly end. Everything runs on the main thread.
@@ -23,3 +25,9 @@ void StartGame(TGameControl& control, const TWorkingSettings& working, const TPl
 
 // Ends the running game; writeSettings writes config.ini back first.
 void Shutdown(bool writeSettings);
+
+// How many picture preloader threads the renderer starts for the game's
+// GamePreloadPicThreads: at least one, and no more than the player has
+// processors to run them on (at least the three a new game asks for); a
+// line says so when the game asks for more.
+int32_t PreloadThreadCount(int32_t requested);

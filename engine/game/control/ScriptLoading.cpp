@@ -41,7 +41,7 @@ const wchar_t* const kRequiredKeys[] = {L"Name",    L"Description", L"Date",
                                         L"Version", L"Author",      L"ActionParts"};
 
 wxString FolderOfGame() {
-    const wxString& folder = GetGameFolder();
+    const wxString folder = GetGameFolder();
     return folder.IsEmpty() ? wxString(L".") : folder;
 }
 

@@ -8,11 +8,14 @@
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <optional>
@@ -417,6 +420,40 @@ TEST(DiskStream, OpenModes) {
     EXPECT_FALSE(stream.IsOpened());
     ASSERT_TRUE(stream.OpenMode(W(dir / "new"), 2));
     EXPECT_TRUE(dir.Exists("new"));
+}
+
+// Reading is for regular files: a pipe's open would wait for a writer that
+// never comes, a device never ends and a folder has no bytes. Each is
+// refused at once, a link to one as well; a link to a file reads the file.
+TEST(DiskStream, OnlyARegularFileOpensForReading) {
+    ScratchDir dir;
+    dir.Write("f", "abc");
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("f", dir / "link");
+    std::filesystem::create_symlink("pipe", dir / "pipe-link");
+    struct Case {
+        std::string path;
+        bool opens;
+        int error;
+    };
+    const Case cases[] = {
+        {dir / "f", true, 0},         {dir / "link", true, 0},
+        {dir / "pipe", false, ENXIO}, {dir / "pipe-link", false, ENXIO},
+        {"/dev/zero", false, ENXIO},  {dir.Path(), false, EISDIR},
+    };
+    for (const Case& c : cases) {
+        for (const wchar_t* mode : {L"rb", L"r"}) {
+            TFileStream stream;
+            errno = 0;
+            EXPECT_EQ(stream.Open(W(c.path), wxString(mode)), c.opens) << c.path;
+            if (!c.opens) EXPECT_EQ(errno, c.error) << c.path;
+            if (!c.opens) continue;
+            char read[4] = {};
+            EXPECT_EQ(stream.Read(read, 3), 3u) << c.path;
+            EXPECT_STREQ(read, "abc") << c.path;
+        }
+    }
+    EXPECT_EQ(ReadFileToString((dir / "pipe").c_str()), "");
 }
 
 TEST(DiskStream, ClosedStreamDoesNothing) {

@@ -31,6 +31,10 @@ public:
     virtual bool Save(const wxString& path, TPictureMEM& picture, int32_t width, int32_t height,
                       int32_t bytesPerPixel, bool hasAlpha);
 
+    // True when the decoder has logged why its last header or decode failed
+    // (and Close keeps it so): the loader then says nothing more of it.
+    virtual bool FailureLogged() const { return false; }
+
     int32_t GetType() const { return m_type; }
 
 private:

@@ -108,13 +108,13 @@ bool TPictureIO::DecodeFile() {
     TFile file;
     std::unique_ptr<TPictureFormat> format;
     if (!ReadHeader(file, format)) {
-        LogHeaderError(path);
+        if (!format || !format->FailureLogged()) LogHeaderError(path);
         return false;
     }
     if (!Allocate(true)) return false;
     if (!format->Decode(file, *this)) {
         format->Close();
-        LogDataError(path);
+        if (!format->FailureLogged()) LogDataError(path);
         return false;
     }
     format->Close();
@@ -348,7 +348,7 @@ bool TPictureIO::ReadPixels(int32_t threadIndex) {
             decoded = m_format->Decode(*m_file, *this);
             if (!decoded) {
                 m_format->Close();
-                LogDataError(GetPath());
+                if (!m_format->FailureLogged()) LogDataError(GetPath());
             }
         }
     }

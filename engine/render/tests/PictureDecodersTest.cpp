@@ -2,6 +2,7 @@
 // picture, what it refuses and what it logs; the two writers' files read
 // back and pass the reference tools.
 
+#include "HostileSvg.h"
 #include "PictureFiles.h"
 #include "files/tests/SystemCallCount.h"
 #include "platform/FileReplacement.h"
@@ -496,4 +497,34 @@ TEST(SvgReader, RefusesUnparsableTextAndHugeSizes) {
     dir.Write("nan.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='-4' height='5'/>");
     for (const char* name : {"bad.svg", "huge.svg", "nan.svg"})
         EXPECT_FALSE(Decoded(dir, name).ok) << name;
+}
+
+// A document that takes librsvg down, in its parse or in its drawing, is a
+// picture not shown with one line; read again it costs no second reader and
+// no second line, and the next document draws as before.
+TEST(SvgReader, ADocumentThatEndsItsReaderIsNotShownAndTheProgramLivesOn) {
+    ScratchDir dir;
+    dir.Write("kernel.svg", hostilesvg::ConvolveKernelBomb());
+    dir.Write("nested.svg", hostilesvg::NestedKernelBomb());
+    dir.Write("red.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                         "<rect width='4' height='4' fill='#ff0000'/></svg>");
+    const int level = GetLogLevel();
+    // The loader's own warnings too: the reader's line is the only one.
+    SetLogLevel(1);
+    for (const char* name : {"kernel.svg", "nested.svg"}) {
+        LogCapture log;
+        EXPECT_FALSE(Decoded(dir, name).ok) << name;
+        EXPECT_FALSE(Decoded(dir, name).ok) << name;
+        const std::string text = log.Text();
+        // The library's abort, or the fault of its unwinding, whichever the
+        // build meets first.
+        const std::string line = std::string("The SVG picture ") + (dir / name) +
+                                 " is not shown: reading it ended its reader with signal ";
+        EXPECT_NE(text.find(line), std::string::npos) << name << "\n" << text;
+        EXPECT_EQ(text.find(name), text.rfind(name)) << name << ": one line\n" << text;
+        Decoded red(dir, "red.svg");
+        ASSERT_TRUE(red.ok) << name;
+        EXPECT_EQ(red.At(1, 1), (Rgba{255, 0, 0, 255})) << name;
+    }
+    SetLogLevel(level);
 }

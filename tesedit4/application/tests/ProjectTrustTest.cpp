@@ -4,12 +4,15 @@
 #include "application/ProjectTrust.h"
 
 #include "datalayer/EditorData.h"
+#include "files/ComposedFileRegistry.h"
+#include "files/GameFileHooks.h"
 #include "platform/TConfigFile.h"
 #include "platform/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -69,6 +72,23 @@ TEST_F(ProjectTrustTest, WithoutSettingsNothingIsTrusted) {
     SetEditorSettings(nullptr);
     EXPECT_FALSE(SetProjectTrust(W(dir / "sent/game.ked"), true));
     EXPECT_EQ(GetProjectTrust(W(dir / "sent/game.ked")), ProjectTrust::kUnknown);
+}
+
+// A project the author has not trusted (unknown or refused) keeps the names
+// of its files inside its folder; a trusted one may name any file.
+TEST_F(ProjectTrustTest, OnlyATrustedProjectsFilesMayLieOutsideItsFolder) {
+    std::filesystem::create_directories(dir / "sent");
+    std::ofstream(dir / "outside.png") << "outside";
+    const wxString project = W(dir / "sent/game.ked");
+    const wxString outside = W(dir / "outside.png");
+    wxString disk;
+    for (const int answer : {-1, 0, 1}) {
+        if (answer >= 0) ASSERT_TRUE(SetProjectTrust(project, answer == 1));
+        BoundProjectFiles(project);
+        EXPECT_EQ(ResolveGameDiskPath(outside, disk), answer == 1) << answer;
+        EXPECT_EQ(GetGameFolder().IsEmpty(), answer == 1) << answer;
+    }
+    SetGameFolder(wxString());
 }
 
 } // namespace

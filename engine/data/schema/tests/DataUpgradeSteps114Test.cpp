@@ -347,6 +347,27 @@ TEST(UpgradeSteps115To209, BooleanAndPointDefaults) {
     EXPECT_TRUE(outfit.GetBool(xn::OutfitSlideWalkAnimation));
 }
 
+// The two old texture counts become their sum; two near the int's end
+// give its end, not a sum that overflows (the renderer bounds the count).
+TEST(UpgradeStep154, PreallocatedTexturesBecomeTheSumOfTheOldCounts) {
+    struct Case {
+        int32_t three, four, expected;
+    };
+    const Case cases[] = {
+        {2, 3, 5},
+        {INT32_MAX, INT32_MAX, INT32_MAX},
+        {INT32_MIN, -5, INT32_MIN},
+    };
+    for (const Case& c : cases) {
+        TVersionedRoot v(153);
+        TTesObjRef game = v.root.GetGameObject();
+        game.SetInt(xn::GamePreallocatedTextures3Bpt, c.three, 0);
+        game.SetInt(xn::GamePreallocatedTextures4Bpt, c.four, 0);
+        RunStep(v.root, 154);
+        EXPECT_EQ(game.GetInt(xn::GamePreallocatedTextures), c.expected) << c.three << " + " << c.four;
+    }
+}
+
 TEST(UpgradeStep159, FadeModeTwoBecomesThree) {
     TVersionedRoot v(158);
     TTesObjRef two = Part(v.root, 66, 0, 2), one = Part(v.root, 66, 0, 1), other = Part(v.root, 65, 0, 2);

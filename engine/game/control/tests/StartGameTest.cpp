@@ -7,15 +7,25 @@
 #include "game/control/PlayerState.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TPlayerSettings.h"
+<<<<<<< HEAD
 #include "game/scenes/TMSavegame.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
+=======
+#include "platform/Log.h"
+#include "platform/tests/LogCapture.h"
+#include "platform/wxThread.h"
+>>>>>>> h206a
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+<<<<<<< HEAD
 #include <filesystem>
 #include <fstream>
+=======
+#include <climits>
+>>>>>>> h206a
 #include <string>
 
 namespace {
@@ -44,6 +54,7 @@ TEST(StartGame, WithoutOneNoSavegameIsLoaded) {
     EXPECT_EQ(control.GetStartSavegame(), -1);
 }
 
+<<<<<<< HEAD
 // A savegame the command line names that does not load (here: no file of
 // that number in the test's empty data folder) is said, and the game starts from its beginning: its start
 // action runs.
@@ -68,6 +79,31 @@ TEST(StartGame, ASavegameThatDoesNotLoadIsSaidAndTheStartActionRuns) {
     EXPECT_TRUE(IsActionRunning(start)) << "the start action runs as without -s";
     DeleteAllActions();
     DeleteFinishedActions();
+=======
+// The game's count of preloader threads: at least one, and past the
+// processors (or the three of a new game, where there are fewer) one line
+// and no more threads.
+TEST(StartGame, PreloadThreadsAreBoundedByTheProcessors) {
+    const int32_t most = std::max(GetUsableProcessorCount(), 3);
+    struct Case {
+        int32_t asked, started;
+        bool said;
+    };
+    const Case cases[] = {
+        {INT_MAX, most, true}, {most + 1, most, true}, {most, most, false},
+        {3, 3, false},         {0, 1, false},          {-5, 1, false},
+    };
+    const int level = GetLogLevel();
+    SetLogLevel(1);
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(PreloadThreadCount(c.asked), c.started) << c.asked;
+        const std::string text = log.Text();
+        EXPECT_EQ(text.find("picture preloader threads") != std::string::npos, c.said) << c.asked << text;
+        EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 1) << c.asked << text;
+    }
+    SetLogLevel(level);
+>>>>>>> h206a
 }
 
 } // namespace
