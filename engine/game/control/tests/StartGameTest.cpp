@@ -7,25 +7,17 @@
 #include "game/control/PlayerState.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TPlayerSettings.h"
-<<<<<<< HEAD
 #include "game/scenes/TMSavegame.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
-=======
-#include "platform/Log.h"
-#include "platform/tests/LogCapture.h"
 #include "platform/wxThread.h"
->>>>>>> h206a
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-<<<<<<< HEAD
+#include <climits>
 #include <filesystem>
 #include <fstream>
-=======
-#include <climits>
->>>>>>> h206a
 #include <string>
 
 namespace {
@@ -54,7 +46,6 @@ TEST(StartGame, WithoutOneNoSavegameIsLoaded) {
     EXPECT_EQ(control.GetStartSavegame(), -1);
 }
 
-<<<<<<< HEAD
 // A savegame the command line names that does not load (here: no file of
 // that number in the test's empty data folder) is said, and the game starts from its beginning: its start
 // action runs.
@@ -79,7 +70,8 @@ TEST(StartGame, ASavegameThatDoesNotLoadIsSaidAndTheStartActionRuns) {
     EXPECT_TRUE(IsActionRunning(start)) << "the start action runs as without -s";
     DeleteAllActions();
     DeleteFinishedActions();
-=======
+}
+
 // The game's count of preloader threads: at least one, and past the
 // processors (or the three of a new game, where there are fewer) one line
 // and no more threads.
@@ -103,7 +95,6 @@ TEST(StartGame, PreloadThreadsAreBoundedByTheProcessors) {
         EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 1) << c.asked << text;
     }
     SetLogLevel(level);
->>>>>>> h206a
 }
 
 } // namespace
