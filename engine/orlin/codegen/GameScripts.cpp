@@ -444,6 +444,7 @@ bool CompileParsedUnit(ParsedScript& unit, std::string_view source,
 }
 
 bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source) {
+    NamesOfLastBatchRanOut() = false;
     ForgetLastBatch();
     BatchClasses().clear();
     // The parts of a game loaded before are not this game's.
@@ -461,7 +462,6 @@ bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::s
     from.outsideMethods = &reader.OutsideMethods();
     from.partFunctions = reader.PartFunctions();
     std::vector<CompileErrorRecord> errors;
-    NamesOfLastBatchRanOut() = false;
     if (CheckAndCompile(std::move(kept), from, errors)) {
         BatchClasses() = LastClasses();
         return true;
