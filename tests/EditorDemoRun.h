@@ -601,6 +601,39 @@ inline void KeepFromDoubleClick(int x, int y) {
     lastAt = std::chrono::steady_clock::now();
 }
 
+// A dialog's buttons: white captions on a strong blue.
+inline bool IsDialogButton(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return b > 200 && r < 110 && g > 90 && g < 170;
+}
+
+// A blue patch whose left edge stands straight from the row down: a button,
+// not a slanted shape of the same blue (the skin's logo behind the load's
+// ring is made of triangles).
+inline bool StraightLeftEdge(const playertest::TWindowShot& shot, int col, int row) {
+    constexpr int kRows = 6;
+    if (col < 1 || row + kRows > shot.height) return false;
+    for (int y = row; y < row + kRows; ++y)
+        if (!IsDialogButton(shot.At(col, y)) || IsDialogButton(shot.At(col - 1, y))) return false;
+    return true;
+}
+
+// The first blue button of a dialog in the middle of the window (a
+// question's Yes, a message's OK); false while none is drawn.
+inline bool FindDialogButton(const playertest::TWindowShot& shot, int& x, int& y) {
+    for (int row = shot.height / 4; row < shot.height * 3 / 4; ++row) {
+        int run = 0;
+        for (int col = shot.width / 4; col < shot.width * 3 / 4; ++col) {
+            run = IsDialogButton(shot.At(col, row)) ? run + 1 : 0;
+            if (run < 20 || !StraightLeftEdge(shot, col - run + 1, row)) continue;
+            x = col - run / 2;
+            y = row + 3;
+            return true;
+        }
+    }
+    return false;
+}
+
 // A click once the editor takes input (a click while a save's ring is up is
 // lost), and until it has drawn what the click changed.
 inline void ClickAt(const playertest::TWindowShot& shot, int x, int y) {

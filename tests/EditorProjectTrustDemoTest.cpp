@@ -135,28 +135,6 @@ TEST(EditorProjectTrustDemo, APluginRunsOnlyOnceTrustedAndThenOnlyAsSourceText) 
     }
 }
 
-// The dialog's buttons: white captions on a strong blue.
-bool IsButton(uint32_t pixel) {
-    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
-    return b > 200 && r < 110 && g > 90 && g < 170;
-}
-
-// The first blue button of the question in the middle of the window, Yes;
-// false while it is not drawn.
-bool FindYes(const playertest::TWindowShot& shot, int& x, int& y) {
-    for (int row = shot.height / 4; row < shot.height * 3 / 4; ++row) {
-        int run = 0;
-        for (int col = shot.width / 4; col < shot.width * 3 / 4; ++col) {
-            run = IsButton(shot.At(col, row)) ? run + 1 : 0;
-            if (run < 20) continue;
-            x = col - run / 2;
-            y = row + 3;
-            return true;
-        }
-    }
-    return false;
-}
-
 // Yes to the question: the plug-ins run at once (and write their proofs),
 // the answer is kept for the folder's real path, and a library in the
 // project is still not found by require.
@@ -180,7 +158,8 @@ TEST(EditorProjectTrustDemo, YesToTheQuestionRunsThePluginsAndIsKept) {
             int x = 0, y = 0;
             playertest::TWindowShot shot;
             if (!CaptureUntil(
-                    10000, [&](const playertest::TWindowShot& s) { return FindYes(s, x, y); }, &shot))
+                    10000, [&](const playertest::TWindowShot& s) { return FindDialogButton(s, x, y); },
+                    &shot))
                 break;
             answered = true;
             demotest::SaveShot(shot, "trust-question");

@@ -3,14 +3,15 @@
 #include "application/PlayerOnlyScriptStubs.h"
 #include "data/schema/GameTables.h"
 #include "data/store/TTessarline.h"
+#include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/GameScriptContainers.h"
 #include "orlin/codegen/GameScripts.h"
 #include "orlin/library/LibraryUnits.h"
 
 #include <string_view>
 
-void CompileEditorScripts(TTessarline* data) {
-    if (data == nullptr) return;
+std::string CompileEditorScripts(TTessarline* data) {
+    if (data == nullptr) return std::string();
     TObjectVector containers;
     data->GetObjects(eBlockContainers, containers, false);
     LoadScriptLibrary();
@@ -21,4 +22,5 @@ void CompileEditorScripts(TTessarline* data) {
     // Compiled only: the editor runs no static constructor and hands no
     // part function to an interpreter.
     CompileGameScriptBatch(GameStoredScripts(containers), std::string_view());
+    return LastBatchRanOutOfNames() ? ProcessSymbolTable().RefusalMessage() : std::string();
 }

@@ -5,6 +5,10 @@
 // that the component panels find the behaviour classes and their
 // constructors. The editor never runs them: nothing is constructed. UI thread only.
 
+#include <string>
+
 class TTessarline;
 
-void CompileEditorScripts(TTessarline* data);
+// The message when the project's scripts hold more distinct names than the
+// process's symbol table takes (no script can be checked then), else empty.
+std::string CompileEditorScripts(TTessarline* data);

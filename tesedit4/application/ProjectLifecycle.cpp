@@ -166,7 +166,9 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
 // the block declarations or the plug-ins: they follow at the end of the pass
 // that draws it, before the next input is read.
 void TMainFrame::PrepareLoadedScripts(const wxString& path) {
-    CompileEditorScripts(GetTessarline());
+    // The log has the message; the author is told too, and the editor goes on.
+    const std::string scriptsRefused = CompileEditorScripts(GetTessarline());
+    if (!scriptsRefused.empty()) ShowMessage(scriptsRefused, "#TitleScriptsNotCompiled");
     RunGameLoadedHook();
     const std::optional<std::string> failed = RunPluginsLoadHook(path);
     if (!failed) return;

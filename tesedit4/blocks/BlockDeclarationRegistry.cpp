@@ -215,6 +215,9 @@ std::string RegisterBlockDeclarations(const std::vector<BlockContainerInput>& co
     LoadScriptLibrary();
     ClearBlockDeclarations();
     LoadedDeclarations& loaded = Loaded();
+    // A name the full symbol table refuses while the blocks and the units
+    // are read ends the check below, as one refused in it.
+    const uint64_t refusalsBefore = ProcessSymbolTable().Refusals();
     // Borrowed views of the load's nodes, in the order they count: per
     // container its blocks first, then its stored code.
     CompileResult gathered;
@@ -240,9 +243,11 @@ std::string RegisterBlockDeclarations(const std::vector<BlockContainerInput>& co
     std::string messages;
     {
         CompileContext context;
+        context.refusalsAtStart = refusalsBefore;
         loaded.made = CheckUnitClasses(gathered, context);
+        // The full table's one message is its own log line, once a run.
         for (const CompileErrorRecord& error : context.errors)
-            if (error.level == 1) messages += error.message + "\n";
+            if (error.level == 1 && !context.namesExhausted) messages += error.message + "\n";
     }
     gathered.classes.clear();
     gathered.enums.clear();

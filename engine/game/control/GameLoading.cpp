@@ -227,7 +227,7 @@ bool TGameControl::InitGameState() {
     m_game->GetObjects(eFonts, fonts, false);
     m_fontManager->LoadFonts(fonts);
     BuildKeyShortcuts();
-    LoadScripts();
+    if (!LoadScripts()) return false;
     LogInfoTime(L"Scripts loaded. Needed time: %ld ms", watch);
     m_textConsole->UpdateLayout();
     return true;

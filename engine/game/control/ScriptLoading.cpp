@@ -213,19 +213,21 @@ void LoadGameLuaScripts(const TTesObjRef& game) {
 }
 
 // The game's compiled scripts: the built-in library, then every block
-// container of the game as one batch.
-void LoadCompiledScripts(TTessarlineGame& data) {
+// container of the game as one batch. False when the game cannot run them
+// at all (their names do not fit the symbol table).
+bool LoadCompiledScripts(TTessarlineGame& data) {
     TObjectVector containers;
     data.GetObjects(eBlockContainers, containers, false);
     if (containers.empty()) {
         WithdrawScriptBehaviourClasses();
-        return;
+        return true;
     }
     LoadScriptLibrary();
     RegisterGameBehaviourAttachment();
     RegisterScriptAudioSources();
-    LoadGameScripts(containers, std::string_view());
+    if (!LoadGameScripts(containers, std::string_view())) return false;
     PublishScriptBehaviourClasses();
+    return true;
 }
 
 } // namespace
@@ -270,8 +272,8 @@ void RegisterPluginPart(const std::string& name, ScriptFunction* function) {
     RegisterScriptActionPart(found->second, function);
 }
 
-void TGameControl::LoadScripts() {
-    if (!EngineLuaState()) return;
+bool TGameControl::LoadScripts() {
+    if (!EngineLuaState()) return true;
     const TTesObjRef game = m_game->GetGameObject();
     SetActionPartRegistry(&RegisterPluginPart);
     RunControllerScript();
@@ -281,12 +283,13 @@ void TGameControl::LoadScripts() {
     m_plugins.clear();
     LoadPlugins(game, m_plugins);
     LoadGameLuaScripts(game);
-    LoadCompiledScripts(*m_game);
+    if (!LoadCompiledScripts(*m_game)) return false;
     WakeGameBehaviours(game);
     for (const std::unique_ptr<THInterface>& interface : m_interfaces)
         interface->LoadComponents();
     for (const std::unique_ptr<THCharacter>& character : m_characters)
         character->LoadComponents();
+    return true;
 }
 
 // An Awake the class leaves out is not called (the adapter knows).

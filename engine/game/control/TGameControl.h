@@ -394,8 +394,9 @@ public:
     void SkipCharacters() override;
     void FinishScrollTo() override;
     void ResetInteraction() override;
-    // controller.lua, the plug-ins, then the game's own scripts (ScriptLoading.cpp).
-    void LoadScripts();
+    // controller.lua, the plug-ins, then the game's own scripts (ScriptLoading.cpp);
+    // false when the game cannot run them at all.
+    bool LoadScripts();
     // The next picture of the playing video; false once it has ended (the
     // sound state PlayAVI changed is restored then).
     bool UpdateVideo();

@@ -35,9 +35,16 @@ void CompileContext::AddWarning(const INode* node, std::string message) {
     errors.push_back(MessageAt(node, std::move(message), 0));
 }
 
+CompileContext::CompileContext() : refusalsAtStart(ProcessSymbolTable().Refusals()) {}
+
 void CompileContext::AddNamesExhausted(const INode* node) {
-    AddError(node, FormatMessage("Too many distinct names in scripts (at most %s)",
-                                 std::to_string(SymbolTable::kMaxSymbols)));
+    if (namesExhausted) return;
+    namesExhausted = true;
+    AddError(node, ProcessSymbolTable().RefusalMessage());
+}
+
+bool CompileContext::NamesRanOut() const {
+    return namesExhausted || ProcessSymbolTable().Refusals() != refusalsAtStart;
 }
 
 std::string FormatMessage(const char* format, const std::string& text) {

@@ -40,12 +40,17 @@ struct SlotEntry {
 };
 
 struct CompileContext {
+    // Notes how many names the symbol table has refused so far.
+    CompileContext();
+
     // 0 while the declarations are processed, 1 while bodies are checked.
     int32_t phase = 0;
     // The argument lists of the calls whose callee is being checked.
     std::vector<std::vector<INode*>> callArguments;
     std::vector<ClassDef*> classStack;
-    // Every message in the order reported; never shortened during a compile.
+    // Every message in the order reported; never shortened during a compile,
+    // but for one the full symbol table stopped, which keeps its one message
+    // (CheckUnitClasses).
     std::vector<CompileErrorRecord> errors;
     SymbolMap<ClassDef*> classes;
     SymbolMap<EnumDef*> enums;
@@ -74,14 +79,23 @@ struct CompileContext {
     // names each time until the symbol table is full.
     uint32_t generatedClassNumber = 0;
     uint32_t backingVariableNumber = 0;
+    // The symbol table's refusals before the compilation began (a batch that
+    // reads stored units first sets the count before its reading): one since
+    // leaves a tree or a generated class without a name, and ends the check.
+    uint64_t refusalsAtStart = 0;
+    // The message of the full table has been reported.
+    bool namesExhausted = false;
 
     // Appends a level-1 message at the node's tokens (-1 and -1 without a
     // node: a message that belongs to no token is not shown at the first).
     void AddError(const INode* node, std::string message);
     // The same at level 0.
     void AddWarning(const INode* node, std::string message);
-    // The error of a generated name the full symbol table refused.
+    // The error of a name the full symbol table refused, once per
+    // compilation: the table's own message, with the first name it refused.
     void AddNamesExhausted(const INode* node);
+    // The table refused a name since the compilation began.
+    bool NamesRanOut() const;
 
     // Logs each level-1 message as "<unknown>: message" when the log level is
     // above 1. Syntax errors and warnings are left out: the parse logged its

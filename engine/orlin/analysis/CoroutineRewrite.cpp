@@ -237,8 +237,13 @@ int16_t StateCutter::FreshFieldName(int16_t name) {
         return std::any_of(owner.variables.begin(), owner.variables.end(),
                            [&](const VariableDef* variable) { return variable->name == candidate; });
     };
-    for (int suffix = 1; taken(InternSymbol(text)); ++suffix) text = base + "_" + std::to_string(suffix);
-    return InternSymbol(text);
+    // A name the full symbol table refuses is -1 for every text tried: the
+    // search ends there, and the check with the table's message.
+    for (int suffix = 1;; ++suffix) {
+        const int16_t candidate = InternSymbol(text);
+        if (candidate < 0 || !taken(candidate)) return candidate;
+        text = base + "_" + std::to_string(suffix);
+    }
 }
 
 void StateCutter::Hoist(VarDefNode* declaration, const SourceSpan& span) {
@@ -800,6 +805,12 @@ bool FunctionDef::BuildStateMachine(CompileContext& context) {
         stepBody->statements.push_back(dispatch);
     }
     if (typed) stepBody->statements.push_back(coroutine_cut::Return(coroutine_cut::Bool(false)));
+    // A field the full table could not name: the classes are left unchecked,
+    // the states belong to the switch all the same.
+    if (context.NamesRanOut()) {
+        context.AddNamesExhausted(this);
+        return false;
+    }
     machineClass->baseClass = nullptr;
     machineClass->CheckDeclaration(context);
     machineClass->Check(context);

@@ -93,13 +93,22 @@ int16_t SymbolTable::Find(std::string_view name) const {
 }
 
 int16_t SymbolTable::Refuse(std::string_view name) {
-    ++refusals;
+    // Once full the table stays full and refuses every new name: the first
+    // refusal is the run's one line, where a check on every edit would add
+    // one each time.
+    if (refusals++ > 0) return -1;
+    firstRefused.assign(name);
     if (GetLogLevel() >= 0) {
-        const wxString text = wxString::FromUtf8(name.data(), name.size());
-        Log(0, L"Too many distinct names in scripts (at most %d): %s", static_cast<int>(kMaxSymbols),
-            text.wc_str());
+        const std::string message = RefusalText();
+        const wxString text = wxString::FromUtf8(message.data(), message.size());
+        Log(0, L"%s", text.wc_str());
     }
     return -1;
+}
+
+std::string SymbolTable::RefusalText() const {
+    return "Too many distinct names in scripts (at most " + std::to_string(kMaxSymbols) +
+           "): " + firstRefused;
 }
 
 int16_t SymbolTable::Intern(std::string_view name) {
@@ -129,6 +138,11 @@ size_t SymbolTable::Count() const {
 uint64_t SymbolTable::Refusals() const {
     std::shared_lock<std::shared_mutex> reading(guard);
     return refusals;
+}
+
+std::string SymbolTable::RefusalMessage() const {
+    std::shared_lock<std::shared_mutex> reading(guard);
+    return RefusalText();
 }
 
 SymbolTable& ProcessSymbolTable() {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <shared_mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,8 +67,9 @@ public:
     SymbolTable& operator=(const SymbolTable&) = delete;
 
     // The id of the text, entered when new; the empty text is 0. When the
-    // table already holds 32768 names a new one is refused: -1 ("no name")
-    // and an error in the log, never an id that wraps to a negative number.
+    // table already holds 32768 names a new one is refused: -1 ("no name"),
+    // never an id that wraps to a negative number. The first refusal is
+    // logged (RefusalMessage), the later ones only counted.
     int16_t Intern(std::string_view name);
     // The text of an id; the empty text for a negative id or one not handed out.
     const char* Name(int16_t id) const;
@@ -75,6 +77,9 @@ public:
     size_t Count() const;
     // How many new names were refused because the table was full.
     uint64_t Refusals() const;
+    // "Too many distinct names in scripts (at most 32768): " and the first
+    // name refused: the message a check that needed a new name ends with.
+    std::string RefusalMessage() const;
 
 private:
     struct Entry {
@@ -88,6 +93,7 @@ private:
     int16_t Enter(std::string_view name);
     void Grow();
     int16_t Refuse(std::string_view name);
+    std::string RefusalText() const;
 
     // Every id's text, in chunks that never move: a name is read without
     // the lock (a compile looks names up by the thousand), published by the
@@ -97,6 +103,7 @@ private:
     std::atomic<size_t> count{0};
     std::vector<Entry*> buckets;
     uint64_t refusals = 0;
+    std::string firstRefused;
     // Entering a name may rehash the buckets under a reader.
     mutable std::shared_mutex guard;
 };

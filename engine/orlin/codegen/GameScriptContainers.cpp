@@ -20,6 +20,6 @@ std::vector<TStoredScript> GameStoredScripts(const std::vector<TTesObjRef>& cont
     return scripts;
 }
 
-void LoadGameScripts(const std::vector<TTesObjRef>& containers, std::string_view source) {
-    CompileGameScripts(GameStoredScripts(containers), source);
+bool LoadGameScripts(const std::vector<TTesObjRef>& containers, std::string_view source) {
+    return CompileGameScripts(GameStoredScripts(containers), source);
 }

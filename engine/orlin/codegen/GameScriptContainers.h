@@ -12,4 +12,6 @@
 struct TStoredScript;
 // The containers as the compiler's batch, in their order.
 std::vector<TStoredScript> GameStoredScripts(const std::vector<TTesObjRef>& containers);
-void LoadGameScripts(const std::vector<TTesObjRef>& containers, std::string_view source);
+// False when the game cannot run: its scripts hold more distinct names than
+// the symbol table takes (CompileGameScripts).
+bool LoadGameScripts(const std::vector<TTesObjRef>& containers, std::string_view source);

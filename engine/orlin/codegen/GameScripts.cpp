@@ -322,6 +322,15 @@ std::vector<ClassDef*>& LastClasses() {
     return classes;
 }
 
+namespace {
+
+bool& NamesOfLastBatchRanOut() {
+    static bool ranOut = false;
+    return ranOut;
+}
+
+} // namespace
+
 std::vector<ClassDef*>& BatchClasses() {
     static std::vector<ClassDef*> classes;
     return classes;
@@ -340,6 +349,9 @@ struct TBatchSource {
     // Game scripts are named in the game's class table; a unit compiled
     // on its own (a plug-in) is not, so it cannot take a game class's name.
     bool publishNames = true;
+    // The symbol table's refusals before the batch was read: a name refused
+    // while its units were read ends its check as one refused in the check.
+    uint64_t refusalsBefore = ProcessSymbolTable().Refusals();
     std::vector<std::unique_ptr<FunctionDef>>* outsideMethods = nullptr;
     std::vector<std::pair<int32_t, FunctionDef*>> partFunctions;
 };
@@ -356,6 +368,7 @@ bool CheckAndCompile(std::unique_ptr<TKeptBatch> kept, TBatchSource& from,
     }
     if (from.outsideMethods) AttachOutsideMethods(*from.outsideMethods);
     kept->context = std::make_unique<CompileContext>();
+    kept->context->refusalsAtStart = from.refusalsBefore;
     CompileSteps() = TCompileSteps();
     auto started = std::chrono::steady_clock::now();
     kept->made = CheckUnitClasses(kept->batch, *kept->context);
@@ -431,6 +444,7 @@ bool CompileParsedUnit(ParsedScript& unit, std::string_view source,
 }
 
 bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source) {
+    NamesOfLastBatchRanOut() = false;
     ForgetLastBatch();
     BatchClasses().clear();
     // The parts of a game loaded before are not this game's.
@@ -438,19 +452,25 @@ bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::s
     if (containers.empty() && source.empty()) return false;
     PrepareApi();
     auto kept = std::make_unique<TKeptBatch>();
+    TBatchSource from;
     TBatchReader reader(*kept);
     for (const TStoredScript& container : containers) reader.Read(container);
     if (!source.empty()) {
         ParsedScript parsed = ParseScriptSource(source);
         TakeParsed(*kept, parsed.unit);
     }
-    TBatchSource from;
     from.outsideMethods = &reader.OutsideMethods();
     from.partFunctions = reader.PartFunctions();
     std::vector<CompileErrorRecord> errors;
     if (CheckAndCompile(std::move(kept), from, errors)) {
         BatchClasses() = LastClasses();
         return true;
+    }
+    if (ProcessSymbolTable().Refusals() != from.refusalsBefore) {
+        NamesOfLastBatchRanOut() = true;
+        // The table logged its first refusal, when this batch made it.
+        if (from.refusalsBefore > 0) LogWithArgument(0, L"%s", ProcessSymbolTable().RefusalMessage());
+        return false;
     }
     for (const CompileErrorRecord& error : errors) LogWithArgument(0, L"%s", error.message);
     return false;
@@ -476,6 +496,11 @@ void RunGameScriptConstructors() {
     PublishPartFunctions(pending.partFunctions);
 }
 
-void CompileGameScripts(const std::vector<TStoredScript>& containers, std::string_view source) {
+bool CompileGameScripts(const std::vector<TStoredScript>& containers, std::string_view source) {
     if (CompileGameScriptBatch(containers, source)) RunGameScriptConstructors();
+    return !LastBatchRanOutOfNames();
+}
+
+bool LastBatchRanOutOfNames() {
+    return NamesOfLastBatchRanOut();
 }

@@ -30,13 +30,20 @@ struct TStoredScript {
 
 // Compiles the containers' units and the source text (empty in the player)
 // as one batch. Diagnostics are logged at level 0 and nothing of the batch
-// is compiled then.
-void CompileGameScripts(const std::vector<TStoredScript>& containers, std::string_view source);
+// is compiled then. False when the batch ran out of names
+// (LastBatchRanOutOfNames): the game cannot run at all; a batch that fails
+// its check otherwise leaves the game to run without its scripts.
+bool CompileGameScripts(const std::vector<TStoredScript>& containers, std::string_view source);
 
 // The first half of it: reads, checks and compiles the batch; false when
 // nothing of it was compiled. RunGameScriptConstructors then runs the static
 // constructors and hands the part functions to the action interpreter.
 bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source);
+// The last batch compiled nothing because the process's symbol table was
+// full: its scripts hold more distinct names than it takes (the one message,
+// logged once, is the table's). No script can be checked in this process
+// then.
+bool LastBatchRanOutOfNames();
 void RunGameScriptConstructors();
 // Frees the game's batches compiled so far (a later batch may use the
 // classes of an earlier one, so they go together), their classes no longer

@@ -67,17 +67,7 @@ bool OrlinBaseLexer::MatchToken(antlr4::atn::LexerATNSimulator& simulator) {
 }
 
 antlr4::Token* OrlinBaseLexer::emit() {
-    const size_t stop = getCharIndex() - 1;
-    if (!OrlinToken::Fits(type, channel, tokenStartCharIndex, stop, tokenStartLine, tokenStartCharPositionInLine))
-        return antlr4::Lexer::emit();
-    // A new input (setInputStream) gets an origin of its own: the tokens
-    // made before keep reading theirs.
-    if (origins.empty() || origins.back().input != _input) origins.push_back({this, _input, {}});
-    auto made = std::make_unique<OrlinToken>(&origins.back(), type, channel, tokenStartCharIndex, stop,
-                                             tokenStartLine, tokenStartCharPositionInLine);
-    if (!_text.empty()) made->setText(_text);
-    antlr4::Lexer::emit(std::move(made));
-    return token.get();
+    return tokenMaker.Emit(*this, _text);
 }
 
 // The input ended at a NUL byte: the end is where the NUL was.

@@ -13,7 +13,6 @@
 #include "orlin/frontend/OrlinToken.h"
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 
 namespace antlr4::atn {
@@ -63,8 +62,8 @@ private:
     bool MatchToken(antlr4::atn::LexerATNSimulator& simulator);
     void RefuseNul();
 
-    // What its tokens share: they must not outlive the lexer.
-    std::deque<OrlinTokenOrigin> origins;
+    // Its tokens must not outlive the lexer.
+    OrlinTokenMaker tokenMaker;
 
     size_t tokenCount = 0;
     bool nulRefused = false;

@@ -20,6 +20,11 @@ std::mutex& SyntaxTreeLock() {
 namespace {
 
 void ReportFailure(CompileContext& context, const std::string& message) {
+    // The table logged its first refusal; a parse on every edit adds none.
+    if (message == ProcessSymbolTable().RefusalMessage()) {
+        context.AddNamesExhausted(nullptr);
+        return;
+    }
     if (GetLogLevel() >= 0) {
         const wxString text = wxString::FromUtf8(message.data(), message.size());
         Log(0, L"%s", text.wc_str());
@@ -47,9 +52,7 @@ std::string BuildUnderTreeLock(antlr4::tree::ParseTree* root, antlr4::tree::Pars
     try {
         antlrcpp::Any built = builder.visit(root);
         // Dropped here, a result frees the tree with its unnamed parts.
-        if (ProcessSymbolTable().Refusals() != refusals)
-            return "The syntax tree was not built: the scripts use more than " +
-                   std::to_string(SymbolTable::kMaxSymbols) + " distinct names";
+        if (ProcessSymbolTable().Refusals() != refusals) return ProcessSymbolTable().RefusalMessage();
         result = std::move(built);
         return std::string();
     } catch (const std::exception& error) {

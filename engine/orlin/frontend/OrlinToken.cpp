@@ -1,9 +1,11 @@
 #include "orlin/frontend/OrlinToken.h"
 
 #include "CharStream.h"
+#include "Lexer.h"
 #include "misc/Interval.h"
 
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -110,4 +112,21 @@ void OrlinToken::setChannel(size_t newChannel) {
 
 void OrlinToken::setTokenIndex(size_t newIndex) {
     if (FitsIn<int32_t>(newIndex)) index = Narrow<int32_t>(newIndex);
+}
+
+antlr4::Token* OrlinTokenMaker::Emit(antlr4::Lexer& lexer, const std::string& text) {
+    const size_t stop = lexer.getCharIndex() - 1;
+    if (!OrlinToken::Fits(lexer.type, lexer.channel, lexer.tokenStartCharIndex, stop, lexer.tokenStartLine,
+                          lexer.tokenStartCharPositionInLine))
+        return lexer.antlr4::Lexer::emit();
+    // A new input (setInputStream) gets an origin of its own: the tokens
+    // made before keep reading theirs.
+    if (origins.empty() || origins.back().input != lexer._input)
+        origins.push_back({&lexer, lexer._input, {}});
+    auto made =
+        std::make_unique<OrlinToken>(&origins.back(), lexer.type, lexer.channel, lexer.tokenStartCharIndex,
+                                     stop, lexer.tokenStartLine, lexer.tokenStartCharPositionInLine);
+    if (!text.empty()) made->setText(text);
+    lexer.antlr4::Lexer::emit(std::move(made));
+    return lexer.token.get();
 }

@@ -8,17 +8,21 @@
 // the text is read from the input stream, as CommonToken reads it, unless
 // it was set (which nothing in the front end does: the origin keeps such a
 // text). OrlinToken::Fits says whether a token's values fit; the lexer makes
-// a CommonToken of one that does not.
+// a CommonToken of one that does not. OrlinTokenMaker makes them in a
+// lexer's emit(): the Orlin lexer's, and the Lua lexer's of the language
+// services.
 
 #include "WritableToken.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
 namespace antlr4 {
 class CharStream;
+class Lexer;
 class TokenSource;
 } // namespace antlr4
 
@@ -72,4 +76,17 @@ private:
     int8_t channel;
     // The origin keeps a text set on the token.
     bool hasText = false;
+};
+
+// The tokens of one lexer: Emit stands for antlr4::Lexer::emit() in the
+// lexer's own emit(), and makes the runtime's CommonToken of a match whose
+// values do not fit. The tokens read their origins here: they must not
+// outlive the maker.
+class OrlinTokenMaker {
+public:
+    // text: the text the lexer's actions set for the token, empty for none.
+    antlr4::Token* Emit(antlr4::Lexer& lexer, const std::string& text);
+
+private:
+    std::deque<OrlinTokenOrigin> origins;
 };

@@ -37,32 +37,42 @@ void LuaLangInterface::Reset() {
     rangeMap.clear();
     spans.clear();
     scopeTree.reset();
-    parse.reset();
+    tokenTypes.clear();
 }
 
 void LuaLangInterface::Parse() {
     if (editor == nullptr) return;
     const std::string& text = editor->GetText();
-    auto next = std::make_unique<LuaParse>(text);
-    LuaLangVisitor visitor;
-    next->Chunk()->accept(&visitor);
-    scopeTree = visitor.TakeRoot();
-    parse = std::move(next);
-    rangeMap.clear();
-    // The gutter's icons are the owner's (breakpoints, the debugger's
-    // current line), none of them this service's: a rebuild for a new width
-    // would wipe a stop's arrow.
-    ComputePositions(text);
-    tokenNodes.assign(parse->Tokens().size(), nullptr);
+    // The last parse's trees and colours go first: a long text's would
+    // stand beside the new ones.
+    Reset();
+    std::vector<StyleRegion>().swap(editor->styleRegions);
+    {
+        // Each statement of the chunk is visited as the parser closes it,
+        // and its parse nodes go.
+        LuaLangVisitor visitor;
+        const LuaParse parse(text, [&visitor](antlr4::ParserRuleContext* statement) {
+            visitor.VisitChunkStatement(statement);
+        });
+        parse.Chunk()->accept(&visitor);
+        scopeTree = visitor.TakeRoot();
+        // The gutter's icons are the owner's (breakpoints, the debugger's
+        // current line), none of them this service's: a rebuild for a new
+        // width would wipe a stop's arrow.
+        ComputePositions(text, parse.Tokens());
+        tokenTypes.reserve(parse.Tokens().size());
+        for (const std::unique_ptr<antlr4::Token>& token : parse.Tokens())
+            tokenTypes.push_back(uint16_t(token->getType()));
+        MarkErrors(parse.Errors());
+    }
+    tokenNodes.assign(tokenTypes.size(), nullptr);
     LookupVars(this, scopeTree.get());
-    MarkErrors();
     Colour();
 }
 
 // The lexer counts code points, decoded as its input stream decodes them.
-void LuaLangInterface::ComputePositions(const std::string& text) {
+void LuaLangInterface::ComputePositions(const std::string& text, const TokenList& tokens) {
     const std::vector<int32_t> starts = CodePointStarts(text);
-    const TokenList& tokens = parse->Tokens();
     spans.clear();
     spans.reserve(tokens.size() * 2);
     for (const std::unique_ptr<antlr4::Token>& token : tokens) {
@@ -73,13 +83,13 @@ void LuaLangInterface::ComputePositions(const std::string& text) {
 
 // A syntax error at the end of the input lies on the EOF token, which has
 // no text: its marker goes on the text's last character.
-void LuaLangInterface::MarkErrors() {
+void LuaLangInterface::MarkErrors(const std::vector<LuaSyntaxError>& errors) {
     ClearDiagnostics(*editor);
     const std::string& text = editor->GetText();
     const int32_t count = int32_t(PositionedTokens());
     const uint32_t warning = SkinColour("warning");
     const uint32_t error = SkinColour("error");
-    for (const LuaSyntaxError& found : parse->Errors()) {
+    for (const LuaSyntaxError& found : errors) {
         TextAnnotation marker;
         if (found.firstToken >= 0 && found.firstToken < count && found.lastToken >= 0 && found.lastToken < count) {
             marker.start = uint64_t(spans[size_t(found.firstToken) * 2]);
@@ -99,7 +109,7 @@ void LuaLangInterface::MarkErrors() {
 }
 
 const char* LuaLangInterface::ClassOf(size_t token) const {
-    const size_t type = parse->Tokens()[token]->getType();
+    const size_t type = tokenTypes[token];
     if (type >= LuaLexer::TSEMI && type <= LuaLexer::T32) return "keyword";
     if (type >= LuaLexer::NORMALSTRING && type <= LuaLexer::LONGSTRING) return "string";
     if (type >= LuaLexer::INT && type <= LuaLexer::HEX_FLOAT) return "knownglobal";

@@ -25,7 +25,10 @@
 class Event;
 class ListBox;
 class LuaGlobalIndex;
-class LuaParse;
+struct LuaSyntaxError;
+namespace antlr4 {
+class Token;
+}
 class ScriptEditor;
 class TTessarline;
 struct lua_State;
@@ -66,8 +69,8 @@ public:
     void AcceptCompletion();
 
 private:
-    void ComputePositions(const std::string& text);
-    void MarkErrors();
+    void ComputePositions(const std::string& text, const std::vector<std::unique_ptr<antlr4::Token>>& tokens);
+    void MarkErrors(const std::vector<LuaSyntaxError>& errors);
     void Colour();
     const char* ClassOf(size_t token) const;
     void Mark(LTokenRange range, uint32_t colour);
@@ -91,7 +94,9 @@ private:
     TTessarlineObject* context = nullptr;
     lua_State* luaState = nullptr;
 
-    std::unique_ptr<LuaParse> parse;
+    // The last parse's token types, every token's: the parse itself, with
+    // its tokens, goes once the scope tree is built.
+    std::vector<uint16_t> tokenTypes;
     std::vector<LNode*> tokenNodes;
     std::unordered_map<uint64_t, LNode*> rangeMap;
     std::unique_ptr<LScopeNode> scopeTree;

@@ -112,9 +112,25 @@ antlrcpp::Any LuaLangVisitor::visitChildren(antlr4::tree::ParseTree* node) {
     return result;
 }
 
-antlrcpp::Any LuaLangVisitor::visitChunk(LuaParser::ChunkContext* context) {
-    root = std::make_unique<LScopeNode>(RangeOf(context));
+void LuaLangVisitor::OpenRoot() {
+    if (root != nullptr) return;
+    root = std::make_unique<LScopeNode>(LTokenRange{-1, -1});
     scopes.push_back(root.get());
+}
+
+void LuaLangVisitor::VisitChunkStatement(antlr4::ParserRuleContext* statement) {
+    OpenRoot();
+    // Below the chunk and its block, as their visit reaches it.
+    depth = 2;
+    statement->accept(this);
+    depth = 0;
+}
+
+antlrcpp::Any LuaLangVisitor::visitChunk(LuaParser::ChunkContext* context) {
+    OpenRoot();
+    const LTokenRange range = RangeOf(context);
+    root->first = range.first;
+    root->last = range.second;
     visitChildren(context);
     return {};
 }

@@ -5,7 +5,9 @@
 // parameter, loop variable and global function name, a field chain for each
 // variable, an assignment or call node for those statements, and the
 // keywords of every block statement. Accepted by a ChunkContext, it leaves
-// the root on its scope stack for the caller to take (TakeRoot).
+// the root on its scope stack for the caller to take (TakeRoot). A parse
+// that hands over the chunk's statements one by one as it closes them
+// (LuaParse) gives each to VisitChunkStatement, then the chunk what is left.
 
 #include "orlin/services/LuaScopeTree.h"
 
@@ -21,6 +23,9 @@ public:
 
     // The root scope after a chunk was visited; null before.
     std::unique_ptr<LScopeNode> TakeRoot();
+    // A statement of the chunk's own block, visited where the chunk's visit
+    // would reach it; the chunk's visit then gives the root its range.
+    void VisitChunkStatement(antlr4::ParserRuleContext* statement);
 
     // A left operand chain of any length is one loop of the parser but one
     // level of the tree per operator: beyond kMaxLuaNesting levels the
@@ -81,6 +86,7 @@ public:
 
 private:
     LScopeNode* Scope() const { return scopes.back(); }
+    void OpenRoot();
     void AddChild(std::unique_ptr<LNode> node);
     void Define(antlr4::tree::TerminalNode* name);
     // A block of the current scope with the keywords that are present, open

@@ -1,6 +1,7 @@
 #include "orlin/services/LuaParse.h"
 
 #include "orlin/frontend/OrlinInputStream.h"
+#include "orlin/frontend/OrlinToken.h"
 #include "orlin/frontend/PredictionCache.h"
 #include "orlin/services/LuaErrorListener.h"
 
@@ -39,7 +40,69 @@ private:
     bool stopped = false;
 };
 
+// Hands each statement of the chunk's own block to the caller once the
+// parser has closed it, and frees its nodes at the parser's next step (the
+// parser still reads the closed context). The nodes made from the block on
+// go to a tracker of the parser's per statement: the one a statement closes
+// holds its nodes and the error nodes the block's recovery added before it,
+// all of them among the block's children from the last statement on.
+class LuaStatementRelease : public antlr4::tree::ParseTreeListener {
+public:
+    LuaStatementRelease(antlr4::Parser& parser_, LuaStatementDone done_)
+        : parser(parser_), done(std::move(done_)) {}
+    ~LuaStatementRelease() override {
+        closed.reset();
+        chunkNodes.reset();
+    }
+
+    void enterEveryRule(antlr4::ParserRuleContext* context) override {
+        closed.reset();
+        if (block != nullptr || context->getRuleIndex() != LuaParser::RuleBlock ||
+            context->parent == nullptr ||
+            static_cast<antlr4::RuleContext*>(context->parent)->getRuleIndex() != LuaParser::RuleChunk)
+            return;
+        block = context;
+        chunkNodes = TakeParserNodes();
+    }
+    void exitEveryRule(antlr4::ParserRuleContext* context) override {
+        closed.reset();
+        if (block == nullptr || context->parent != block || context->getRuleIndex() != LuaParser::RuleStat)
+            return;
+        done(context);
+        block->children.clear();
+        closed = TakeParserNodes();
+    }
+    void visitTerminal(antlr4::tree::TerminalNode*) override { closed.reset(); }
+    void visitErrorNode(antlr4::tree::ErrorNode*) override { closed.reset(); }
+    void ParseEnded() { closed.reset(); }
+
+private:
+    antlr4::tree::ParseTreeTracker TakeParserNodes() {
+        antlr4::tree::ParseTreeTracker taken = std::move(parser.getTreeTracker());
+        parser.getTreeTracker() = antlr4::tree::ParseTreeTracker();
+        return taken;
+    }
+
+    antlr4::Parser& parser;
+    LuaStatementDone done;
+    antlr4::ParserRuleContext* block = nullptr;
+    // The chunk's and the block's, freed with the parse; the statement's
+    // that closed last.
+    antlr4::tree::ParseTreeTracker chunkNodes;
+    antlr4::tree::ParseTreeTracker closed;
+};
+
 namespace {
+
+// The generated lexer with the front end's compact tokens.
+class LuaCompactLexer : public LuaLexer {
+public:
+    using LuaLexer::LuaLexer;
+    antlr4::Token* emit() override { return tokenMaker.Emit(*this, _text); }
+
+private:
+    OrlinTokenMaker tokenMaker;
+};
 
 bool OpensBracket(size_t type) {
     return type == LuaLexer::T7 || type == LuaLexer::T9 || type == LuaLexer::T11;
@@ -75,10 +138,10 @@ void SetLuaPredictionLimit(size_t states) {
     predictionLimit = states;
 }
 
-LuaParse::LuaParse(std::string_view text)
+LuaParse::LuaParse(std::string_view text, LuaStatementDone statementDone)
     : input(std::make_unique<OrlinInputStream>(text)), listener(std::make_unique<LuaErrorListener>()) {
     std::lock_guard<std::mutex> hold(LuaParseLock());
-    lexer = std::make_unique<LuaLexer>(input.get());
+    lexer = std::make_unique<LuaCompactLexer>(input.get());
     lexer->removeErrorListeners();
     tokens = DrainTokens(*lexer);
     stream = std::make_unique<TTokenStream>(lexer.get(), &tokens);
@@ -98,7 +161,12 @@ LuaParse::LuaParse(std::string_view text)
     }
     guard = std::make_unique<LuaNestingGuard>(*parser, *stream);
     parser->addParseListener(guard.get());
+    if (statementDone) {
+        release = std::make_unique<LuaStatementRelease>(*parser, std::move(statementDone));
+        parser->addParseListener(release.get());
+    }
     chunk = parser->chunk();
+    if (release) release->ParseEnded();
     ClearPredictionsOver(*parser->getInterpreter<antlr4::atn::ParserATNSimulator>(), predictionLimit);
 }
 
@@ -110,7 +178,7 @@ const std::vector<LuaSyntaxError>& LuaParse::Errors() const {
 
 LuaLexed::LuaLexed(std::string_view text) : input(std::make_unique<OrlinInputStream>(text)) {
     std::lock_guard<std::mutex> hold(LuaParseLock());
-    lexer = std::make_unique<LuaLexer>(input.get());
+    lexer = std::make_unique<LuaCompactLexer>(input.get());
     lexer->removeErrorListeners();
     tokens = DrainTokens(*lexer);
 }

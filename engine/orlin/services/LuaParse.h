@@ -15,6 +15,12 @@
 // walk recursively) stop the parse there. Either way the error is reported
 // like a syntax error and the tree still covers what was read.
 //
+// A long text's parse tree is never alive whole when the caller takes each
+// statement of the chunk's own block as the parser closes it: its parse
+// nodes are freed at the parser's next step, and the tree keeps the rest
+// (the chunk, its block, a final return). The tokens are the front end's
+// compact ones (OrlinToken.h).
+//
 // The parser's decision tables grow with every new shape of text
 // (PredictionCache.h): a parse that leaves more states in them than the
 // limit empties them before it lets go of the lock. The lexer's tables have
@@ -23,6 +29,7 @@
 #include "orlin/frontend/TTokenStream.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -62,10 +69,16 @@ struct LuaSyntaxError {
 
 class LuaErrorListener;
 class LuaNestingGuard;
+class LuaStatementRelease;
+
+// A statement of the chunk's own block, closed by the parser.
+using LuaStatementDone = std::function<void(antlr4::ParserRuleContext* statement)>;
 
 class LuaParse {
 public:
-    explicit LuaParse(std::string_view text);
+    // statementDone, when given, takes each statement of the chunk's own
+    // block as it closes; the tree no longer holds them afterwards.
+    explicit LuaParse(std::string_view text, LuaStatementDone statementDone = {});
     ~LuaParse();
     LuaParse(const LuaParse&) = delete;
     LuaParse& operator=(const LuaParse&) = delete;
@@ -84,6 +97,7 @@ private:
     std::unique_ptr<TTokenStream> stream;
     std::unique_ptr<LuaErrorListener> listener;
     std::unique_ptr<LuaNestingGuard> guard;
+    std::unique_ptr<LuaStatementRelease> release;
     std::unique_ptr<LuaParser> parser;
     antlr4::ParserRuleContext* chunk = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "CheckedScriptSupport.h"
 #include "OrlinCheck.h"
+#include "ToolProcess.h"
 
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
@@ -11,6 +12,13 @@
 #include "orlin/analysis/SymbolTable.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -325,4 +333,58 @@ TEST(CheckerNamesDeathTest, AFullSymbolTableRefusesMadeUpNamesWithAMessage) {
             std::_Exit(refused ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// The coroutine's class still has a name, its fields none: the search for a
+// free field name ends at the first refusal, and so does the check, with the
+// one message at the coroutine. In a child process, which an alarm ends
+// should the search go on.
+TEST(CheckerNamesDeathTest, ACoroutineWhoseFieldsFindNoNameEndsTheCheckWithOneMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            const OrlinCheckedUnit known =
+                CheckOrlinUnit("class Use {\n int f;\n void Walk(int a) {\n int b = a;\n b += 1;\n }\n}");
+            bool refused = Messages(known).empty();
+            SymbolTable& table = ProcessSymbolTable();
+            for (int i = 0; table.Count() < SymbolTable::kMaxSymbols - 1; ++i)
+                table.Intern("filler" + std::to_string(i));
+            const OrlinCheckedUnit checked =
+                CheckOrlinUnit("class Use {\n int f;\n void Walk(int a) {\n int b = a;\n NextFrame();\n b += "
+                               "1;\n f = b;\n }\n}");
+            refused = refused &&
+                      Messages(checked) == "3: Too many distinct names in scripts (at most 32768): __this\n";
+            std::_Exit(refused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// The tool on a class that holds most of the names the table takes and a
+// coroutine whose 2,000 locals each need a field name beside their own: the
+// names run out while the coroutine is cut. The check ends at once, the
+// table's line logged once and the message printed once, and the status
+// says so.
+TEST(CheckerNames, TheToolEndsACheckThatRunsOutOfNamesWithOneMessage) {
+    std::string script = "class Big {\n";
+    for (int i = 0; i < 28000; ++i)
+        script += "    int f" + std::to_string(i) + ";\n";
+    script += "    void Walk() {\n";
+    for (int i = 0; i < 2000; ++i)
+        script += "        int v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+    script += "        NextFrame();\n    }\n}\n";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tes_orlin_names_" + std::to_string(getpid()) + ".or");
+    std::ofstream(file, std::ios::binary) << script;
+    const ToolRun run =
+        RunToolCommand("timeout 120 " + std::string(TES_ORLIN_TOOL) + " check " + file.string() + " 2>&1");
+    std::filesystem::remove(file);
+    EXPECT_EQ(run.status, 1) << run.output.substr(0, 2000);
+    const std::string message = "Too many distinct names in scripts (at most 32768): __v";
+    const size_t logged = run.output.find(message);
+    ASSERT_NE(logged, std::string::npos) << run.output.substr(0, 2000);
+    const size_t printed = run.output.find(file.string() + ":28002: " + message);
+    EXPECT_NE(printed, std::string::npos) << run.output.substr(0, 2000);
+    // Those two lines are all.
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 2) << run.output.substr(0, 2000);
 }

@@ -144,9 +144,10 @@ TEST(StateMachineNamesDeathTest, AFullSymbolTableIsACompileErrorAndBuildsNoClass
             const size_t classesBefore = ClassDef::LiveCount();
             std::vector<std::unique_ptr<ClassDef>> made = CheckUnitClasses(unit, context);
             const FunctionDef* method = unit.classes[0]->methods[0];
-            const bool refused = Messages(context) == "Too many distinct names in scripts (at most 32768)\n" &&
-                                 made.empty() && method->stateMachine == nullptr &&
-                                 ClassDef::LiveCount() == classesBefore;
+            const bool refused =
+                Messages(context) ==
+                    "Too many distinct names in scripts (at most 32768): orStateMachine7ff00001\n" &&
+                made.empty() && method->stateMachine == nullptr && ClassDef::LiveCount() == classesBefore;
             std::_Exit(refused ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");

@@ -59,15 +59,24 @@ TEST(SymbolTable, AVeryLongNameIsStoredWhole) {
     EXPECT_EQ(table.Intern(name), id);
 }
 
-TEST(SymbolTable, TheNameAfterId32767IsRefusedWithAnError) {
+// The first refusal is the one line: a full table refuses every new name
+// from then on, and an editor checks its scripts on every edit.
+TEST(SymbolTable, TheNameAfterId32767IsRefusedWithOneLineForTheRun) {
     SymbolTable table;
     for (int i = 0; table.Count() < SymbolTable::kMaxSymbols; ++i) table.Intern("n" + std::to_string(i));
     EXPECT_EQ(table.Intern("n0"), 46);
     LogCapture log;
     EXPECT_EQ(table.Intern("OneTooMany"), -1);
-    EXPECT_EQ(table.Refusals(), 1u);
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_EQ(table.Intern("More" + std::to_string(i)), -1);
+    EXPECT_EQ(table.Intern("OneTooMany"), -1);
+    EXPECT_EQ(table.Refusals(), 1002u);
     EXPECT_EQ(table.Count(), SymbolTable::kMaxSymbols);
-    EXPECT_NE(log.Text().find("Too many distinct names"), std::string::npos) << log.Text();
+    const std::string message = "Too many distinct names in scripts (at most 32768): OneTooMany";
+    EXPECT_EQ(table.RefusalMessage(), message);
+    const std::string logged = log.Text();
+    EXPECT_NE(logged.find(message), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("Too many"), logged.rfind("Too many")) << logged;
     EXPECT_STREQ(table.Name(32767), ("n" + std::to_string(32767 - 46)).c_str());
 }
 

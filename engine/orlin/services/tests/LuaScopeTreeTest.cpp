@@ -242,4 +242,78 @@ TEST(LuaScopeTree, LongFieldChainsAreCut) {
     EXPECT_EQ(tree.Indexes().size(), kMaxLuaFieldChain);
 }
 
+// The tree as text: each node's kind, tokens and name or key, its children
+// indented below it; a scope's blocks with their keywords after them.
+void Describe(const LNode* node, int depth, std::string& out) {
+    out += std::string(size_t(depth) * 2, ' ') + std::to_string(int(node->kind)) + " " +
+           std::to_string(node->first) + "-" + std::to_string(node->last);
+    if (node->kind == kLVar || node->kind == kLVarDef) out += " " + static_cast<const LVarNode*>(node)->name;
+    if (node->kind == kLIndex) out += " ." + static_cast<const LIndexNode*>(node)->key;
+    if (node->kind == kLFuncCall) out += " '" + static_cast<const LFuncCallNode*>(node)->stringArgument + "'";
+    out += "\n";
+    std::vector<LNode*> below;
+    Tree::Collect(const_cast<LNode*>(node), below);
+    for (LNode* child : below) {
+        if (child == node || child->parent != node) continue;
+        Describe(child, depth + 1, out);
+    }
+    if (node->kind != kLScope) return;
+    for (const auto& block : static_cast<const LScopeNode*>(node)->blocks) {
+        out += std::string(size_t(depth) * 2 + 2, ' ') + "block " + std::to_string(block->first) + "-" +
+               std::to_string(block->last) + (block->function ? " function" : "");
+        for (const LTokenRange& keyword : block->keywords)
+            out += " " + std::to_string(keyword.first);
+        out += "\n";
+    }
+}
+
+std::string Described(const LScopeNode* root) {
+    std::string out;
+    if (root != nullptr) Describe(root, 0, out);
+    return out;
+}
+
+// A long text's parse hands each statement of the chunk over as it closes
+// and frees it: the tree built so, with the chunk's visit after, is the one
+// a visit of the whole parse tree builds, broken texts and a final return
+// included, and the parse tree keeps none of those statements.
+TEST(LuaScopeTree, AChunkVisitedStatementByStatementGivesTheSameTree) {
+    const char* const texts[] = {
+        "local x = 1 x = x + 1 print(x)",
+        "local function f(a, b) return a .. b end f('s', 2) t.k.m = f",
+        "function a.b:c(p) local q = p; if q then return self end end",
+        "for i = 1, 3 do while i do break end end for k, v in pairs(t) do print(k, v) end",
+        "x = 1; ; y = { a = 1, [2] = function() return x end } return y",
+        "do local z = 1 end repeat z = z + 1 until z > 3 goto done ::done::",
+        "x = = 1 local y = f( print(y) end end",
+        "local",
+        "return",
+        "",
+    };
+    for (const char* text : texts) {
+        LuaParse whole(text);
+        LuaLangVisitor wholeVisitor;
+        whole.Chunk()->accept(&wholeVisitor);
+        const std::unique_ptr<LScopeNode> wholeRoot = wholeVisitor.TakeRoot();
+        LookupVars(nullptr, wholeRoot.get());
+
+        LuaLangVisitor earlyVisitor;
+        size_t handed = 0;
+        LuaParse early(text, [&](antlr4::ParserRuleContext* statement) {
+            ++handed;
+            earlyVisitor.VisitChunkStatement(statement);
+        });
+        early.Chunk()->accept(&earlyVisitor);
+        const std::unique_ptr<LScopeNode> earlyRoot = earlyVisitor.TakeRoot();
+        LookupVars(nullptr, earlyRoot.get());
+
+        EXPECT_EQ(Described(earlyRoot.get()), Described(wholeRoot.get())) << text;
+        EXPECT_EQ(early.Errors().size(), whole.Errors().size()) << text;
+        auto* block = static_cast<LuaParser::ChunkContext*>(whole.Chunk())->block();
+        EXPECT_EQ(handed, block != nullptr ? block->stat().size() : 0u) << text;
+        auto* earlyBlock = static_cast<LuaParser::ChunkContext*>(early.Chunk())->block();
+        EXPECT_TRUE(earlyBlock == nullptr || earlyBlock->stat().empty()) << text;
+    }
+}
+
 } // namespace
