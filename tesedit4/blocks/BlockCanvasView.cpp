@@ -5,7 +5,7 @@
 #include "blocks/BlockEditor.h"
 #include "blocks/BlockPinTypes.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"

@@ -4,7 +4,7 @@
 
 #include "blocks/BlockEditor.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"

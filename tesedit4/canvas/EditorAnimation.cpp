@@ -3,7 +3,7 @@
 
 #include "canvas/EditorAnimation.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "animation/BonesSystem.h"
 #include "animation/model/T3DModel.h"

@@ -1,7 +1,7 @@
 // Playback, seeking, the view modes and the enable rule of every tool.
 
 #include "canvas/EditorAnimation.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"

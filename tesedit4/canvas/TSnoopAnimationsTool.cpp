@@ -1,5 +1,5 @@
 #include "canvas/TSnoopAnimationsTool.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include <algorithm>
 

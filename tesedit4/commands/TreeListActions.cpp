@@ -1,7 +1,6 @@
 #include "commands/TreeListActions.h"
 
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "commands/GeneratedNames.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -10,6 +9,7 @@
 #include "data/store/TTessarline.h"
 #include "datalayer/ActionDefinitions.h"
 #include "datalayer/ActionLabels.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorOptions.h"
 #include "datalayer/EditorTranslation.h"

@@ -1,5 +1,6 @@
 #include "componenteditors/TesComponentControl.h"
-#include "commands/EditCommand.h"
+#include "commands/CreateObjectWith.h"
+#include "datalayer/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "canvas/ComponentData.h"

@@ -57,9 +57,8 @@ public:
     uint64_t ListOrder() const { return listOrder; }
 
     // The link's object and field set to the value, as one setValue of the
-    // typed edit door. They are the door's (commands/DataLinkWrites.cpp),
-    // over the data layer: a command text is made by the door's makers
-    // alone.
+    // typed edit door (EditCommand.h, DataLinkWrites.cpp): a command text is
+    // made by the door's makers alone.
     void SetLinkValue(const TTesObjRef& value) const;
     void SetStringValue(const wxString& value) const;
     void SetBoolValue(bool value) const;

@@ -1,5 +1,5 @@
 #include "fieldcontrols/TesColorCtrl.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"

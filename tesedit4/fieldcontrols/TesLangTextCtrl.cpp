@@ -1,5 +1,5 @@
 #include "fieldcontrols/TesLangTextCtrl.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "commands/CmdTextUpdate.h"

@@ -1,6 +1,6 @@
 #include "fieldcontrols/TesPathCtrl.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "data/schema/GameTables.h"

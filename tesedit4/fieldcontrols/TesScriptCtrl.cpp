@@ -1,5 +1,5 @@
 #include "fieldcontrols/TesScriptCtrl.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "application/MainFrame.h"
 #include "application/ScriptBreakpoints.h"

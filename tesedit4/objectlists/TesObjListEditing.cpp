@@ -4,10 +4,10 @@
 #include "objectlists/TesObjListCtrl.h"
 
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"

@@ -7,9 +7,9 @@
 
 #include "application/FindObjectAtPoint.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "render/renderer/TRenderer.h"

@@ -1,6 +1,6 @@
 #include "panels/EditorActionProperties.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "commands/GeneratedNames.h"

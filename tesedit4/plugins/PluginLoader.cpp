@@ -9,13 +9,14 @@
 #include <set>
 #include <vector>
 
-#include "commands/EditCommand.h"
+#include "commands/CreateObjectWith.h"
 #include "componenteditors/ScriptClassQueries.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTessarlineObject.h"
 #include "datalayer/ActionPartRows.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/TDefinitionNode.h"

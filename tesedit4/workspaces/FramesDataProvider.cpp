@@ -1,6 +1,6 @@
 #include "workspaces/FramesDataProvider.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"

@@ -8,7 +8,7 @@
 #include "blocks/BlockPinTypes.h"
 #include "blocks/BlocksCanvas.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "lua/TCommand.h"
 #include "orlin/library/LibraryUnits.h"
 

@@ -6,7 +6,7 @@
 #include "BlockFixture.h"
 #include "commands/CommandGroup.h"
 #include "commands/CopyPasteCommands.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "files/ProjectFiles.h"
 #include "lua/TCommand.h"
 

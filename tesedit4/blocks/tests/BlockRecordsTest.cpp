@@ -4,7 +4,7 @@
 
 #include "BlockFixture.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "lua/TCommand.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 
 #include "CommandsFixture.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 

@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/TDataLink.h"
 #include "lua/TScriptValue.h"

@@ -3,7 +3,7 @@
 
 #include "FieldsFixture.h"
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorTranslation.h"
 #include "fieldcontrols/FieldDialogs.h"
 #include "fieldcontrols/TesActionLinkCtrl.h"

@@ -5,7 +5,7 @@
 #include "../../window/tests/EditorFixture.h"
 
 #include "application/ScriptBreakpoints.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "debug/TDebugServer.h"
 #include "fieldcontrols/TesScriptCtrl.h"
 #include "lua/CommandSystem.h"

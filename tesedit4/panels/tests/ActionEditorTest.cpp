@@ -8,7 +8,7 @@
 #include "ActionEditorFixture.h"
 
 #include "application/FindObjectAtPoint.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "fieldcontrols/ActionCommandSelector.h"
 #include "panels/ActionLinkChoices.h"
 #include "platform/TConfigFile.h"

@@ -5,7 +5,7 @@
 
 #include "PanelFixture.h"
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "fieldcontrols/TesPointCtrl.h"
 #include "window/TesSpinCtrl.h"
 #include "window/TesTextCtrl.h"

@@ -6,7 +6,7 @@
 
 #include "EditorFixture.h"
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorOptions.h"
 #include "lua/CommandSystem.h"
 #include "ui/toolkit/Buttons.h"

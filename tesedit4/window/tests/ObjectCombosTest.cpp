@@ -5,7 +5,7 @@
 
 #include "EditorFixture.h"
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorUtilities.h"
 #include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValidLinks.h"

@@ -2,7 +2,7 @@
 // text here, so every text is quoted and every number formatted the one
 // way, and runs it through the one runner: the command lands in the undo
 // queue, and undo gives the saved bytes back. How commands make one step,
-// and what the step reads as, is the undo scope's (CommandGroup.h).
+// and what the step reads as, is the undo scope's (commands/CommandGroup.h).
 #pragma once
 
 #include <cstdint>
@@ -128,11 +128,3 @@ private:
 // layer.
 using TCommandRunner = std::function<bool(const wxString& text, TScriptValue** result)>;
 void SetCommandRunner(TCommandRunner runner);
-
-// A new object with its first field values, as one undo step: the values go
-// in by command, never straight into the store, so undo removes the object
-// and redo brings it back whole. Empty when the object could not be made;
-// a value refused leaves the object made and logs the refusal.
-TTesObjRef CreateObjectWith(int32_t table, const TTesObjRef& parent, int32_t field,
-                            const std::vector<std::pair<int32_t, TCommandValue>>& values,
-                            const wxString& caption = wxString());

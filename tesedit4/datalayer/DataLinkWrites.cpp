@@ -1,7 +1,7 @@
 // A data link's value setters, kept with the door they go through: the data
 // layer beneath the commands builds no command text.
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/TDataLink.h"
 #include "platform/Geometry.h"
 #include "platform/wxFileName.h"

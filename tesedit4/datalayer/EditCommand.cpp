@@ -1,6 +1,5 @@
-#include "commands/EditCommand.h"
-#include "commands/CommandGroup.h"
 
+#include "datalayer/EditCommand.h"
 #include <cstdio>
 #include <string>
 
@@ -282,15 +281,4 @@ TTesObjRef TEditCommand::RunForObject() const {
 
 void SetCommandRunner(TCommandRunner runner) {
     Runner() = std::move(runner);
-}
-
-TTesObjRef CreateObjectWith(int32_t table, const TTesObjRef& parent, int32_t field,
-                            const std::vector<std::pair<int32_t, TCommandValue>>& values,
-                            const wxString& caption) {
-    CommandGroup group(caption);
-    const TTesObjRef created = TEditCommand::CreateObject(table, parent, field).RunForObject();
-    if (created.IsEmpty()) return created;
-    for (const auto& [valueField, value] : values)
-        TEditCommand::SetValue(created, valueField, value).Run();
-    return created;
 }
