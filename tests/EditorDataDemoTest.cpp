@@ -62,7 +62,7 @@ TEST(EditorDataDemo, BindingsTakeTheirNoticesAndTheUnchangedProjectSavesAsItWasR
     ASSERT_FALSE(scenes.empty());
 
     std::vector<std::string> commands;
-    SetCommandRunner([&commands](const wxString& text, TScriptValue**) {
+    SetCommandRunner([&commands](const wxString& text, TScriptValue**, int32_t, const wxString&) {
         commands.push_back(text.ToUtf8());
         return true;
     });

@@ -5,6 +5,7 @@
 #include "canvas/SpriteText.h"
 #include "commands/CommandGroup.h"
 #include "datalayer/EditCommand.h"
+#include "datalayer/ValueWriters.h"
 
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"
@@ -37,11 +38,6 @@ bool ParseWholeInt(const wxString& text, int32_t& out) {
     return true;
 }
 
-// The property frame's AnimationFrameIndex by command; whether it ran.
-bool SetFrameIndex(const TTesObjRef& frame, int32_t index) {
-    return TEditCommand::SetValue(frame, xn::AnimationFrameIndex, TCommandValue::Int(index)).Run();
-}
-
 // The frame's walk step, property frame and picture go; the property frames
 // after it move one place down.
 void DeleteFrame(const TTesObjRef& object, int32_t f) {
@@ -55,7 +51,7 @@ void DeleteFrame(const TTesObjRef& object, int32_t f) {
         if (index == f)
             TEditCommand::DeleteObject(frame).Run();
         else if (index > f)
-            SetFrameIndex(frame, index - 1);
+            RunSetValueCommand(frame, xn::AnimationFrameIndex, index - 1);
     }
     TEditCommand::RemoveValue(object, xn::AnimationSprites, f).Run();
 }
@@ -234,7 +230,7 @@ void EditorAnimation::OnFrameDragged(int32_t t) {
                 moved = e - 1;
             else if (t <= e && e < c)
                 moved = e + 1;
-            if (moved != e) SetFrameIndex(frame, moved);
+            if (moved != e) RunSetValueCommand(frame, xn::AnimationFrameIndex, moved);
         }
         if (!model) TEditCommand::RemoveValue(object, xn::AnimationSprites, t < c ? c + 1 : c, true).Run();
     }

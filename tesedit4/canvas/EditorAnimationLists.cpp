@@ -6,6 +6,7 @@
 #include "canvas/SpriteText.h"
 #include "commands/CommandGroup.h"
 #include "datalayer/EditCommand.h"
+#include "datalayer/ValueWriters.h"
 
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"
@@ -174,8 +175,7 @@ void EditorAnimation::OnPauseChanged(int32_t value) {
     if (k < 0) return;
     if (k >= int32_t(pauses.size())) {
         pauses.resize(size_t(k) + 1, -1);
-        TEditCommand::SetValue(object, xn::AnimationPauses, TCommandValue::ListOf(pauses, TCommandValue::Int))
-            .Run();
+        RunSetIntListCommand(object, xn::AnimationPauses, pauses);
     }
     TEditCommand::SetElement(object, xn::AnimationPauses, TCommandValue::Int(value), k).Run();
 }
@@ -214,7 +214,7 @@ void EditorAnimation::AddFrameCommands(const TSprite& sprite, const TTesObjRef& 
     for (const TTesObjRef& other : frames) {
         const int32_t g = other.GetInt(xn::AnimationFrameIndex);
         if (other == frame || g < index) continue;
-        TEditCommand::SetValue(other, xn::AnimationFrameIndex, TCommandValue::Int(g + 1)).Run();
+        RunSetValueCommand(other, xn::AnimationFrameIndex, g + 1);
     }
     const TTesObjRef played = animation != nullptr ? animation->GetAnimationRef() : object;
     TFloatList steps;

@@ -60,7 +60,9 @@ private:
     bool closed = false;
     bool outermost = false;
     // A group of the old kind left open before the scope: the commands join
-    // it, and its owner closes it.
+    // it, and its owner closes it. Only a value writer given mark 1
+    // (datalayer/ValueWriters.h) opens one, and then its caller closes it
+    // with mark 2 or CloseCommandGroup; no view opens one.
     bool joinsOpenGroup = false;
     // The queue serial of the scope's first command.
     uint64_t firstSerial = 0;

@@ -1,5 +1,5 @@
-
 #include "datalayer/EditCommand.h"
+
 #include <cstdio>
 #include <string>
 
@@ -23,9 +23,9 @@ TCommandRunner& Runner() {
     return runner;
 }
 
-bool RunCommandText(const wxString& text, TScriptValue** result) {
-    if (Runner()) return Runner()(text, result);
-    return ExecuteCommandString(text, result, kMarkNone, wxString());
+bool RunCommandText(const wxString& text, TScriptValue** result, int32_t mark, const wxString& caption) {
+    if (Runner()) return Runner()(text, result, mark, caption);
+    return ExecuteCommandString(text, result, mark, caption);
 }
 
 // The C library's printf forms, whatever the locale's decimal mark.
@@ -265,17 +265,17 @@ TEditCommand TEditCommand::AuthorText(const wxString& typed) {
     return TEditCommand(false, typed);
 }
 
-bool TEditCommand::Run(TScriptValue** result) const {
+bool TEditCommand::Run(TScriptValue** result, int32_t mark, const wxString& caption) const {
     if (refused) {
         Log(1, L"The command names no object and was not run: %s", text.wc_str());
         return false;
     }
-    return RunCommandText(text, result);
+    return RunCommandText(text, result, mark, caption);
 }
 
-TTesObjRef TEditCommand::RunForObject() const {
+TTesObjRef TEditCommand::RunForObject(int32_t mark) const {
     TScriptValue* result = nullptr;
-    if (!Run(&result) || !result || result->Kind() != kScriptObject) return TTesObjRef();
+    if (!Run(&result, mark) || !result || result->Kind() != kScriptObject) return TTesObjRef();
     return result->GetObject();
 }
 

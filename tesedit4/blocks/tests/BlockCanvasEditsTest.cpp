@@ -186,7 +186,7 @@ TEST_F(BlockCanvasEdits, ANewBlockComesBackWholeOnRedo) {
 
 TEST_F(BlockCanvasEdits, AFailedCreationMakesNothingAndClosesTheGroup) {
     Load();
-    SetCommandRunner([](const wxString&, TScriptValue**) { return false; });
+    SetCommandRunner([](const wxString&, TScriptValue**, int32_t, const wxString&) { return false; });
     EXPECT_EQ(canvas.MakeBlock(BlockKindClass, {0, 0}), nullptr);
     EXPECT_TRUE(canvas.blocks.empty());
     EXPECT_FALSE(CommandGroup::Open());

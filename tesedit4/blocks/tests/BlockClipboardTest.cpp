@@ -78,9 +78,9 @@ TEST_F(BlockClipboard, TheCopyTextNamesTheSelectedBlocksInListOrder) {
     };
     const Case cases[] = {{{true, false, true}, "02"}, {{false, true, false}, "1"}, {{false, false, false}, ""}};
     std::vector<std::string> commands;
-    SetCommandRunner([&](const wxString& text, TScriptValue** out) {
+    SetCommandRunner([&](const wxString& text, TScriptValue** out, int32_t mark, const wxString& caption) {
         commands.push_back(text.ToUtf8());
-        return ExecuteCommandString(text, out, 0, L"");
+        return ExecuteCommandString(text, out, mark, caption);
     });
     for (const Case& c : cases) {
         std::string expected = "copyObjects({";

@@ -112,7 +112,7 @@ TEST_F(BlockRecords, AWriteBackSendsPositionAndLinksOfTheBlock) {
     ASSERT_EQ(block->ObjectId(), 12);
     block->position = {40, 96};
     std::vector<std::string> sent;
-    SetCommandRunner([&](const wxString& text, TScriptValue**) {
+    SetCommandRunner([&](const wxString& text, TScriptValue**, int32_t, const wxString&) {
         sent.push_back(text.ToUtf8());
         return true;
     });
@@ -172,7 +172,7 @@ TEST_F(BlockRecords, AFailedCommandIsLoggedAndTheRecordKeepsItsState) {
     Add(BlockKindAssign);
     std::unique_ptr<BlockEditor> block = Record(0);
     block->position = {70, 80};
-    SetCommandRunner([](const wxString& text, TScriptValue** out) {
+    SetCommandRunner([](const wxString& text, TScriptValue** out, int32_t, const wxString&) {
         if (text.ToUtf8().find("VBlockPosition") != std::string::npos)
             return ExecuteCommandString(L"setValue(", out, 0, L"");
         return ExecuteCommandString(text, out, 0, L"");

@@ -1,14 +1,12 @@
-// The runner under the typed door: the text alone reaches it, a data
-// link's setters write the texts the value writers wrote, a made object
-// comes back from its result, texts of any bytes arrive in Lua unchanged,
-// and without a command layer the text is logged as failed.
+// The runner under the typed door: a made object comes back from its
+// result, texts of any bytes arrive in Lua unchanged, and without a command
+// layer the text is logged as failed. The value writers' texts are
+// ValueWritersTest's.
 
 #include <lua.hpp>
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,11 +16,9 @@
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
-#include "datalayer/TDataLink.h"
 #include "lua/TScriptValue.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
-#include "platform/wxFileName.h"
 #include "platform/wxString.h"
 
 namespace {
@@ -37,7 +33,7 @@ protected:
         root = std::make_unique<TTessarlineGame>();
         SetTessarline(root.get());
         scene = root->CreateObject(eScenes, root->GetGameObject(), xn::GameSceneLinks, true);
-        SetCommandRunner([this](const wxString& text, TScriptValue** result) {
+        SetCommandRunner([this](const wxString& text, TScriptValue** result, int32_t, const wxString&) {
             commands.push_back(text.ToUtf8());
             if (result) *result = &lastResult;
             return true;
@@ -68,44 +64,6 @@ TEST_F(CommandRunner, TheObjectMadeComesBackFromTheResult) {
     lastResult.SetInt(3);
     EXPECT_TRUE(TEditCommand::CreateObject(eObjects, scene, xn::SceneObjects).RunForObject().IsEmpty())
         << "a result that is no object gives none";
-}
-
-// A bound control's setters: each one setValue of the link's object and
-// field, as the value writers wrote it.
-TEST_F(CommandRunner, ALinksSettersWriteTheTextsOfTheValueWriters) {
-    TDataLink* link = new TDataLink(scene, xn::SceneIsMenu);
-    const TTesObjRef any = root->GetAnyObject();
-    const std::vector<float> floats = {0.5f, 2.0f};
-    const std::vector<int32_t> ints = {1, -2};
-    const std::vector<TRect> rects = {TRect(1, 2, 3, 4), TRect(5, 6, 7, 8)};
-    const std::vector<TUtf8String> texts = {TUtf8String::FromCStr("a%d"), TUtf8String::FromCStr("b")};
-    const std::pair<std::function<void()>, std::string> cases[] = {
-        {[&] { link->SetIntValue(-12); }, "setValue(VSceneIsMenu,-12,'(4,0)')"},
-        {[&] { link->SetFloatValue(0.5f); }, "setValue(VSceneIsMenu,0.5,'(4,0)')"},
-        {[&] { link->SetFloatList(floats); }, "setValue(VSceneIsMenu,{0.500000,2.000000},'(4,0)')"},
-        {[&] { link->SetBoolValue(true); }, "setValue(VSceneIsMenu,true,'(4,0)')"},
-        {[&] { link->SetIntList(std::vector<int32_t>()); }, "setValue(VSceneIsMenu,{},'(4,0)')"},
-        {[&] { link->SetStringList(std::vector<TUtf8String>()); }, "setValue(VSceneIsMenu,{},'(4,0)')"},
-        {[&] { link->SetRectList(std::vector<TRect>()); }, "setValue(VSceneIsMenu,{},'(4,0)')"},
-        {[&] { link->SetIntList(ints); }, "setValue(VSceneIsMenu,{1,-2},'(4,0)')"},
-        {[&] { link->SetRectValue(TRect(1, 2, 3, 4)); },
-         "setValue(VSceneIsMenu,{x=1,y=2,width=3,height=4},'(4,0)')"},
-        {[&] { link->SetRectList(rects); },
-         "setValue(VSceneIsMenu,{{x=1,y=2,width=3,height=4},{x=5,y=6,width=7,height=8}},'(4,0)')"},
-        {[&] { link->SetPointValue(wxPoint(-3, 9)); }, "setValue(VSceneIsMenu,{x=-3,y=9},'(4,0)')"},
-        {[&] { link->SetLinkValue(TTesObjRef()); }, "setValue(VSceneIsMenu,'(-1,-1)','(4,0)')"},
-        {[&] { link->SetLinkValue(any); }, "setValue(VSceneIsMenu,'(-2,-2)','(4,0)')"},
-        {[&] { link->SetStringValue(L"50% 'off' \\ ]]"); },
-         "setValue(VSceneIsMenu,\"50% 'off' \\\\ ]]\",'(4,0)')"},
-        {[&] { link->SetStringList(texts); }, "setValue(VSceneIsMenu,{\"a%d\",\"b\"},'(4,0)')"},
-        {[&] { link->SetPathValue(wxFileName(L"pictures\\a.png")); },
-         "setValue(VSceneIsMenu,\"pictures/a.png\",'(4,0)')"},
-    };
-    for (const auto& [write, text] : cases) {
-        write();
-        EXPECT_EQ(Last(), text);
-    }
-    TDataLink::Delete(link);
 }
 
 // Lua's own reading of the written text: the command's argument.

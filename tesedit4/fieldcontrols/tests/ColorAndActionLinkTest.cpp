@@ -115,7 +115,7 @@ TEST_F(ColorFieldTest, AChangeCallbackJoinsTheStepAndHearsTheObject) {
 
 TEST_F(ColorFieldTest, AFailedWriteShowsTheStoredColourAgain) {
     Bind(xn::FontColor);
-    SetCommandRunner([](const wxString&, TScriptValue**) { return false; });
+    SetCommandRunner([](const wxString&, TScriptValue**, int32_t, const wxString&) { return false; });
     field->GetPicker()->SetColor(0x0000FF);
     field->ApplyToData();
     SetCommandRunner({});

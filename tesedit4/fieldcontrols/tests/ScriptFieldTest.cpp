@@ -41,10 +41,11 @@ protected:
         EditorDataTest::SetUp();
         script = Make(eScripts, "Door");
         script.SetStringWx(xn::ScriptScript, L"local a = 1<br/>print(a)<br/>return a", 0);
-        SetCommandRunner([this](const wxString& text, TScriptValue** out) {
-            commands.push_back(text.ToUtf8());
-            return ExecuteCommandString(text, out, 0, L"");
-        });
+        SetCommandRunner(
+            [this](const wxString& text, TScriptValue** out, int32_t mark, const wxString& caption) {
+                commands.push_back(text.ToUtf8());
+                return ExecuteCommandString(text, out, mark, caption);
+            });
         field = new TesScriptCtrl;
         root->AddChild(field);
         field->SetRect({10, 10, 500, 300});
