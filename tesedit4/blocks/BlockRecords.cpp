@@ -104,6 +104,8 @@ void BlockEditor::Store() {
     if (editor != nullptr) editor->regeneratePending = true;
 }
 
+// A direct write, no command: the links change within a larger edit (a pin
+// connected or cut), whose own commands are the undo step.
 void BlockEditor::StoreDirect() {
     if (editor != nullptr) editor->NoteChange();
     std::string text;

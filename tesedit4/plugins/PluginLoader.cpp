@@ -163,6 +163,8 @@ public:
         }
         m_switchOff = true;
         if (RunScripts(plugin, name, folder, files, editorLua, config, error)) return true;
+        // A direct write, no command: the loader switches a failed plug-in
+        // off, which is no edit of the author's to undo.
         if (m_switchOff) plugin.SetBool(xn::PluginActive, false, TTessarlineObject::kSetChanged);
         return false;
     }

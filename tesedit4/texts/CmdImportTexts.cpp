@@ -76,6 +76,8 @@ bool CmdImportTexts::Undo() {
     return Write(false);
 }
 
+// The import writes the store directly, text by text; this step, made by
+// hand from what it changed, lets one undo take the whole import back.
 int32_t RunImportAsCommand(TTessarline& root, const std::function<int32_t()>& import) {
     std::unordered_map<int32_t, TBefore> before = TextsNow(root);
     const int32_t result = import();

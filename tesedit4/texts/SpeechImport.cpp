@@ -356,6 +356,8 @@ void ApplySpeechImports(TTessarline& root, const std::vector<TSpeechAssignment>&
         }
         if (assignment.setPath) entry->sound = TUtf8String::FromCStr(assignment.path.ToUtf8().c_str());
         TTesObjRef text = assignment.text;
+        // A direct write, no command: the files are copied already, and a
+        // path an undo took back would name a file no text uses.
         text.SetRecordList(xn::TextTextLanguages, records, TTessarlineObject::kSetQuiet);
         changed = true;
     }

@@ -555,7 +555,8 @@ void ImportTextEntry(TTessarline& root, int32_t textId, const std::string& text,
     }
     if (setText) entry->text = TUtf8String::FromCStr(text.c_str());
     if (setSpeech) entry->sound = TUtf8String::FromCStr(speechFile.c_str());
-    // Views bound to the text redraw from the change notice; no undo step.
+    // A direct write, no command per text: the whole import is one undo
+    // step, made by RunImportAsCommand; bound views redraw from the notice.
     object.SetRecordList(xn::TextTextLanguages, records, TTessarlineObject::kSetChanged);
 }
 
