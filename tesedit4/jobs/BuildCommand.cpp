@@ -96,15 +96,7 @@ void SetTextField(const TTesObjRef& game, int32_t field, const wxString& text) {
 // and the options. A value as it is stored writes nothing.
 void WriteBuildChoices(const DlgBuild& dialog, bool building, const TTesObjRef& game) {
     const CommandGroup step(FilledCaption("CmdBuildSettings%s", ObjectCaption(game)));
-    const TStringList rules = dialog.BuildRules();
-    TStringList stored;
-    game.GetStrings(xn::GameBuildRules, stored);
-    if ((building || dialog.RulesEdited()) && !DlgBuild::SameRules(rules, stored))
-        TEditCommand::SetValue(
-            game, xn::GameBuildRules,
-            TCommandValue::ListOf(rules,
-                                  [](const TUtf8String& rule) { return TCommandValue::Text(rule.ToWx()); }))
-            .Run();
+    if (building || dialog.RulesEdited()) dialog.StoreBuildRules(game);
     if (!building) return;
     const std::string output = dialog.GetOutputPath();
     SetTextField(game, xn::GameComposedFile, wxString::FromUtf8(output.data(), output.size()));

@@ -240,6 +240,21 @@ TEST_F(BuildDialogTest, ASeparateBoxSetsItsRowButNotTheOtherWayRound) {
     dialog->Close(0);
 }
 
+// The rules grid goes into the game by one command, and only when it
+// differs from what is stored.
+TEST_F(BuildDialogTest, StoringTheRulesWritesTheGridOnceAndOnlyWhenItDiffers) {
+    DlgBuild* dialog = Open();
+    dialog->GetRulesGrid()->SetCellCheck(1, 2, false);
+    dialog->StoreBuildRules(game);
+    EXPECT_EQ(Rules(game), Strings(dialog->BuildRules()));
+    EXPECT_EQ(Queued(), 1u);
+    dialog->StoreBuildRules(game);
+    EXPECT_EQ(Queued(), 1u) << "the stored rules are written again by nothing";
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_TRUE(Rules(game).empty());
+    dialog->Close(0);
+}
+
 TEST_F(BuildDialogTest, TheOptionGridKeepsCommonSettingsAcrossPlatforms) {
     game.SetStringWx(xn::GameBuildOptions, wxString::FromCStr("12;general/webp;5;False;"), 2);
     DlgBuild* dialog = Open();
