@@ -205,7 +205,7 @@ bool StoreDirectly(const soundengine::AudioBus& bus, const TTesObjRef& object) {
     std::string settings;
     std::vector<TObjectId> ids;
     if (!soundengine::SerializeBusSettings(bus, settings, ids)) return false;
-    const wxString id = ObjectIdText(object);
+    const wxString id = object.IdText();
     const wxString escaped = wxString::FromStdString(EscapeLuaString(settings));
     const bool first =
         ExecuteCommandString(L"setValue(VAudioBusSettings,'" + escaped + L"','" + id + L"')", nullptr, 1, wxString());

@@ -136,7 +136,7 @@ void WriteValue(SaveWalk& walk, int value, int type, TTesObjRef& entry, int32_t 
     case LUA_TUSERDATA: {
         TTesObjRef object;
         if (TestObjectArg(L, value) != nullptr) ToObjectRef(L, value, object);
-        text = ObjectIdText(object).ToUtf8();
+        text = object.IdText().ToUtf8();
         break;
     }
     case LUA_TFUNCTION:

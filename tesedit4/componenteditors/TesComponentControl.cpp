@@ -17,7 +17,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/FieldDialogs.h"
-#include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TScriptValue.h"
 #include "platform/Log.h"
@@ -138,7 +137,7 @@ TTesObjRef TesComponentControl::Create(const TTesObjRef& owner, const TComponent
     // The command would make a component that belongs to nothing.
     if (owner.IsEmpty()) return TTesObjRef();
     const TTesObjRef created = CreateObjectWith(eComponents, owner, fieldId, values);
-    if (created.IsEmpty()) Log(1, L"No component was created for %s.", ObjectIdText(owner).wc_str());
+    if (created.IsEmpty()) Log(1, L"No component was created for %s.", owner.IdText().wc_str());
     return created;
 }
 

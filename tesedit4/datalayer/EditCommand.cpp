@@ -40,7 +40,7 @@ wxString Field(int32_t field) {
 }
 
 wxString Id(const TTesObjRef& object) {
-    return L"'" + ObjectIdText(object) + L"'";
+    return L"'" + object.IdText() + L"'";
 }
 
 // A new object with no owner belongs to the game, as the command layer

@@ -42,6 +42,11 @@ const TObjectId& TTesObjRef::GetRef() const {
     return m_object ? m_object->GetRef() : empty;
 }
 
+wxString TTesObjRef::IdText() const {
+    const TObjectId id = IsAnyObject() ? TObjectId(-2, -2) : GetRef();
+    return wxString::Format(L"(%d,%d)", id.tableIndex, id.objectId);
+}
+
 TTesObjRef TTesObjRef::GetParent() const {
     return TTesObjRef(m_object ? m_object->GetParent() : nullptr);
 }

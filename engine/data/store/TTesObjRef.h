@@ -83,6 +83,10 @@ public:
     bool SetName(const TUtf8String& name);
     const TUtf8String& GetName() const;
     wxString GetNamePath(int32_t depth) const;
+    // The text "(%d,%d)" of the table index and the object id, by which
+    // commands and scripts name the object: (-2,-2) for the any-object,
+    // whose own pair names no object, and (-1,-1) for none.
+    wxString IdText() const;
     void SetMarked(bool on);
     int32_t GetStamp() const { return m_object ? m_object->GetStamp() : -1; }
     void SetStamp(int32_t stamp);

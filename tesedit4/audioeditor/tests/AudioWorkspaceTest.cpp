@@ -12,7 +12,6 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "lua/CommandSystem.h"
-#include "lua/ObjectReferences.h"
 #include "lua/TCommandQueue.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "platform/TMutex.h"
@@ -117,7 +116,7 @@ TEST_F(AudioWorkspaceTest, AChangeFromElsewhereRebuildsThePageItsOwnWritesDoNot)
     ASSERT_NE(first, nullptr);
     const auto store = [&](const char* volume) {
         const std::string command = std::string("setValue(VAudioBusSettings,\"[{'type':'mixer','volume':") + volume +
-                                    "}]\",'" + ObjectIdText(strip).ToUtf8() + "')";
+                                    "}]\",'" + strip.IdText().ToUtf8() + "')";
         ASSERT_TRUE(ExecuteCommandString(wxString::FromStdString(command), nullptr, 0, wxString()));
         DispatchLinkEvents();
     };

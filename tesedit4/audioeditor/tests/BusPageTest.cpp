@@ -88,7 +88,7 @@ protected:
     }
 
     static void StoreSettings(const TTesObjRef& object, const std::string& stored) {
-        Run("setValue(VAudioBusSettings,\"" + stored + "\",'" + ObjectIdText(object).ToUtf8() + "')");
+        Run("setValue(VAudioBusSettings,\"" + stored + "\",'" + object.IdText().ToUtf8() + "')");
     }
 
     // The first element of the object's stored settings.
@@ -277,7 +277,7 @@ TEST_F(BusPageTest, TheLoopCountAndTheCrossfadeTimeFollowTheirCheckBoxes) {
 TEST_F(BusPageTest, ABuiltInVolumeBusShowsItsCaptionOnly) {
     const TTesObjRef strip = Bus("Garden strip");
     for (const auto& [name, fields] : {std::pair{"eMusicVolume", false}, std::pair{"eMusicVolumeX", true}}) {
-        Run("setName('" + ObjectIdText(strip).ToUtf8() + "','" + name + "')");
+        Run("setName('" + strip.IdText().ToUtf8() + "','" + name + "')");
         Select(strip);
         EXPECT_EQ(Page().caption->GetText(), tr(std::string("Bus")) + ": " + name);
         EXPECT_EQ(Page().fader->IsVisible(), fields) << name;
@@ -326,7 +326,7 @@ TEST_F(BusPageTest, AChangeStoresTheConvertedFieldsWithTwoCommandsOfOneUndoStep)
     EXPECT_DOUBLE_EQ(StoredNumber(click, "loops"), 0) << "Infinite stores 0 whatever the count";
     ASSERT_EQ(QueueIndex(), start + 2);
     TCommandQueue& queue = *CommandQueue();
-    const std::string id = ObjectIdText(click).ToUtf8();
+    const std::string id = click.IdText().ToUtf8();
     const std::string first = queue.At(start + 1).ToUtf8();
     EXPECT_EQ(first.rfind("setValue(VAudioBusSettings,\"", 0), 0u) << first;
     EXPECT_NE(first.find("'pitch':1.5"), std::string::npos) << first;
@@ -435,7 +435,7 @@ TEST_F(BusPageTest, ANewFileRenamesTheSoundInsideTheUndoStep) {
     EXPECT_EQ(soundengine::JsonString(Stored(click)[0], "src"), "tespath:sounds/door.ogg");
     TCommandQueue& queue = *CommandQueue();
     ASSERT_EQ(QueueIndex(), start + 3);
-    EXPECT_EQ(queue.At(start + 1).ToUtf8(), "setName('" + ObjectIdText(click).ToUtf8() + "',\"door\")");
+    EXPECT_EQ(queue.At(start + 1).ToUtf8(), "setName('" + click.IdText().ToUtf8() + "',\"door\")");
     EXPECT_EQ(queue.CommandAt(size_t(start + 1))->Mark(), kMarkGroupStart);
     EXPECT_EQ(queue.CommandAt(size_t(start + 3))->Mark(), kMarkGroupEnd);
     ASSERT_TRUE(queue.Undo());
@@ -480,7 +480,7 @@ TEST_F(BusPageTest, NothingIsRecordedWithoutASelection) {
 
 TEST_F(BusPageTest, AFailedCommandIsLoggedTheNextRunsAndTheStepStaysItsOwn) {
     const TTesObjRef click = Bus("Garden click");
-    const std::string id = ObjectIdText(click).ToUtf8();
+    const std::string id = click.IdText().ToUtf8();
     // An earlier step that a wrongly grouped later one would take with it.
     Run("setName('" + id + "','first')");
     const int32_t start = QueueIndex();

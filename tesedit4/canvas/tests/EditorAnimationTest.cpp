@@ -132,7 +132,7 @@ protected:
         return animation;
     }
     TTesObjRef Flying() const { return Object(eAnimations, 8); }
-    std::string Id(const TTesObjRef& object) const { return ObjectIdText(object).ToUtf8(); }
+    std::string Id(const TTesObjRef& object) const { return object.IdText().ToUtf8(); }
     void Show(const TTesObjRef& animation) {
         editor->SetObject(animation);
         DispatchLinkEvents();
@@ -631,7 +631,7 @@ TEST_F(EditorAnimationTest, InsertsAroundTheCurrentFrameKeepItsPictureCurrent) {
             wxString::Format(
                 L"insertValue(VAnimationSprites,{path='pictures/x.png',position={x=0,y=0},pause=-1},'%s',"
                 L"{flags=1,index=%d})",
-                ObjectIdText(animation).wc_str(), c.at),
+                animation.IdText().wc_str(), c.at),
             nullptr, 0, wxString()));
         DispatchLinkEvents();
         EXPECT_EQ(Timeline().GetCurrentFrame(), c.current) << c.at;
@@ -642,7 +642,7 @@ TEST_F(EditorAnimationTest, InsertsAroundTheCurrentFrameKeepItsPictureCurrent) {
     Timeline().SetCurrentFrame(0);
     ASSERT_TRUE(
         ExecuteCommandString(wxString::Format(L"removeValue(VAnimationSprites,'%s',{flags=1,index=0})",
-                                              ObjectIdText(animation).wc_str()),
+                                              animation.IdText().wc_str()),
                              nullptr, 0, wxString()));
     DispatchLinkEvents();
     EXPECT_EQ(Timeline().GetCurrentFrame(), 0);

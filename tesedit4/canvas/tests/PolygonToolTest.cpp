@@ -67,7 +67,7 @@ TEST_F(PolygonTool, ANewObjectsPolygonIsStoredWhereItWasClicked) {
     TTesObjRef added = game->CreateObject(eObjects, Garden(), xn::SceneObjects, false);
     ASSERT_FALSE(added.IsEmpty());
     Edit(added, xn::ObjectPolygon);
-    const std::string id = std::string(ObjectIdText(added).ToUtf8());
+    const std::string id = std::string(added.IdText().ToUtf8());
     for (const wxPoint at : {wxPoint(1, 1), wxPoint(43, 1), wxPoint(43, 98)}) {
         Move(tool, at);
         Click(tool, at);

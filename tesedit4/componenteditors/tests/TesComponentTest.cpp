@@ -95,9 +95,9 @@ TEST_F(TesComponentTest, ANumberChangeIsOneUndoStepAndTheFieldFollowsTheUndo) {
     EXPECT_EQ(Stored(behaviour), "{'sh':'BeeFlight','speed':80.0}");
     EXPECT_EQ(Queued(), queued + 2);
     EXPECT_EQ(CommandsFrom(queued)[0], "setValue(VComponentData,\"{'sh':'BeeFlight','speed':80.0}\",'" +
-                                           ObjectIdText(behaviour).ToUtf8() + "')");
+                                           behaviour.IdText().ToUtf8() + "')");
     EXPECT_EQ(CommandsFrom(queued)[1],
-              "setValue(VComponentLinks,{},'" + ObjectIdText(behaviour).ToUtf8() + "')");
+              "setValue(VComponentLinks,{},'" + behaviour.IdText().ToUtf8() + "')");
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Stored(behaviour), before) << "both commands undo together";
     EXPECT_EQ(speed->GetValue(), 40000) << "the refresh shows the stored value again";
@@ -174,7 +174,7 @@ TEST_F(TesComponentTest, ANumberShowsThreeDecimalsTruncatedWhenBuiltRoundedWhenR
     ASSERT_TRUE(
         ExecuteCommandString(L"setValue(VComponentData,'{\\'st\\':false,\\'fr\\':false,\\'ld\\':0.0016,"
                              L"\\'ad\\':0.0,\\'gs\\':2.0}','" +
-                                 ObjectIdText(body) + L"')",
+                                 body.IdText() + L"')",
                              nullptr, 0, wxString()));
     DispatchLinkEvents();
     EXPECT_EQ(damping->GetValue(), 2);
@@ -192,7 +192,7 @@ TEST_F(TesComponentTest, NewLinksGetTheirOwnEntriesAndTheBuildJoinsTheUndoGroup)
     EXPECT_EQ(stored["ft"].GetInt(), 1);
     ASSERT_EQ(Queued(), queued + 2);
     EXPECT_EQ(CommandsFrom(queued)[1],
-              "setValue(VComponentLinks,{'(-1,-1)','(-1,-1)'},'" + ObjectIdText(text).ToUtf8() + "')");
+              "setValue(VComponentLinks,{'(-1,-1)','(-1,-1)'},'" + text.IdText().ToUtf8() + "')");
     ASSERT_TRUE(Undo());
     EXPECT_EQ(text.GetListCount(xn::ComponentLinks), 0) << "the appended entries go with the undo";
     EXPECT_EQ(Stored(text), "{}");
@@ -263,7 +263,7 @@ TEST_F(TesComponentTest, TheHeaderFoldsAndAsksBeforeDeleting) {
     EXPECT_TRUE(panel->IsOpen());
     EXPECT_TRUE(All<Spinner>(*panel).front()->IsVisible());
     root->AddChild(panel.get());
-    const std::string id = ObjectIdText(transform).ToUtf8();
+    const std::string id = transform.IdText().ToUtf8();
     const size_t queued = Queued();
     Event remove = Click(300 - 10 * s, 10 * s);
     panel->HandleEvent(&remove);
@@ -295,7 +295,7 @@ TEST_F(TesComponentTest, AShaderShowsItsPixelUniformsButColorAndAFloatOneStoresW
     EXPECT_EQ(stored["U"]["time"].GetDouble(), 0.0);
     EXPECT_FALSE(stored["U"].HasMember("color"));
     ASSERT_TRUE(ExecuteCommandString(L"setValue(VComponentData,'{\\'sh\\':0,\\'U\\':{\\'glow\\':0.25}}','" +
-                                         ObjectIdText(component) + L"')",
+                                         component.IdText() + L"')",
                                      nullptr, 0, wxString()));
     DispatchLinkEvents();
     EXPECT_EQ(spinners[1]->GetValue(), 250) << "an outside change reaches the uniform";

@@ -156,7 +156,7 @@ TEST_F(PathFieldKindsTest, ClearingDeletesOnlyASpriteTheObjectOwns) {
     const TTesObjRef owned = SpriteOf(kPathObject);
     const std::string chosen = Saved("chosen.ked");
     field->Clear();
-    EXPECT_EQ(NewestCommand(), "deleteObject('" + std::string(ObjectIdText(owned).ToUtf8()) + "')");
+    EXPECT_EQ(NewestCommand(), "deleteObject('" + std::string(owned.IdText().ToUtf8()) + "')");
     DispatchLinkEvents();
     EXPECT_TRUE(SpriteOf(kPathObject).IsEmpty());
     TTesObjRef gone;

@@ -330,6 +330,16 @@ TEST_F(DataObjectTest, DisplayNameUsesTextHandler) {
     root.GetTableSchema(kScenes)->SetTextHandler(nullptr);
 }
 
+// How commands and scripts name an object: its table and id; the any-object
+// and no object by pairs of their own.
+TEST_F(StoreTest, AnObjectsIdTextIsItsTableAndIdPair) {
+    const TTesObjRef hall = root.Scene("Hall");
+    const TObjectId& id = hall.GetRef();
+    EXPECT_EQ(hall.IdText(), wxString::Format(L"(%d,%d)", id.tableIndex, id.objectId));
+    EXPECT_EQ(root.GetAnyObject().IdText(), wxString(L"(-2,-2)"));
+    EXPECT_EQ(TTesObjRef().IdText(), wxString(L"(-1,-1)"));
+}
+
 TEST_F(StoreTest, EqualityOfSpecialObjects) {
     TTesObjRef a = root.Scene("a"), b = root.Scene("b");
     TTesObjRef any = root.GetAnyObject(), empty = root.GetEmptyObject();
