@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "data/schema/ActionPartText.h"
+#include "data/schema/CommandExecutionValues.h"
 #include "data/schema/GameSchemaHandlers.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -60,7 +61,7 @@ void ObjectCompleted(TTessarlineObject* object) {
 void AreaActionDefaults(TTessarlineObject* object) {
     TTesObjRef areaAction(object);
     TTesObjRef action = CreateOwned(areaAction, eActions, xn::AreaActionAction);
-    action.SetInt(xn::ActionExecutionType, 29, kQuiet);
+    action.SetInt(xn::ActionExecutionType, kExecActionAreaEntered, kQuiet);
     object->SetAnyLink(xn::AreaActionCharacter, false);
 }
 
@@ -247,7 +248,8 @@ void ActionDefaults(TTessarlineObject* object) {
     if (parent->GetTableIndex() == eCharacters) SetName(action, "Action");
     if (IsOwnedByGameThrough(action, parent, xn::GameRightClickAction)) SetName(action, "Action");
     if (IsOwnedByGameThrough(action, parent, xn::GameStartAction)) SetName(action, "Action");
-    if (parent->GetTableIndex() == eObjects) action.SetInt(xn::ActionExecutionType, 6, kQuiet);
+    if (parent->GetTableIndex() == eObjects)
+        action.SetInt(xn::ActionExecutionType, kExecActionCommand, kQuiet);
 }
 
 void ActionPartDefaults(TTessarlineObject* object) {

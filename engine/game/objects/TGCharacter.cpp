@@ -1,5 +1,6 @@
 #include "game/objects/TGCharacter.h"
 
+#include "data/schema/CommandExecutionValues.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSCondition.h"
 #include "data/store/TTessarline.h"
@@ -20,9 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-// Area actions of these execution types run when an area is entered or left.
-constexpr int32_t kAreaEntered = 29, kAreaLeft = 30;
 
 TGCharacter& CharacterOf(void* object) {
     return *static_cast<TGCharacter*>(object);
@@ -49,7 +47,8 @@ void RunAreaActions(const TSceneActionArea& area, const TGCharacter& character, 
         const TTesObjRef who = areaAction.GetLink(xn::AreaActionCharacter);
         if (!who.IsEmpty() && !who.IsAnyObject() && who != character.GetDataObject()) continue;
         const TTesObjRef action = areaAction.GetLink(xn::AreaActionAction);
-        if (action.GetInt(xn::ActionExecutionType) == (entered ? kAreaEntered : kAreaLeft))
+        if (action.GetInt(xn::ActionExecutionType) ==
+            (entered ? kExecActionAreaEntered : kExecActionAreaLeft))
             if (TActionStarts* starts = GetActionStarts()) starts->StartAction(action, false);
     }
 }

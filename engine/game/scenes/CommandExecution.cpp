@@ -1,5 +1,6 @@
 #include "game/scenes/CommandExecution.h"
 
+#include "data/schema/CommandExecutionValues.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSInterface.h"
@@ -24,14 +25,11 @@ namespace {
 // The execution types that turn the character toward the object first.
 bool IsAlignExecutionType(int32_t type) {
     switch (type) {
-    case 13:
-    case 15:
-    case 16:
-    case 18:
-    case 19:
-    case 20:
-    case 34:
-        return true;
+#define TES_ALIGN_CASE(name, value, constant, immediate, align)                                              \
+    case kExec##name:                                                                                        \
+        return align;
+        TES_EXECUTION_TYPES(TES_ALIGN_CASE)
+#undef TES_ALIGN_CASE
     default:
         return false;
     }
@@ -104,30 +102,31 @@ bool Fits(int32_t requested, const TTesObjRef& action, const TCommandContext& co
     const bool itemFits = isAny || SameObject(fixture, context.item);
     auto commandFits = [&] { return CommandFits(action.GetLink(xn::ActionCommand), context.command); };
     switch (requested) {
-    case 3:
-    case 20:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
+    case kExecFixtureDropped:
+    case kExecFixtureDroppedIm:
+        return type == requested && itemFits;
+    case kExecFixtureDroppedBoth:
+    case kExecFixtureDroppedImBoth:
+    case kExecFixtureDroppedOther:
+    case kExecFixtureDroppedImOther:
         if (type != requested || !itemFits) return false;
-        anyObject = anyObject || (requested >= 25 && isAny);
+        anyObject = anyObject || isAny;
         return true;
-    case 21:
-    case 22:
-    case 23:
-    case 24:
+    case kExecActionCommandBoth:
+    case kExecActionCommandImBoth:
+    case kExecActionCommandOther:
+    case kExecActionCommandImOther:
         if (type != requested || !commandFits() || !itemFits) return false;
         anyObject = anyObject || isAny;
         return true;
-    case 10:
-        return type == 6 && noFixture && commandFits();
-    case 11:
-        return type == 6 && commandFits() && itemFits;
-    case 18:
-        return type == 17 && noFixture && commandFits();
-    case 19:
-        return type == 17 && commandFits() && itemFits;
+    case kExecCommandWithoutItem:
+        return type == kExecActionCommand && noFixture && commandFits();
+    case kExecCommandWithItem:
+        return type == kExecActionCommand && commandFits() && itemFits;
+    case kExecCommandMouseClickIm:
+        return type == kExecActionCommandIm && noFixture && commandFits();
+    case kExecCombinedCommandMouseClickIm:
+        return type == kExecActionCommandIm && commandFits() && itemFits;
     default:
         return type == requested;
     }
@@ -153,17 +152,17 @@ std::vector<int32_t> ItemFallbackTypes(const std::vector<int32_t>& types) {
     std::vector<int32_t> translated;
     for (int32_t type : types) {
         switch (type) {
-        case 3:
-            translated.insert(translated.end(), {27, 25});
+        case kExecFixtureDropped:
+            translated.insert(translated.end(), {kExecFixtureDroppedOther, kExecFixtureDroppedBoth});
             break;
-        case 20:
-            translated.insert(translated.end(), {28, 26});
+        case kExecFixtureDroppedIm:
+            translated.insert(translated.end(), {kExecFixtureDroppedImOther, kExecFixtureDroppedImBoth});
             break;
-        case 11:
-            translated.insert(translated.end(), {23, 21});
+        case kExecCommandWithItem:
+            translated.insert(translated.end(), {kExecActionCommandOther, kExecActionCommandBoth});
             break;
-        case 19:
-            translated.insert(translated.end(), {24, 22});
+        case kExecCombinedCommandMouseClickIm:
+            translated.insert(translated.end(), {kExecActionCommandImOther, kExecActionCommandImBoth});
             break;
         default:
             break;
@@ -194,7 +193,11 @@ struct TPreparation {
 };
 
 bool IsPressKind(int32_t kind) {
-    return kind == 1 || kind == 3 || kind == 4;
+    return kind == kKindLeftClick || kind == kKindDoubleClick || kind == kKindHold;
+}
+
+bool IsHoverKind(int32_t kind) {
+    return kind == kKindCursorEnters || kind == kKindCursorLeaves;
 }
 
 void ScrollInterfaceItems(const TTesObjRef& interface, int32_t direction) {
@@ -207,19 +210,20 @@ void ScrollInterfaceItems(const TTesObjRef& interface, int32_t direction) {
 TPreparation PrepareButton(const TTesObjRef& button, int32_t kind) {
     TPreparation preparation;
     TTesObjRef interface = button.GetParent();
-    switch (button.GetInt(xn::ButtonType)) {
-    case 1:
-    case 2:
-        if (IsPressKind(kind)) ScrollInterfaceItems(interface, button.GetInt(xn::ButtonType) == 1 ? -1 : 1);
-        preparation.done = kind != 5 && kind != 6;
+    const int32_t role = button.GetInt(xn::ButtonType);
+    switch (role) {
+    case kButtonRoleScrollUp:
+    case kButtonRoleScrollDown:
+        if (IsPressKind(kind)) ScrollInterfaceItems(interface, role == kButtonRoleScrollUp ? -1 : 1);
+        preparation.done = !IsHoverKind(kind);
         preparation.itemFallback = false;
         preparation.skipAfter = true;
         break;
-    case 3:
+    case kButtonRoleCommand:
         if (IsPressKind(kind)) interface.SetLink(xn::InterfaceActiveCommand, button, true);
         break;
-    case 0:
-    case 4:
+    case kButtonRolePlaceholder:
+    case kButtonRoleActionArea:
         preparation.atObjectForced = preparation.noWalk = preparation.skipAfter = true;
         preparation.itemFallback = false;
         break;
@@ -272,7 +276,8 @@ bool DeferForTurn(int32_t entity, const TTesObjRef& object, const TObjectVector&
 // The character gives the item in hand to the clicked character; true when
 // it did.
 bool GiveItemInHand(const TTesObjRef& object, const TCommandContext& context, const TCommandMatch& match) {
-    const bool giving = context.command.GetInt(xn::ButtonCommandType) == 2 || match.itemDropped;
+    const bool giving =
+        context.command.GetInt(xn::ButtonCommandType) == kCommandTypeGive || match.itemDropped;
     if (!giving || context.item.IsEmpty() || context.character == nullptr) return false;
     if (object.GetRef().tableIndex != eCharacters || SameObject(object, context.character->GetDataObject()))
         return false;
@@ -311,10 +316,10 @@ void ResetCommandAfter(const TCommandContext& context, const TCommandMatch& matc
     bool reset = false;
     if (match.started) {
         if (!match.sendCharacter) return;
-        reset = behaviour == 0 || behaviour == 2;
+        reset = behaviour == kStdCommandAlways || behaviour == kStdCommandOnSuccess;
     } else {
         if (!match.comment) return;
-        reset = !match.anyObject && behaviour == 0;
+        reset = !match.anyObject && behaviour == kStdCommandAlways;
     }
     DropUnpickedItem(context);
     if (!reset) return;
@@ -331,7 +336,7 @@ bool PickUpItem(const TTesObjRef& object, const TCommandContext& context) {
         picked = true;
     } else {
         const int32_t type = context.command.GetInt(xn::ButtonCommandType);
-        if (type != 1 && type != 2) return false;
+        if (type != kCommandTypeCombined && type != kCommandTypeGive) return false;
     }
     game.SetLink(xn::GameUsedItem, object, true);
     game.SetBool(xn::GameUsedItemPicked, picked, 1);
@@ -372,18 +377,13 @@ TCommandCharacterHooks& CommandCharacterHooks() {
 
 bool IsImmediateExecutionType(int32_t type) {
     switch (type) {
-    case 1:
-    case 2:
-    case 7:
-    case 22:
-    case 24:
-    case 26:
-    case 28:
-    case 35:
-    case 36:
-        return true;
+#define TES_IMMEDIATE_CASE(name, value, constant, immediate, align)                                          \
+    case kExec##name:                                                                                        \
+        return immediate;
+        TES_EXECUTION_TYPES(TES_IMMEDIATE_CASE)
+#undef TES_IMMEDIATE_CASE
     default:
-        return IsAlignExecutionType(type);
+        return false;
     }
 }
 
@@ -398,46 +398,52 @@ void BuildRequestedExecutionTypes(int32_t entity, const TCommandContext& context
     auto outside = [&](int32_t type, int32_t behaviourField) {
         if (menu) return;
         types.push_back(type);
-        match.sendCharacter = game.GetInt(behaviourField) != 0;
+        match.sendCharacter = game.GetInt(behaviourField) != kClickDoNotSendCharacter;
     };
     switch (context.kind) {
-    case 1:
-        types.push_back(7);
+    case kKindLeftClick:
+        types.push_back(kExecLeftMouseClickIm);
         if (menu) break;
-        match.sendCharacter = game.GetInt(xn::GameLeftClickBehaviour) != 0;
+        match.sendCharacter = game.GetInt(xn::GameLeftClickBehaviour) != kClickDoNotSendCharacter;
         match.comment = match.atObject;
         if (context.item.IsEmpty()) {
-            types.insert(types.end(), {10, 18});
+            types.insert(types.end(), {kExecCommandWithoutItem, kExecCommandMouseClickIm});
         } else if (context.picked) {
             match.itemDropped = true;
-            types.insert(types.end(), {3, 25, 20, 26});
+            types.insert(types.end(), {kExecFixtureDropped, kExecFixtureDroppedBoth, kExecFixtureDroppedIm,
+                                       kExecFixtureDroppedImBoth});
         } else {
-            types.insert(types.end(), {11, 21, 19, 22});
+            types.insert(types.end(), {kExecCommandWithItem, kExecActionCommandBoth,
+                                       kExecCombinedCommandMouseClickIm, kExecActionCommandImBoth});
         }
         break;
-    case 2:
-        outside(0, xn::GameRightClickBehaviour);
-        types.push_back(16);
+    case kKindRightClick:
+        outside(kExecRightMouseClick, xn::GameRightClickBehaviour);
+        types.push_back(kExecRightMouseClickIm);
         break;
-    case 3:
-        outside(12, xn::GameLeftClickBehaviour);
-        types.push_back(13);
+    case kKindDoubleClick:
+        outside(kExecLeftMouseDblClick, xn::GameLeftClickBehaviour);
+        types.push_back(kExecLeftMouseDblClickIm);
         break;
-    case 4:
-        outside(14, xn::GameLeftHoldBehaviour);
-        types.push_back(15);
+    case kKindHold:
+        outside(kExecLeftMouseHold, xn::GameLeftHoldBehaviour);
+        types.push_back(kExecLeftMouseHoldIm);
         break;
-    case 5:
-    case 6:
-        types.push_back(context.kind == 5 ? 1 : 2);
+    case kKindCursorEnters:
+        types.push_back(kExecMouseEntersArea);
         break;
-    case 7:
-        outside(33, xn::GameMiddleClickBehaviour);
-        types.push_back(34);
+    case kKindCursorLeaves:
+        types.push_back(kExecMouseLeavesArea);
         break;
-    case 8:
-    case 9:
-        types.push_back(context.kind == 8 ? 35 : 36);
+    case kKindMiddleClick:
+        outside(kExecMiddleMouseClick, xn::GameMiddleClickBehaviour);
+        types.push_back(kExecMiddleMouseClickIm);
+        break;
+    case kKindWheelUp:
+        types.push_back(kExecMouseWheelUp);
+        break;
+    case kKindWheelDown:
+        types.push_back(kExecMouseWheelDown);
         break;
     default:
         break;
@@ -499,7 +505,7 @@ void ExecuteCommandOnEntity(int32_t entity, const TCommandContext& context) {
     BuildRequestedExecutionTypes(entity, context, types, match, preparation.atObjectForced);
     TObjectVector actions;
     ActionsOf(object, actions);
-    if (context.kind != 5 && context.kind != 6 && !preparation.noWalk && context.character != nullptr &&
+    if (!IsHoverKind(context.kind) && !preparation.noWalk && context.character != nullptr &&
         IsCharacterAtObject(entity, context.character) &&
         DeferForTurn(entity, object, actions, types, context))
         return;
@@ -507,9 +513,10 @@ void ExecuteCommandOnEntity(int32_t entity, const TCommandContext& context) {
     const TTesObjRef savedCommand = game.GetLink(xn::GameActiveCommand);
     MatchAndRunActions(entity, actions, types, context, match, preparation.atObjectForced, false);
     TCommandContext used = context;
-    if (!match.started && !match.walkNeeded && (context.kind == 3 || context.kind == 4)) {
+    if (!match.started && !match.walkNeeded &&
+        (context.kind == kKindDoubleClick || context.kind == kKindHold)) {
         // A double click or hold without its own action is a click.
-        used.kind = 1;
+        used.kind = kKindLeftClick;
         BuildRequestedExecutionTypes(entity, used, types, match, preparation.atObjectForced);
         MatchAndRunActions(entity, actions, types, used, match, preparation.atObjectForced, false);
     }
@@ -630,11 +637,11 @@ void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
         state.current = entity;
         return;
     }
-    TCommandContext context = HoverContext(6);
+    TCommandContext context = HoverContext(kKindCursorLeaves);
     if (!GetObjectUnderCursorData(state).IsEmpty()) ExecuteCommandOnEntity(state.current, context);
     NotifyHover(1, state.current);
     if (entity != -1) {
-        context.kind = 5;
+        context.kind = kKindCursorEnters;
         ExecuteCommandOnEntity(entity, context);
         NotifyHover(0, entity);
     }
@@ -645,12 +652,12 @@ void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
 void ExecuteOnSavedObject(TObjectUnderCursor& state) {
     if (GetGameState() == nullptr) return;
     if (!IsNoObjectUnderCursor(state) && state.current != state.saved)
-        ExecuteCommandOnEntity(state.current, HoverContext(6));
+        ExecuteCommandOnEntity(state.current, HoverContext(kKindCursorLeaves));
     // The current entity changes before the link, so that the link's
     // reaction finds it current and runs no enter or leave actions again.
     state.current = state.saved;
     FollowCurrentObject(state.current);
-    ExecuteCommandOnCurrentObject(1);
+    ExecuteCommandOnCurrentObject(kKindLeftClick);
 }
 
 bool IsNoObjectUnderCursor(const TObjectUnderCursor& state) {

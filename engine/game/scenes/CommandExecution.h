@@ -16,9 +16,7 @@
 class TGCharacter;
 struct TObjectUnderCursor;
 
-// Event kinds: 1 left click, 2 right click, 3 double click, 4 hold, 5 the
-// cursor enters, 6 the cursor leaves, 7 middle click, 8 wheel up, 9 wheel
-// down.
+// kind: a TCommandEventKind (data/schema/CommandExecutionValues.h).
 struct TCommandContext {
     TTesObjRef item; // the item in hand, or the clicked object in the item fallback
     bool picked = false;

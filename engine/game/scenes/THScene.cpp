@@ -2,6 +2,7 @@
 #include "game/scenes/TMSavegame.h"
 
 #include "animation/particles/ParticleNode.h"
+#include "data/schema/CommandExecutionValues.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "game/entities/ComponentBehaviours.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-// Execution types of the actions a scene starts when it is entered and left.
-constexpr int32_t kAtBeginningOfScene = 31, kAtEndOfScene = 32;
 // Sort values move up towards this, the particle system's.
 constexpr float kFrontmost = 10000.0f;
 // A scene's new background music fades in this long.
@@ -212,7 +211,7 @@ void TGScene::Enter() {
     BeginComponentBehaviours();
     LoadParticleSystems();
     UpdateAnimations(0);
-    StartActionsOfType(kAtBeginningOfScene);
+    StartActionsOfType(kExecAtBeginningOfScene);
     ApplyPendingScroll();
 }
 
@@ -308,7 +307,7 @@ void TGScene::ApplyPendingScroll() {
 
 void TGScene::Leave() {
     if (m_background) m_background->ReleaseSprite();
-    StartActionsOfType(kAtEndOfScene);
+    StartActionsOfType(kExecAtEndOfScene);
     DestroyParticleSystem();
     // A behaviour may leave the list in its own call.
     CallEachBehaviour(m_behaviours, [](SceneBehaviour& behaviour) { behaviour.EndScene(); });
