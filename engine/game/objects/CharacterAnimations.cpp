@@ -148,9 +148,12 @@ void TGCharacter::UpdateAnimation() {
                 m_talkTimeline.clear();
                 m_talkSoundId = -1;
             }
+            // A kept destination waits for the turn. A turn pair's turn ends
+            // with its animation (below), so only a turn whose animation
+            // still plays is waited for.
             if (m_stateAtChoice == kStateTurning && m_keepDestination) {
-                if (m_state == kStateTurning) return;
-                FinishKeptDestination();
+                if (m_state == kStateTurning && m_currentAnimation != nullptr) return;
+                if (m_state != kStateTurning) FinishKeptDestination();
             }
             const int32_t direction = GetDirection();
             if (m_state == kStateTurning && m_currentAnimation == nullptr) {

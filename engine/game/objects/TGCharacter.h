@@ -146,6 +146,10 @@ public:
     void WalkTo(const wxPoint& destination, bool keepDestinationObject, bool straightOnly,
                 bool directControl);
     void StopWalking();
+    // The destination object and the command stored for it outlast the
+    // turn now under way: its end runs the command (a click deferred until
+    // the character faces the object).
+    void KeepDestination() { m_keepDestination = true; }
     void FinishWalk();
     void WalkToCharacter(TGCharacter& other, int32_t command);
     // The reach test evaluated on this instance towards the other character.

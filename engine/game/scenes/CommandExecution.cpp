@@ -139,7 +139,7 @@ wxPoint WalkPositionOf(int32_t entity) {
 }
 
 void AlignCharacter(int32_t entity, TGCharacter& character) {
-    if (CommandCharacterHooks().stopWalking) CommandCharacterHooks().stopWalking(character);
+    character.StopWalking();
     TTesObjRef data = character.GetDataObject();
     const wxPoint from = data.GetPoint(xn::CharacterPosition);
     const wxPoint to = WalkPositionOf(entity);
@@ -258,9 +258,9 @@ bool DeferForTurn(int32_t entity, const TTesObjRef& object, const TObjectVector&
     if (!test.started) return false;
     if (test.immediate && GameObject().GetBool(xn::GameAlignCharacterOnImExecution)) return false;
     TurnCharacterToObject(object, character);
-    const TCommandCharacterHooks& hooks = CommandCharacterHooks();
-    if (hooks.isTurning == nullptr || !hooks.isTurning(character)) return false;
-    if (hooks.keepDestination) hooks.keepDestination(character);
+    if (character.GetState() != kStateTurning) return false;
+    // The end of the turn runs the stored command (SetDestinationCommand).
+    character.KeepDestination();
     TTesObjRef data = character.GetDataObject();
     const bool isCharacter = object.GetRef().tableIndex == eCharacters;
     data.SetLink(isCharacter ? xn::CharacterActionCharacter : xn::CharacterDestinationObject, object, true);
@@ -282,8 +282,7 @@ bool GiveItemInHand(const TTesObjRef& object, const TCommandContext& context, co
     if (object.GetRef().tableIndex != eCharacters || SameObject(object, context.character->GetDataObject()))
         return false;
     if (object.GetListCount(xn::CharacterInterfaces) == 0) return false;
-    const TCommandCharacterHooks& hooks = CommandCharacterHooks();
-    if (hooks.giveItem == nullptr || !hooks.giveItem(*context.character, object, context.item)) return false;
+    if (context.character->GiveItem(object, context.item) != 1) return false;
     GameObject().ClearLink(xn::GameUsedItem, true);
     return true;
 }
@@ -291,18 +290,15 @@ bool GiveItemInHand(const TTesObjRef& object, const TCommandContext& context, co
 // Nothing started: a comment, a gift, or the walk to the object.
 void CommentOrWalk(int32_t entity, const TTesObjRef& object, const TCommandContext& context,
                    const TCommandMatch& match) {
-    const TCommandCharacterHooks& hooks = CommandCharacterHooks();
     if (match.comment) {
         if (GiveItemInHand(object, context, match)) return;
-        if (context.character != nullptr && hooks.sayComment)
-            hooks.sayComment(*context.character, context.command);
+        if (context.character != nullptr) context.character->SayComment(context.command);
         return;
     }
     if (!match.sendCharacter || match.atObject || context.character == nullptr) return;
     if (object.GetRef().tableIndex == eCharacters) {
-        TGCharacter* other = CharacterOfEntity(entity);
-        if (other != nullptr && hooks.walkToCharacter)
-            hooks.walkToCharacter(*context.character, *other, context.kind);
+        if (TGCharacter* other = CharacterOfEntity(entity))
+            context.character->WalkToCharacter(*other, context.kind);
         return;
     }
     TTesObjRef data = context.character->GetDataObject();
@@ -369,11 +365,6 @@ TCommandContext CurrentContext(int32_t kind) {
 }
 
 } // namespace
-
-TCommandCharacterHooks& CommandCharacterHooks() {
-    static TCommandCharacterHooks hooks;
-    return hooks;
-}
 
 bool IsImmediateExecutionType(int32_t type) {
     switch (type) {
@@ -561,10 +552,8 @@ void ExecuteDestinationCommandOn(const TTesObjRef& character, const TTesObjRef& 
 
 bool IsCharacterAtObject(int32_t entity, TGCharacter* character) {
     if (character == nullptr || entity < 0) return false;
-    if (TGCharacter* other = CharacterOfEntity(entity)) {
-        const auto inReach = CommandCharacterHooks().isInReachOf;
-        return inReach != nullptr && inReach(*other, *character);
-    }
+    if (TGCharacter* other = CharacterOfEntity(entity))
+        return character->IsInReachOf(other->GetDataObject(), false);
     const EWalkPosition* walk = TEntityRegistry::Get().Find<EWalkPosition>(static_cast<uint32_t>(entity));
     if (walk == nullptr) return true;
     return character->GetDataObject().GetPoint(xn::CharacterPosition) == wxPoint(walk->x, walk->y);
@@ -674,19 +663,6 @@ bool IsWalkableClick(const TObjectUnderCursor& state) {
 }
 
 void InstallCharacterCommandHooks() {
-    TCommandCharacterHooks& hooks = CommandCharacterHooks();
-    hooks.isInReachOf = [](TGCharacter& other, TGCharacter& character) {
-        return character.IsInReachOf(other.GetDataObject(), false);
-    };
-    hooks.stopWalking = [](TGCharacter& character) { character.StopWalking(); };
-    hooks.isTurning = [](TGCharacter& character) { return character.GetState() == kStateTurning; };
-    hooks.giveItem = [](TGCharacter& character, const TTesObjRef& receiver, const TTesObjRef& item) {
-        return character.GiveItem(receiver, item) == 1;
-    };
-    hooks.sayComment = [](TGCharacter& character, const TTesObjRef& command) { character.SayComment(command); };
-    hooks.walkToCharacter = [](TGCharacter& character, TGCharacter& other, int32_t kind) {
-        character.WalkToCharacter(other, kind);
-    };
     SetDestinationCommandHook([](TGCharacter& character, const TTesObjRef& object, int64_t entity) {
         if (entity >= 0)
             ExecuteDestinationCommand(static_cast<int32_t>(entity));

@@ -4,31 +4,33 @@
 // active command afterwards.
 
 #include "game/scenes/CommandExecution.h"
+#include "game/actions/ActionCommand.h"
 #include "game/control/tests/InteractionFixture.h"
+#include "game/objects/RunningAnimations.h"
 #include "game/scenes/TObjectUnderCursor.h"
 
 namespace {
-
-std::vector<std::string> comments;
 
 class CommandExecution : public interactiontest::InteractionTest {
 protected:
     void SetUp() override {
         InteractionTest::SetUp();
-        comments.clear();
-        CommandCharacterHooks().sayComment = [](TGCharacter&, const TTesObjRef& command) {
-            comments.push_back(command.GetName().ToWx().ToUtf8());
-        };
         bar = Make(eInterfaces, "Bar");
         walk = Command("Walk");
         look = Command("Look");
         use = Command("Use");
         bar.SetLink(xn::InterfaceStandardCommand, walk, false);
         Activate(look);
+        // The hero's one remark, for any command: what it says names it.
+        TTesObjRef remarks = Make(eCommentSets, "Remarks");
+        TTesObjRef entry = Root().CreateObject(eCommentSetEntries, remarks, xn::CommentSetEntries, true);
+        entry.SetLink(xn::CommentSetEntryText, Wording("A remark."), false);
+        hero.SetLink(xn::CharacterCurrentCommentSet, remarks, true);
     }
-    void TearDown() override {
-        CommandCharacterHooks() = TCommandCharacterHooks();
-        InteractionTest::TearDown();
+    // What the hero says, empty when nobody speaks.
+    std::string Spoken() const {
+        THText* text = control->GetSpeechText();
+        return text != nullptr ? text->GetTextObject().GetName().c_str() : "";
     }
     TTesObjRef Command(const char* name) {
         TTesObjRef button = Root().CreateObject(eButtons, bar, xn::InterfaceButtons, true);
@@ -165,7 +167,7 @@ TEST_F(CommandExecution, InAMenuALeftClickAsksOnlyForItsImmediateAction) {
     StandAt(slot);
     Click(slot, 1);
     EXPECT_FALSE(Running(command));
-    EXPECT_TRUE(comments.empty()) << "no comment in a menu";
+    EXPECT_EQ(Spoken(), "") << "no comment in a menu";
     EXPECT_FALSE(WalksTo(slot));
     TTesObjRef immediate = Action(slot, 7);
     Click(slot, 1);
@@ -177,7 +179,7 @@ TEST_F(CommandExecution, NothingFittingGivesTheCharactersComment) {
     Show();
     StandAt(wall);
     Click(wall, 1);
-    EXPECT_EQ(comments, std::vector<std::string>{"Look"});
+    EXPECT_EQ(Spoken(), "A remark.");
 }
 
 TEST_F(CommandExecution, TheCommandBehaviourDecidesWhenTheCommandGoesBack) {
@@ -253,6 +255,51 @@ TEST_F(CommandExecution, MovingFromOneObjectToAnotherLeavesBeforeEntering) {
     SetObjectUnderCursor(state, -1);
     EXPECT_EQ(state.current, -1);
     EXPECT_TRUE(Game().GetLink(xn::GameCurrentObject).IsEmpty());
+}
+
+// Standing at an object it faces away from, the hero first turns toward
+// the object's direction (a turn animation plays); the action runs when the
+// turn has ended, and only then, once.
+TEST_F(CommandExecution, ACharacterFacingAwayTurnsFirstThenTheActionRunsOnce) {
+    Game().SetInt(xn::GameMinimumTurnAngle, 0, 2);
+    Game().SetLink(xn::GameCurrentScene, scene, false); // a character turns on the current scene only
+    TGCharacter& character = *control->GetCurrentCharacter();
+    const int32_t facing = character.GetDirection();
+    const int32_t away = (facing + 180) % 360;
+    TTesObjRef outfit = hero.GetLink(xn::CharacterCurrentOutfit);
+    TTesObjRef turn = Root().CreateObject(eAnimations, outfit, xn::OutfitTurnAnimations, true);
+    turn.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(L"turn0.png"), TSprite(L"turn1.png")}, 2);
+    turn.SetInt(xn::AnimationPause, 100, 2);
+    turn.SetInt(xn::AnimationDirection, facing, 2);
+    turn.SetInt(xn::AnimationEndDirection, away, 2);
+    character.SetOutfit(TTesObjRef());
+    character.SetOutfit(outfit);
+    TTesObjRef statue = AddObject("Statue");
+    statue.SetInt(xn::ObjectDirection, away, 2);
+    TTesObjRef runs = Root().CreateObject(eValues, scene, xn::SceneValues, true);
+    runs.SetInt(xn::ValueInt, 0, 2);
+    TTesObjRef counted = Action(statue, 6, look);
+    TTesObjRef add = Root().CreateObject(eActionParts, counted, xn::ActionActionParts, true);
+    add.SetInt(xn::ActionPartCommand, ac::SetValue, 2);
+    add.SetLink(xn::ActionPartLink, runs, false);
+    add.SetInt(xn::ActionPartInt, 1, 2); // add
+    add.SetInt(xn::ActionPartAltInt, 1, 2);
+    Show();
+    StandAt(statue);
+    // The running hero stands there too, not only its data.
+    hero.SetPoint(xn::CharacterPosition, hero.GetPoint(xn::CharacterPosition), TTessarlineObject::kSetAlways);
+    Click(statue, 1);
+    EXPECT_EQ(character.GetState(), kStateTurning) << "the click turns the hero first";
+    EXPECT_FALSE(Running(counted)) << "the action waits for the turn";
+    for (int i = 0; i < 20 && character.GetState() == kStateTurning; ++i) {
+        EXPECT_EQ(runs.GetInt(xn::ValueInt), 0) << "nothing runs while the hero turns";
+        UpdateAnimations(100);
+        character.Update(100);
+    }
+    EXPECT_NE(character.GetState(), kStateTurning);
+    EXPECT_EQ(character.GetDirection(), away);
+    Elapse(200);
+    EXPECT_EQ(runs.GetInt(xn::ValueInt), 1) << "the turn's end ran the action, once";
 }
 
 TEST_F(CommandExecution, ImmediateTypesAreExactlyTheMarkedOnes) {
