@@ -164,10 +164,10 @@ struct BenchMix : EditorBenchGame {
     BenchMix() {
         const TTesObjRef game = data->GetGameObject();
         mix = data->CreateObject(eAudioBusses, game, xn::GameAudioContainerLinks, true);
-        mix.SetInt(xn::AudioBusType, soundengine::kMixBus, 0);
+        mix.SetInt(xn::AudioBusType, soundengine::kMixBus, kSetAlways);
         for (int i = 0; i < kMixChildren; ++i) {
             TTesObjRef child = data->CreateObject(eAudioBusses, mix, xn::AudioBusLinks, true);
-            child.SetInt(xn::AudioBusType, soundengine::kSourceBus, 0);
+            child.SetInt(xn::AudioBusType, soundengine::kSourceBus, kSetAlways);
         }
         value = data->CreateObject(eValues, mix, xn::AudioBusValues, true);
     }

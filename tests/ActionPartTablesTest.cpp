@@ -118,7 +118,7 @@ protected:
     // A part of the command, for the rule lookups.
     TTesObjRef Part(int32_t command) {
         TTesObjRef part = root.CreateObject(eActionParts, TTesObjRef(), -1, true);
-        part.SetInt(xn::ActionPartCommand, command, 2);
+        part.SetInt(xn::ActionPartCommand, command, kSetQuiet);
         return part;
     }
 

@@ -113,8 +113,7 @@ void EditorAnimation::OnFieldChanged(const TesLinkEvent& link) {
         if (animation != nullptr) {
             TActiveStateWrite unmarked(animation->GetActiveObject());
             TTesObjRef(animation->GetActiveObject())
-                .SetBool(xn::PlayOppositeDirection, edited.GetInt(xn::AnimationReplay) == 1,
-                         TTessarlineObject::kSetChanged);
+                .SetBool(xn::PlayOppositeDirection, edited.GetInt(xn::AnimationReplay) == 1, kSetChanged);
         }
         return;
     case xn::AnimationWalkSteps:

@@ -43,8 +43,7 @@ void EditorAnimation::OnSeekClick(int32_t tool) {
 
 void EditorAnimation::StopPlayback() {
     TActiveStateWrite unmarked(animation->GetActiveObject());
-    TTesObjRef(animation->GetActiveObject())
-        .SetBool(xn::AnimationActive, false, TTessarlineObject::kSetChanged);
+    TTesObjRef(animation->GetActiveObject()).SetBool(xn::AnimationActive, false, kSetChanged);
 }
 
 void EditorAnimation::OnPlayClick() {

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int32_t kSetNotify = 1;
-
 std::string AddToolPicture(const char* name) {
     return SkinImagePath() + name + (UiScale() == 1.0f ? ".png" : ".svg");
 }

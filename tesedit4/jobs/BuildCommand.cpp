@@ -3,7 +3,7 @@
 #include "application/MainFrame.h"
 #include "application/ProjectTrust.h"
 #include "application/UpdateCheck.h"
-#include "build/FieldSetModes.h"
+#include "build/FieldTexts.h"
 #include "build/PlayerPackages.h"
 #include "build/exporters/PlatformExporterFactory.h"
 #include "commands/CommandGroup.h"

@@ -30,7 +30,7 @@ bool TCustomActionPartClaims::Claim(const std::vector<wxString>& names) {
             m_working.push_back(utf8);
             // A direct write, no command: an undo would give a claimed name's
             // command id to the next name, and the stored parts would change.
-            m_game.SetStrings(xn::GameCustomActionParts, m_working, TTessarlineObject::kSetChanged);
+            m_game.SetStrings(xn::GameCustomActionParts, m_working, kSetChanged);
         }
         m_claimed.push_back(name);
     }

@@ -52,9 +52,9 @@ void RecordInstall(const wxString& name) {
     // which no undo takes back.
     TTesObjRef plugin = root->CreateObject(ePlugins, root->GetGameObject(), xn::GamePlugins, true);
     plugin.SetName(TUtf8String::FromWx(name));
-    plugin.SetBool(xn::PluginActive, true, TTessarlineObject::kSetChanged);
-    plugin.SetStringWx(xn::PluginDirectory, name, TTessarlineObject::kSetChanged);
-    plugin.SetStringWx(xn::PluginData, wxString(), TTessarlineObject::kSetChanged);
+    plugin.SetBool(xn::PluginActive, true, kSetChanged);
+    plugin.SetStringWx(xn::PluginDirectory, name, kSetChanged);
+    plugin.SetStringWx(xn::PluginData, wxString(), kSetChanged);
 }
 
 } // namespace

@@ -165,7 +165,7 @@ public:
         if (RunScripts(plugin, name, folder, files, editorLua, config, error)) return true;
         // A direct write, no command: the loader switches a failed plug-in
         // off, which is no edit of the author's to undo.
-        if (m_switchOff) plugin.SetBool(xn::PluginActive, false, TTessarlineObject::kSetChanged);
+        if (m_switchOff) plugin.SetBool(xn::PluginActive, false, kSetChanged);
         return false;
     }
 

@@ -369,13 +369,13 @@ void HandlePluginImageReply(PluginsPage& page, const wxString& cacheFile, Plugin
 void DeactivatePlugin(TTesObjRef plugin) {
     // A direct write, no command: the plug-ins are loaded again at once from
     // the project's list, which an undo would leave out of step.
-    plugin.SetBool(xn::PluginActive, false, TTessarlineObject::kSetChanged);
+    plugin.SetBool(xn::PluginActive, false, kSetChanged);
     ReloadPluginsAndRebuildPage();
 }
 
 void ActivatePlugin(TTesObjRef plugin) {
     // A direct write, as DeactivatePlugin's.
-    plugin.SetBool(xn::PluginActive, true, TTessarlineObject::kSetChanged);
+    plugin.SetBool(xn::PluginActive, true, kSetChanged);
     ReloadPluginsAndRebuildPage();
 }
 
@@ -391,9 +391,9 @@ void AddLocalPluginToProject(const wxString& name, const std::string& folder) {
     // A direct write, as DeactivatePlugin's.
     TTesObjRef plugin = root->CreateObject(ePlugins, root->GetGameObject(), xn::GamePlugins, true);
     plugin.SetName(TUtf8String::FromWx(name));
-    plugin.SetBool(xn::PluginActive, true, TTessarlineObject::kSetChanged);
-    plugin.SetStringWx(xn::PluginDirectory, wxString::FromStdString(folder), TTessarlineObject::kSetChanged);
-    plugin.SetStringWx(xn::PluginData, wxString(), TTessarlineObject::kSetChanged);
+    plugin.SetBool(xn::PluginActive, true, kSetChanged);
+    plugin.SetStringWx(xn::PluginDirectory, wxString::FromStdString(folder), kSetChanged);
+    plugin.SetStringWx(xn::PluginData, wxString(), kSetChanged);
     ReloadPluginsAndRebuildPage();
 }
 

@@ -57,7 +57,7 @@ bool CmdImportTexts::Write(bool after) {
     }
     for (size_t i = 0; i < m_changes.size(); ++i) {
         texts[i].SetRecordList(xn::TextTextLanguages, after ? m_changes[i].after : m_changes[i].before,
-                               TTessarlineObject::kSetChanged);
+                               kSetChanged);
         if (after)
             texts[i].Touch();
         else

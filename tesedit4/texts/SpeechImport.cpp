@@ -358,7 +358,7 @@ void ApplySpeechImports(TTessarline& root, const std::vector<TSpeechAssignment>&
         TTesObjRef text = assignment.text;
         // A direct write, no command: the files are copied already, and a
         // path an undo took back would name a file no text uses.
-        text.SetRecordList(xn::TextTextLanguages, records, TTessarlineObject::kSetQuiet);
+        text.SetRecordList(xn::TextTextLanguages, records, kSetQuiet);
         changed = true;
     }
     // The paths are unsaved work: closing must ask.

@@ -557,7 +557,7 @@ void ImportTextEntry(TTessarline& root, int32_t textId, const std::string& text,
     if (setSpeech) entry->sound = TUtf8String::FromCStr(speechFile.c_str());
     // A direct write, no command per text: the whole import is one undo
     // step, made by RunImportAsCommand; bound views redraw from the notice.
-    object.SetRecordList(xn::TextTextLanguages, records, TTessarlineObject::kSetChanged);
+    object.SetRecordList(xn::TextTextLanguages, records, kSetChanged);
 }
 
 int32_t ImportTextsFromPO(TTessarline& root, const wxString& path, bool setText, bool setSpeech) {

@@ -148,8 +148,8 @@ void RestartSceneMusic(const TActionSkipRecord& record) {
         if (!SameRecord(scene, record.Scene)) continue;
         TTesObjRef target = scene;
         const TUtf8String music = target.GetString(xn::SceneBackgroundMusic);
-        target.SetStringUtf8(xn::SceneBackgroundMusic, TUtf8String(), 2);
-        target.SetStringUtf8(xn::SceneBackgroundMusic, music, 1);
+        target.SetStringUtf8(xn::SceneBackgroundMusic, TUtf8String(), kSetQuiet);
+        target.SetStringUtf8(xn::SceneBackgroundMusic, music, kSetChanged);
         return;
     }
 }
@@ -309,7 +309,7 @@ void PrepareActionsForSave() {
             continue;
         }
         if (run->Suspended && run->GetBool(xn::ActionTimerStarted))
-            run->SetInt(xn::ActionPauseTime, run->PauseElapsedMs, 1);
+            run->SetInt(xn::ActionPauseTime, run->PauseElapsedMs, kSetChanged);
         run->SetMarked(false);
     }
 }

@@ -199,8 +199,6 @@ public:
 protected:
     // The write modes of the character's own mirrors and of writes meant to
     // trigger reactions.
-    static constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
-    static constexpr int32_t kChanged = TTessarlineObject::kSetChanged;
 
     void SetPosition(const wxPoint& position);
 

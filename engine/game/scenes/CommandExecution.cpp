@@ -143,7 +143,8 @@ void AlignCharacter(int32_t entity, TGCharacter& character) {
     TTesObjRef data = character.GetDataObject();
     const wxPoint from = data.GetPoint(xn::CharacterPosition);
     const wxPoint to = WalkPositionOf(entity);
-    data.SetInt(xn::CharacterDirection, VectorToDirection(float(to.x - from.x), float(to.y - from.y)), 1);
+    data.SetInt(xn::CharacterDirection, VectorToDirection(float(to.x - from.x), float(to.y - from.y)),
+                kSetChanged);
 }
 
 // The requested types of the item fallback: the "Both" and "Other" types
@@ -204,7 +205,7 @@ void ScrollInterfaceItems(const TTesObjRef& interface, int32_t direction) {
     TTesObjRef target = interface;
     const int32_t step = interface.GetInt(xn::InterfaceScrollStepSize);
     target.SetInt(xn::InterfaceItemsScrollPosition,
-                  interface.GetInt(xn::InterfaceItemsScrollPosition) + direction * step, 1);
+                  interface.GetInt(xn::InterfaceItemsScrollPosition) + direction * step, kSetChanged);
 }
 
 TPreparation PrepareButton(const TTesObjRef& button, int32_t kind) {
@@ -267,7 +268,7 @@ bool DeferForTurn(int32_t entity, const TTesObjRef& object, const TObjectVector&
     if (isCharacter && !IsCharacterAtObject(entity, &character)) {
         wxPoint destination = object.GetPoint(xn::CharacterActionDestPosition);
         if (destination == wxPoint(-1, -1)) destination = object.GetPoint(xn::CharacterPosition);
-        data.SetPoint(xn::CharacterDestination, destination, 1);
+        data.SetPoint(xn::CharacterDestination, destination, kSetChanged);
     }
     SetDestinationCommand(context.kind);
     return true;
@@ -335,7 +336,7 @@ bool PickUpItem(const TTesObjRef& object, const TCommandContext& context) {
         if (type != kCommandTypeCombined && type != kCommandTypeGive) return false;
     }
     game.SetLink(xn::GameUsedItem, object, true);
-    game.SetBool(xn::GameUsedItemPicked, picked, 1);
+    game.SetBool(xn::GameUsedItemPicked, picked, kSetChanged);
     return true;
 }
 
@@ -563,7 +564,7 @@ void TurnCharacterToObject(const TTesObjRef& object, TGCharacter& character) {
     TTesObjRef data = character.GetDataObject();
     if (object.GetRef().tableIndex == eObjects) {
         const int32_t direction = object.GetInt(xn::ObjectDirection);
-        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, 1);
+        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, kSetChanged);
         return;
     }
     if (object.GetRef().tableIndex != eCharacters || SameObject(object, data)) return;
@@ -573,15 +574,15 @@ void TurnCharacterToObject(const TTesObjRef& object, TGCharacter& character) {
         const wxPoint to = object.GetPoint(xn::CharacterPosition);
         direction = VectorToDirection(float(to.x - from.x), float(to.y - from.y));
     }
-    data.SetInt(xn::CharacterDirection, direction, 1);
+    data.SetInt(xn::CharacterDirection, direction, kSetChanged);
 }
 
 void SetDestinationCommand(int32_t kind) {
     TTesObjRef game = GameObject();
     game.SetLink(xn::GameDestinationCommand, game.GetLink(xn::GameActiveCommand), true);
     game.SetLink(xn::GameDestinationItem, game.GetLink(xn::GameUsedItem), true);
-    game.SetBool(xn::GameDestinationItemPicked, game.GetBool(xn::GameUsedItemPicked), 2);
-    game.SetInt(xn::GameDestinationEvent, kind, 2);
+    game.SetBool(xn::GameDestinationItemPicked, game.GetBool(xn::GameUsedItemPicked), kSetQuiet);
+    game.SetInt(xn::GameDestinationEvent, kind, kSetQuiet);
 }
 
 void ResetUsedItem(bool onlyWhenPicked) {
@@ -591,7 +592,7 @@ void ResetUsedItem(bool onlyWhenPicked) {
     game.ClearLink(xn::GameUsedItem, true);
     if (!picked) return;
     GetGameState()->ClearItemCursor();
-    game.SetBool(xn::GameUsedItemPicked, false, 1);
+    game.SetBool(xn::GameUsedItemPicked, false, kSetChanged);
 }
 
 void DropUsedItemIf(const TTesObjRef& item) {

@@ -384,9 +384,8 @@ void TGScene::SetCharacterToObject(TGCharacter& character, const TTesObjRef& obj
     const TTesObjRef former = character.GetScene();
     if (scene == former) {
         TTesObjRef data = character.GetDataObject();
-        data.SetPoint(xn::CharacterPosition, object.GetPoint(xn::ObjectPosition),
-                      TTessarlineObject::kSetChanged);
-        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, TTessarlineObject::kSetChanged);
+        data.SetPoint(xn::CharacterPosition, object.GetPoint(xn::ObjectPosition), kSetChanged);
+        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, kSetChanged);
         return;
     }
     const wxPoint& position = object.GetPoint(xn::ObjectPosition);
@@ -402,8 +401,8 @@ void TGScene::SetCharacterPosition(TGCharacter& character, const TTesObjRef& sce
     const TTesObjRef former = character.GetScene();
     if (scene.IsEmpty() || scene == former) {
         TTesObjRef data = character.GetDataObject();
-        data.SetPoint(xn::CharacterPosition, position, TTessarlineObject::kSetChanged);
-        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, TTessarlineObject::kSetChanged);
+        data.SetPoint(xn::CharacterPosition, position, kSetChanged);
+        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, kSetChanged);
         return;
     }
     character.SetScene(scene, FallbackPosition(scene, position), direction);
@@ -455,7 +454,7 @@ void TGScene::OnFieldChanged(int32_t fieldId) {
         break;
     case xn::SceneBrightness: {
         const int32_t value = std::clamp(m_scene.GetInt(xn::SceneBrightness), 0, 100);
-        m_scene.SetInt(xn::SceneBrightness, value, TTessarlineObject::kSetQuiet);
+        m_scene.SetInt(xn::SceneBrightness, value, kSetQuiet);
         if (RBrightness* brightness = registry.Find<RBrightness>(m_entity))
             brightness->value = float(value) / 100.0f;
         break;

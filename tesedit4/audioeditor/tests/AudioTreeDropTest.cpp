@@ -39,7 +39,7 @@ protected:
 
     TTesObjRef NewBus(const TTesObjRef& parent, const char* name) {
         TTesObjRef made = data->CreateObject(eAudioBusses, parent, xn::AudioBusLinks, true);
-        made.SetInt(xn::AudioBusType, 1, 0);
+        made.SetInt(xn::AudioBusType, 1, kSetAlways);
         made.SetName(TUtf8String::FromCStr(name));
         return made;
     }

@@ -99,7 +99,7 @@ TEST_F(AudioWorkspaceTest, DropsStayInsideTheirHierarchyAndAwayFromLockedBussesA
     EXPECT_EQ(AudioHierarchyField(child, xn::AudioBusLinks), mix);
     EXPECT_FALSE(AudioDropAllowed(strip, mix, child, xn::AudioBusLinks)) << "a bus into its own child";
     TTesObjRef locked = echo;
-    locked.SetBool(xn::AudioBusLocked, true, 0);
+    locked.SetBool(xn::AudioBusLocked, true, kSetAlways);
     EXPECT_FALSE(AudioDropAllowed(echo, mix, strip, mix)) << "a locked bus is not dragged";
     EXPECT_FALSE(AudioDropAllowed(strip, mix, echo, mix)) << "nor dropped onto";
     EXPECT_FALSE(AudioDropAllowed(TTesObjRef(), mix, strip, mix));
@@ -138,11 +138,11 @@ TEST_F(AudioWorkspaceTest, ANeverEditedValueGetsItsDefaultsAndAPartlySetOneIsLef
     TTesObjRef fresh = data->CreateObject(eValues, strip, xn::AudioBusValues, true);
     fresh.SetName(TUtf8String::FromCStr("Wind"));
     for (int32_t field : {xn::ValueInt, xn::ValueRandomMin, xn::ValueRandomMax})
-        fresh.SetInt(field, -1, 0);
+        fresh.SetInt(field, -1, kSetAlways);
     TTesObjRef partly = data->CreateObject(eValues, strip, xn::AudioBusValues, true);
     for (int32_t field : {xn::ValueInt, xn::ValueRandomMin})
-        partly.SetInt(field, -1, 0);
-    partly.SetInt(xn::ValueRandomMax, 7, 0);
+        partly.SetInt(field, -1, kSetAlways);
+    partly.SetInt(xn::ValueRandomMax, 7, kSetAlways);
     auto* editor = new EditorAudioValue;
     root->AddChild(editor);
     editor->SetObject(fresh);
@@ -186,7 +186,7 @@ TEST_F(AudioWorkspaceTest, ASendTakesTheFirstEffectOnceAndItsKnobsStoreSilently)
     EXPECT_EQ(told, 2);
     // Without any effect bus the send stays empty; the owner hears it once.
     TTesObjRef echo = Bus("Echo");
-    echo.SetInt(xn::AudioBusType, 1, 0);
+    echo.SetInt(xn::AudioBusType, 1, kSetAlways);
     soundengine::AudioMixer lone;
     lone.sends.emplace_back();
     auto* empty = new SendsEditor;

@@ -140,7 +140,7 @@ protected:
 
     TTesObjRef NewContainer(int32_t kind, const char* settings = nullptr) {
         TTesObjRef made = data->CreateObject(eAudioBusses, data->GetGameObject(), xn::GameAudioContainerLinks, true);
-        made.SetInt(xn::AudioBusType, kind, 0);
+        made.SetInt(xn::AudioBusType, kind, kSetAlways);
         if (settings != nullptr) StoreSettings(made, settings);
         return made;
     }
@@ -148,9 +148,9 @@ protected:
     TTesObjRef NewValue(const char* name, int32_t low, int32_t high, float now) {
         TTesObjRef value = data->CreateObject(eValues, Bus("Garden strip"), xn::AudioBusValues, true);
         value.SetName(TUtf8String::FromCStr(name));
-        value.SetInt(xn::ValueRandomMin, low, 0);
-        value.SetInt(xn::ValueRandomMax, high, 0);
-        value.SetFloat(xn::ValueFloat, now, 0);
+        value.SetInt(xn::ValueRandomMin, low, kSetAlways);
+        value.SetInt(xn::ValueRandomMax, high, kSetAlways);
+        value.SetFloat(xn::ValueFloat, now, kSetAlways);
         return value;
     }
 
@@ -228,7 +228,7 @@ TEST_F(BusPageTest, ASwitchWithoutValueTakesTheFirstListedOneWithOneApply) {
     TTesObjRef value = data->CreateObject(eValues, Bus("Garden strip"), xn::AudioBusValues, true);
     value.SetName(TUtf8String::FromCStr("Weather"));
     TTesObjRef switcher = data->CreateObject(eAudioBusses, data->GetGameObject(), xn::GameAudioContainerLinks, true);
-    switcher.SetInt(xn::AudioBusType, soundengine::kSwitchBus, 0);
+    switcher.SetInt(xn::AudioBusType, soundengine::kSwitchBus, kSetAlways);
     const int32_t start = QueueIndex();
     Select(switcher);
     EXPECT_TRUE(Page().switchLink->IsVisible());
@@ -247,7 +247,7 @@ TEST_F(BusPageTest, ASwitchWithoutValueTakesTheFirstListedOneWithOneApply) {
 
 TEST_F(BusPageTest, AGeneratorOfAGoneClassShowsTheEmptyItemAndABusTheEqListAgain) {
     TTesObjRef generator = data->CreateObject(eAudioBusses, data->GetGameObject(), xn::GameAudioContainerLinks, true);
-    generator.SetInt(xn::AudioBusType, soundengine::kGeneratorBus, 0);
+    generator.SetInt(xn::AudioBusType, soundengine::kGeneratorBus, kSetAlways);
     StoreSettings(generator, "[{'type':'gen','src':'NoSuchClass'}]");
     Select(generator);
     EXPECT_TRUE(Page().generatorClass->IsVisible());
@@ -563,7 +563,7 @@ TEST_F(BusPageTest, ANewReverbTakesTheFirstPresetInOneApplyAndAPresetKeepsOtherI
     EXPECT_EQ(ReverbPresetNames()[26], "CASTLE_SMALLROOM");
     EXPECT_EQ(ReverbPresetNames()[112], "SMALLWATERROOM");
     TTesObjRef reverb = data->CreateObject(eAudioBusses, data->GetGameObject(), xn::GameAudioMixLinks, true);
-    reverb.SetInt(xn::AudioBusType, 6, 0);
+    reverb.SetInt(xn::AudioBusType, 6, kSetAlways);
     StoreSettings(reverb, "[{'type':'effect','effect':0}]");
     const int32_t start = QueueIndex();
     Select(reverb);

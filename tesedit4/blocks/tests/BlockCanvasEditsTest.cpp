@@ -153,8 +153,8 @@ TEST_F(BlockCanvasEdits, MovingTheSelectionIsOnePositionCommandEachAndOneUndoSte
     Add(BlockKindBreak);
     Add(BlockKindBreak);
     Add(BlockKindBreak);
-    objects[0].SetPoint(xn::BlockPosition, wxPoint(100, 100), 2);
-    objects[1].SetPoint(xn::BlockPosition, wxPoint(300, 100), 2);
+    objects[0].SetPoint(xn::BlockPosition, wxPoint(100, 100), kSetQuiet);
+    objects[1].SetPoint(xn::BlockPosition, wxPoint(300, 100), kSetQuiet);
     Load();
     const std::map<int32_t, std::string> original = Snapshot();
     At(0).selected = At(1).selected = true;

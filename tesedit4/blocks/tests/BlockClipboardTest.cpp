@@ -40,7 +40,9 @@ protected:
         WriteAll();
         canvas.LoadRecords(container.Get(), false);
     }
-    void Place(size_t index, int x, int y) { objects[index].SetPoint(xn::BlockPosition, wxPoint(x, y), 2); }
+    void Place(size_t index, int x, int y) {
+        objects[index].SetPoint(xn::BlockPosition, wxPoint(x, y), kSetQuiet);
+    }
     std::vector<TTesObjRef> ContainerBlocks() const {
         TObjectVector list;
         container.GetLinkedObjects(xn::BlockContainerBlocks, list);

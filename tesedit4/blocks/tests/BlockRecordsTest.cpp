@@ -78,7 +78,7 @@ TEST_F(BlockRecords, BlocksWinOverCommentsAndUnknownObjectsAreNotFound) {
     Add(BlockKindComment);
     Add(BlockKindAssign, "", "", 0, Game()); // not in the container
     WriteAll();
-    objects[0].SetPoint(xn::BlockPosition, wxPoint(50, 50), 2);
+    objects[0].SetPoint(xn::BlockPosition, wxPoint(50, 50), kSetQuiet);
     canvas.LoadRecords(container.Get(), false);
     ASSERT_EQ(canvas.blocks.size(), 2u);
     canvas.pointerCanvas = {60, 60};
@@ -207,7 +207,7 @@ TEST_F(BlockRecords, DamagedConfigurationKeepsTheLastOne) {
     Add(BlockKindGetVariable, "", "score");
     std::unique_ptr<BlockEditor> block = Record(0);
     EXPECT_EQ(block->config.funcName, "score");
-    objects[0].SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr("[{'func':'sc"), 2);
+    objects[0].SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr("[{'func':'sc"), kSetQuiet);
     block->Reload();
     EXPECT_EQ(block->config.funcName, "score");
 }

@@ -61,8 +61,8 @@ protected:
         EXPECT_TRUE(ExecuteCommandString(L"createObject(eComponents,'" + Bee().IdText() + L"',VObjectComponents)",
                                          &result, 0, wxString()));
         TTesObjRef made = result != nullptr ? result->GetObject() : TTesObjRef();
-        made.SetInt(xn::ComponentType, kind, 0);
-        made.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings.c_str()), 0);
+        made.SetInt(xn::ComponentType, kind, kSetAlways);
+        made.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings.c_str()), kSetAlways);
         DispatchLinkEvents();
         return made;
     }

@@ -31,7 +31,8 @@ protected:
     // bee linked to it.
     TTesObjRef ShaderComponent(const std::string& plain, const std::string& settings = "{'sh':0}") {
         TTesObjRef shader = game->CreateObject(eShaders, game->GetGameObject(), xn::GameShaderLinks, true);
-        shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(Compressed(plain).c_str()), 0);
+        shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(Compressed(plain).c_str()),
+                             kSetAlways);
         TTesObjRef component = NewComponent(kComponentShader, settings);
         component.SetLinks(xn::ComponentLinks, TObjectVector{shader}, false);
         DispatchLinkEvents();
@@ -381,14 +382,14 @@ TEST_F(TesComponentTest, ARecompiledShaderBringsItsNewUniformsAndAnotherShaderNo
     TTesObjRef shader = panel->Links().front();
     const std::string twice =
         Compressed("KSBIN\n" + vertex + ShaderEntry("hlsl4", "ps", "#glow;0;1;shine;1;1;"));
-    shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(twice.c_str()), 0);
+    shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(twice.c_str()), kSetAlways);
     PostFieldChange(shader, xn::ShaderCompiled);
     DispatchLinkEvents();
     EXPECT_EQ(Labels(*panel), (std::vector<std::string>{"Shader", "Link", "glow", "shine"}));
     // Another shader's new text is no reason to rebuild.
     TTesObjRef other = game->CreateObject(eShaders, game->GetGameObject(), xn::GameShaderLinks, true);
     Spinner* glow = All<Spinner>(*panel).front();
-    other.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(twice.c_str()), 0);
+    other.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(twice.c_str()), kSetAlways);
     PostFieldChange(other, xn::ShaderCompiled);
     DispatchLinkEvents();
     EXPECT_EQ(All<Spinner>(*panel).front(), glow);

@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         EditorDataTest::SetUp();
         script = Make(eScripts, "Door");
-        script.SetStringWx(xn::ScriptScript, L"local a = 1<br/>print(a)<br/>return a", 0);
+        script.SetStringWx(xn::ScriptScript, L"local a = 1<br/>print(a)<br/>return a", kSetAlways);
         SetCommandRunner(
             [this](const wxString& text, TScriptValue** out, int32_t mark, const wxString& caption) {
                 commands.push_back(text.ToUtf8());
@@ -178,7 +178,7 @@ TEST_F(ScriptFieldTest, WholeApplyWritesBreaksAndSkipsAnEqualText) {
     EXPECT_EQ(called, 2);
     // A field written by a tool holds plain line breaks: the same text is
     // still no change.
-    script.SetStringWx(xn::ScriptScript, L"a\nb", 0);
+    script.SetStringWx(xn::ScriptScript, L"a\nb", kSetAlways);
     DispatchLinkEvents();
     field->ApplyToData();
     EXPECT_EQ(commands.size(), 1u) << "the same text with plain breaks writes nothing";

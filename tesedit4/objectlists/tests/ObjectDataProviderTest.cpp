@@ -184,8 +184,8 @@ TEST(ObjectRowMarks, ABorderAndAPositionWithoutSprite) {
     TTesObjRef object = game.CreateObject(eObjects, TTesObjRef(), -1, true);
     ASSERT_FALSE(object.IsEmpty());
     EXPECT_TRUE(ObjectRowMarks(object, 2.0f).empty());
-    object.SetPoints(xn::ObjectPolygon, {wxPoint(0, 0), wxPoint(5, 0), wxPoint(5, 5)}, 0);
-    object.SetPoint(xn::ObjectPosition, wxPoint(0, 3), 0);
+    object.SetPoints(xn::ObjectPolygon, {wxPoint(0, 0), wxPoint(5, 0), wxPoint(5, 5)}, kSetAlways);
+    object.SetPoint(xn::ObjectPosition, wxPoint(0, 3), kSetAlways);
     const std::vector<TObjectRowMark> marks = ObjectRowMarks(object, 2.0f);
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_STREQ(marks[0].image, "has_border.png");
@@ -222,7 +222,7 @@ protected:
         for (const auto& [command, name] : rows) {
             TTesObjRef part = game->CreateObject(eActionParts, action, xn::ActionActionParts, true);
             part.SetName(TUtf8String::FromCStr(name));
-            part.SetInt(xn::ActionPartCommand, command, 0);
+            part.SetInt(xn::ActionPartCommand, command, kSetAlways);
             parts.push_back(part);
         }
         provider.SetParts(parts);

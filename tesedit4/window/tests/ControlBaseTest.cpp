@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(ControlBaseTest, TheWatchFlagRefreshesAtOnceAndClearingItStopsEveryRefresh) {
-    Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Demo"), 0);
+    Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Demo"), kSetAlways);
     TestTextControl* watching = Bound(xn::GameGameName);
     EXPECT_EQ(watching->refreshes, 1);
     EXPECT_EQ(watching->GetText(), "Demo");
@@ -151,7 +151,7 @@ TEST_F(ControlBaseTest, AWidgetChangeWhileUpdatingWritesNothing) {
 }
 
 TEST_F(ControlBaseTest, TheWriterIgnoresItsOwnNoticesWhileASecondControlFollowsThem) {
-    Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Demo"), 0);
+    Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Demo"), kSetAlways);
     TestTextControl* writer = Bound(xn::GameGameName);
     TestTextControl* second = Bound(xn::GameGameName);
     writer->refreshes = 0;

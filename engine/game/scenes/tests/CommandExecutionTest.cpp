@@ -35,7 +35,7 @@ protected:
     TTesObjRef Command(const char* name) {
         TTesObjRef button = Root().CreateObject(eButtons, bar, xn::InterfaceButtons, true);
         button.SetName(TUtf8String::FromCStr(name));
-        button.SetInt(xn::ButtonType, 3, 2);
+        button.SetInt(xn::ButtonType, 3, kSetQuiet);
         return button;
     }
     void Activate(const TTesObjRef& command) {
@@ -62,7 +62,7 @@ TEST_F(CommandExecution, AnImmediateRightClickStartsEvenFarAway) {
     TTesObjRef statue = AddObject("Statue", wxPoint(300, 200));
     TTesObjRef now = Action(statue, 16);
     Show();
-    Game().SetInt(xn::GameRightClickBehaviour, 1, 2);
+    Game().SetInt(xn::GameRightClickBehaviour, 1, kSetQuiet);
     Click(statue, 2);
     EXPECT_TRUE(Running(now));
     EXPECT_FALSE(WalksTo(statue));
@@ -72,11 +72,11 @@ TEST_F(CommandExecution, ARightClickOfTypeZeroWalksFirstOnlyWhenTheBehaviourSend
     TTesObjRef statue = AddObject("Statue", wxPoint(300, 200));
     TTesObjRef there = Action(statue, 0);
     Show();
-    Game().SetInt(xn::GameRightClickBehaviour, 0, 2);
+    Game().SetInt(xn::GameRightClickBehaviour, 0, kSetQuiet);
     Click(statue, 2);
     EXPECT_FALSE(Running(there));
     EXPECT_FALSE(WalksTo(statue)) << "behaviour 0 does not send the character";
-    Game().SetInt(xn::GameRightClickBehaviour, 2, 2);
+    Game().SetInt(xn::GameRightClickBehaviour, 2, kSetQuiet);
     Click(statue, 2);
     EXPECT_FALSE(Running(there)) << "not before the character arrives";
     EXPECT_TRUE(WalksTo(statue));
@@ -106,7 +106,7 @@ TEST_F(CommandExecution, LookMatchesACommandActionWithoutAFixtureOnly) {
 
 TEST_F(CommandExecution, ACommandGroupMatchesItsMembers) {
     TTesObjRef group = Command("Any verb");
-    group.SetInt(xn::ButtonType, 5, 2);
+    group.SetInt(xn::ButtonType, 5, kSetQuiet);
     group.SetLinks(xn::ButtonGroup, TObjectVector{look, use}, false);
     TTesObjRef box = AddObject("Box");
     TTesObjRef grouped = Action(box, 6, group);
@@ -159,11 +159,11 @@ TEST_F(CommandExecution, ADoubleClickWithoutItsOwnActionIsAClick) {
 }
 
 TEST_F(CommandExecution, InAMenuALeftClickAsksOnlyForItsImmediateAction) {
-    scene.SetBool(xn::SceneIsMenu, true, 2);
+    scene.SetBool(xn::SceneIsMenu, true, kSetQuiet);
     TTesObjRef slot = AddObject("Slot");
     TTesObjRef command = Action(slot, 6, look);
     Show();
-    Game().SetInt(xn::GameLeftClickBehaviour, 1, 2);
+    Game().SetInt(xn::GameLeftClickBehaviour, 1, kSetQuiet);
     StandAt(slot);
     Click(slot, 1);
     EXPECT_FALSE(Running(command));
@@ -192,14 +192,14 @@ TEST_F(CommandExecution, TheCommandBehaviourDecidesWhenTheCommandGoesBack) {
     TTesObjRef opened = Action(box, 6, use);
     TTesObjRef wall = AddObject("Wall");
     Show();
-    Game().SetInt(xn::GameLeftClickBehaviour, 1, 2);
+    Game().SetInt(xn::GameLeftClickBehaviour, 1, kSetQuiet);
     for (const Case& c : {Case{1, true, false}, Case{1, false, false}, Case{2, true, true},
                           Case{2, false, false}, Case{0, true, true}, Case{0, false, true}}) {
         SCOPED_TRACE(testing::Message()
                      << "behaviour " << c.behaviour << (c.started ? ", started" : ", comment"));
         DeleteAllActions();
         DeleteFinishedActions();
-        Game().SetInt(xn::GameCommandBehaviour, c.behaviour, 2);
+        Game().SetInt(xn::GameCommandBehaviour, c.behaviour, kSetQuiet);
         Activate(use);
         const TTesObjRef target = c.started ? box : wall;
         StandAt(target);
@@ -211,10 +211,10 @@ TEST_F(CommandExecution, TheCommandBehaviourDecidesWhenTheCommandGoesBack) {
 
 TEST_F(CommandExecution, AClickedItemWithADraggableCommandBecomesTheCursor) {
     TTesObjRef coin = AddObject("Coin");
-    coin.SetBool(xn::ObjectIsItem, true, 2);
+    coin.SetBool(xn::ObjectIsItem, true, kSetQuiet);
     Show();
-    Game().SetBool(xn::GameDraggableItems, true, 2);
-    look.SetBool(xn::ButtonDraggable, true, 2);
+    Game().SetBool(xn::GameDraggableItems, true, kSetQuiet);
+    look.SetBool(xn::ButtonDraggable, true, kSetQuiet);
     Click(coin, 1);
     EXPECT_TRUE(Game().GetLink(xn::GameUsedItem) == coin);
     EXPECT_TRUE(Game().GetBool(xn::GameUsedItemPicked));
@@ -224,7 +224,7 @@ TEST_F(CommandExecution, AWalkToAnObjectIsNeededOnlyAwayFromIt) {
     TTesObjRef chair = AddObject("Chair", wxPoint(50, 60));
     TTesObjRef sit = Action(chair, 6, look);
     Show();
-    Game().SetInt(xn::GameLeftClickBehaviour, 1, 2);
+    Game().SetInt(xn::GameLeftClickBehaviour, 1, kSetQuiet);
     Click(chair, 1);
     EXPECT_FALSE(Running(sit));
     EXPECT_TRUE(WalksTo(chair));
@@ -261,33 +261,34 @@ TEST_F(CommandExecution, MovingFromOneObjectToAnotherLeavesBeforeEntering) {
 // the object's direction (a turn animation plays); the action runs when the
 // turn has ended, and only then, once.
 TEST_F(CommandExecution, ACharacterFacingAwayTurnsFirstThenTheActionRunsOnce) {
-    Game().SetInt(xn::GameMinimumTurnAngle, 0, 2);
+    Game().SetInt(xn::GameMinimumTurnAngle, 0, kSetQuiet);
     Game().SetLink(xn::GameCurrentScene, scene, false); // a character turns on the current scene only
     TGCharacter& character = *control->GetCurrentCharacter();
     const int32_t facing = character.GetDirection();
     const int32_t away = (facing + 180) % 360;
     TTesObjRef outfit = hero.GetLink(xn::CharacterCurrentOutfit);
     TTesObjRef turn = Root().CreateObject(eAnimations, outfit, xn::OutfitTurnAnimations, true);
-    turn.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(L"turn0.png"), TSprite(L"turn1.png")}, 2);
-    turn.SetInt(xn::AnimationPause, 100, 2);
-    turn.SetInt(xn::AnimationDirection, facing, 2);
-    turn.SetInt(xn::AnimationEndDirection, away, 2);
+    turn.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(L"turn0.png"), TSprite(L"turn1.png")},
+                    kSetQuiet);
+    turn.SetInt(xn::AnimationPause, 100, kSetQuiet);
+    turn.SetInt(xn::AnimationDirection, facing, kSetQuiet);
+    turn.SetInt(xn::AnimationEndDirection, away, kSetQuiet);
     character.SetOutfit(TTesObjRef());
     character.SetOutfit(outfit);
     TTesObjRef statue = AddObject("Statue");
-    statue.SetInt(xn::ObjectDirection, away, 2);
+    statue.SetInt(xn::ObjectDirection, away, kSetQuiet);
     TTesObjRef runs = Root().CreateObject(eValues, scene, xn::SceneValues, true);
-    runs.SetInt(xn::ValueInt, 0, 2);
+    runs.SetInt(xn::ValueInt, 0, kSetQuiet);
     TTesObjRef counted = Action(statue, 6, look);
     TTesObjRef add = Root().CreateObject(eActionParts, counted, xn::ActionActionParts, true);
-    add.SetInt(xn::ActionPartCommand, ac::SetValue, 2);
+    add.SetInt(xn::ActionPartCommand, ac::SetValue, kSetQuiet);
     add.SetLink(xn::ActionPartLink, runs, false);
-    add.SetInt(xn::ActionPartInt, 1, 2); // add
-    add.SetInt(xn::ActionPartAltInt, 1, 2);
+    add.SetInt(xn::ActionPartInt, 1, kSetQuiet); // add
+    add.SetInt(xn::ActionPartAltInt, 1, kSetQuiet);
     Show();
     StandAt(statue);
     // The running hero stands there too, not only its data.
-    hero.SetPoint(xn::CharacterPosition, hero.GetPoint(xn::CharacterPosition), TTessarlineObject::kSetAlways);
+    hero.SetPoint(xn::CharacterPosition, hero.GetPoint(xn::CharacterPosition), kSetAlways);
     Click(statue, 1);
     EXPECT_EQ(character.GetState(), kStateTurning) << "the click turns the hero first";
     EXPECT_FALSE(Running(counted)) << "the action waits for the turn";
