@@ -225,6 +225,21 @@ std::vector<uint8_t> FieldArea(const playertest::TWindowShot& shot) {
     return Area(shot, kFieldLeft, kFieldTop, kFieldRight, kFieldBottom);
 }
 
+// The Interfaces page's Inventory with its Take button shown in the
+// graphics tool; false when the button did not show.
+bool ShowTakeButton(playertest::TWindowShot& shot) {
+    ClickAt(shot, kInterfacesButtonX, kTopButtonY);
+    CaptureUntil(10000, [](const playertest::TWindowShot& s) {
+        return !TextRows(s, 0, 170, kInventoryY - 10, kInventoryY + 10).empty();
+    });
+    ClickAt(shot, kInventoryX, kInventoryY);
+    CaptureUntil(10000, [](const playertest::TWindowShot& s) {
+        return !TextRows(s, 185, 470, kTakeRowY - 10, kTakeRowY + 10).empty();
+    });
+    ClickAt(shot, kTakeRowX, kTakeRowY);
+    return CaptureUntil(10000, TakeShown, &shot, "the Take button on the canvas");
+}
+
 // Saves and waits for the save; the text it wrote.
 std::string SavedNow(const std::string& project) {
     playertest::TWindowShot shot;
@@ -246,16 +261,7 @@ TEST(EditorUndoStepsDemo, APositionTypedIsOneNamedStepAndAReopenedProjectListsOn
         done = true;
         playertest::TWindowShot shot;
         if (!WaitForGamePage(shot)) return true;
-        ClickAt(shot, kInterfacesButtonX, kTopButtonY);
-        CaptureUntil(10000, [](const playertest::TWindowShot& s) {
-            return !TextRows(s, 0, 170, kInventoryY - 10, kInventoryY + 10).empty();
-        });
-        ClickAt(shot, kInventoryX, kInventoryY);
-        CaptureUntil(10000, [](const playertest::TWindowShot& s) {
-            return !TextRows(s, 185, 470, kTakeRowY - 10, kTakeRowY + 10).empty();
-        });
-        ClickAt(shot, kTakeRowX, kTakeRowY);
-        if (!CaptureUntil(10000, TakeShown, &shot, "the Take button on the canvas")) return true;
+        if (!ShowTakeButton(shot)) return true;
         CaptureSteady(shot);
         const std::vector<uint8_t> takeBefore = TakeArea(shot);
         ClickAt(shot, kPositionX, kPositionY);
@@ -413,16 +419,7 @@ TEST(EditorUndoStepsDemo, TheBuildDialogsCloseWritesNothingAndAnUndoneObjectLeav
 
 // The Take button's Position X, focused, on the Interfaces page.
 bool FocusTakePosition(playertest::TWindowShot& shot) {
-    ClickAt(shot, kInterfacesButtonX, kTopButtonY);
-    CaptureUntil(10000, [](const playertest::TWindowShot& s) {
-        return !TextRows(s, 0, 170, kInventoryY - 10, kInventoryY + 10).empty();
-    });
-    ClickAt(shot, kInventoryX, kInventoryY);
-    CaptureUntil(10000, [](const playertest::TWindowShot& s) {
-        return !TextRows(s, 185, 470, kTakeRowY - 10, kTakeRowY + 10).empty();
-    });
-    ClickAt(shot, kTakeRowX, kTakeRowY);
-    if (!CaptureUntil(10000, TakeShown, &shot, "the Take button on the canvas")) return false;
+    if (!ShowTakeButton(shot)) return false;
     ClickAt(shot, kPositionX, kPositionY);
     return CaptureSteady(shot);
 }

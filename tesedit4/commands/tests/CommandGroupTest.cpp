@@ -8,11 +8,13 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CommandsFixture.h"
 #include "commands/CommandGroup.h"
 #include "datalayer/EditCommand.h"
+#include "datalayer/ValueWriters.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 
@@ -214,6 +216,42 @@ TEST_F(CommandGroupTest, AGroupOpenBeforeTheScopeIsJoinedNotClosed) {
     EXPECT_NE(CommandQueue()->FindOpenGroup(), nullptr);
     CloseCommandGroup();
     EXPECT_EQ(Steps(), 1);
+}
+
+// The value writers given marks 1, 0 and 2 make one step, as the same
+// writes unmarked in a scope do, with the same marks and caption.
+TEST_F(CommandGroupTest, WritesMarkedOneZeroTwoAreOneStepAsUnmarkedWritesInAScope) {
+    const TTesObjRef door = Make(eObjects, "Door", scene, xn::SceneObjects);
+    const auto values = [&door] {
+        return std::make_tuple(door.GetInt(xn::ObjectCenter), door.GetBool(xn::ObjectIsItem),
+                               door.GetPoint(xn::ObjectPosition));
+    };
+    const auto marks = [](size_t first) {
+        std::vector<int32_t> found;
+        for (size_t i = first; i < Queued(); ++i)
+            found.push_back(CommandQueue()->CommandAt(i)->Mark());
+        return found;
+    };
+    const auto first = values();
+    const std::vector<int32_t> step = {kMarkGroupStart, kMarkNone, kMarkGroupEnd};
+    for (const bool scoped : {false, true}) {
+        SCOPED_TRACE(scoped ? "in a scope" : "marked");
+        const size_t from = Queued();
+        {
+            auto group = scoped ? std::make_unique<CommandGroup>(L"Moved") : nullptr;
+            RunSetValueCommand(door, xn::ObjectCenter, 5, scoped ? kMarkNone : kMarkGroupStart,
+                               scoped ? wxString() : wxString(L"Moved"));
+            RunSetBoolValueCommand(door, xn::ObjectIsItem, true);
+            RunSetPointValueCommand(door, xn::ObjectPosition, wxPoint(3, 4),
+                                    scoped ? kMarkNone : kMarkGroupEnd);
+        }
+        EXPECT_EQ(marks(from), step);
+        EXPECT_EQ(CommandQueue()->CommandAt(from)->CallerCaption().ToUtf8(), "Moved");
+        EXPECT_EQ(CommandQueue()->FindOpenGroup(), nullptr);
+        ASSERT_TRUE(CommandQueue()->Undo());
+        EXPECT_TRUE(values() == first) << "one undo takes the three writes back";
+        CommandQueue()->DropRedoTail();
+    }
 }
 
 // What the undo list holds: every queued command, and the current one.
