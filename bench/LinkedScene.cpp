@@ -19,7 +19,7 @@ TLinkedScene::TLinkedScene(int objects) : m_data(std::make_unique<TData>()) {
     m_data->scene = m_data->root.CreateObject(eScenes, TTesObjRef(), -1, true);
     for (int i = 0; i < objects; ++i) {
         TTesObjRef object = m_data->root.CreateObject(eObjects, m_data->scene, xn::SceneObjects, true);
-        object.SetInt(xn::ObjectVisibility, i % 100, 0);
+        object.SetInt(xn::ObjectVisibility, i % 100, kSetAlways);
         m_expected += i % 100;
     }
     linkedGame = &m_data->root;

@@ -32,10 +32,11 @@ inline void Fill(TTessarlineGame& root) {
         TTesObjRef scene = Child(root, eScenes, root.GetGameObject(), xn::GameSceneLinks);
         for (int o = 0; o < kObjectsPerScene; ++o) {
             TTesObjRef object = Child(root, eObjects, scene, xn::SceneObjects);
-            object.SetInt(xn::ObjectDirection, o, 0);
+            object.SetInt(xn::ObjectDirection, o, kSetAlways);
             TTesObjRef action = Child(root, eActions, object, xn::ObjectActions);
             for (int p = 0; p < kPartsPerAction; ++p)
-                Child(root, eActionParts, action, xn::ActionActionParts).SetInt(xn::ActionPartInt, p, 0);
+                Child(root, eActionParts, action, xn::ActionActionParts)
+                    .SetInt(xn::ActionPartInt, p, kSetAlways);
         }
     }
 }

@@ -24,16 +24,16 @@ void BM_ActionStepAgainstPlainWrites(benchmark::State& state) {
     TTesObjRef action = root.CreateObject(eActions, root.GetGameObject(), xn::GameActions, true);
     for (int32_t i = 0; i < kParts; ++i) {
         TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        part.SetInt(xn::ActionPartCommand, ac::SetValue, 2);
-        part.SetInt(xn::ActionPartInt, 1, 2);
-        part.SetInt(xn::ActionPartAltInt, 1, 2);
+        part.SetInt(xn::ActionPartCommand, ac::SetValue, kSetQuiet);
+        part.SetInt(xn::ActionPartInt, 1, kSetQuiet);
+        part.SetInt(xn::ActionPartAltInt, 1, kSetQuiet);
         part.SetLink(xn::ActionPartLink, value, false);
     }
     TGAction* run = nullptr;
     TActionSkipRecord record;
     const auto startFromZero = [&] {
         DeleteAllActions();
-        value.SetInt(xn::ValueInt, 0, 2);
+        value.SetInt(xn::ValueInt, 0, kSetQuiet);
         run = StartAction(action);
     };
     const auto counted = [&] { return value.GetInt(xn::ValueInt) == kParts; };
@@ -48,10 +48,10 @@ void BM_ActionStepAgainstPlainWrites(benchmark::State& state) {
                       {"plain",
                        [&] {
                            for (int32_t i = 0; i < kParts; ++i)
-                               value.SetInt(xn::ValueInt, value.GetInt(xn::ValueInt) + 1, 1);
+                               value.SetInt(xn::ValueInt, value.GetInt(xn::ValueInt) + 1, kSetChanged);
                            return true;
                        },
-                       [&] { value.SetInt(xn::ValueInt, 0, 2); }, counted});
+                       [&] { value.SetInt(xn::ValueInt, 0, kSetQuiet); }, counted});
     DeleteAllActions();
 }
 BENCHMARK(BM_ActionStepAgainstPlainWrites)->Iterations(1)->Unit(benchmark::kMillisecond);

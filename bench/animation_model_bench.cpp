@@ -231,11 +231,11 @@ void WriteSixMeshModel(const std::filesystem::path& folder) {
 // mesh is drawn in the normal, the geometry-only and the main pass.
 TTesObjRef ThreePassOutfit(TTessarlineGame& root) {
     TTesObjRef outfit = root.CreateObject(eOutfits, TTesObjRef(), -1, true);
-    outfit.SetInt(xn::OutfitModelScaleFactor, 100, 2);
-    outfit.SetBool(xn::OutfitModelShowOutline, true, 2);
-    outfit.SetInt(xn::OutfitModelOutlineWidth, 5, 2);
-    outfit.SetInt(xn::OutfitModelShadow, 2, 2);
-    outfit.SetInt(xn::OutfitModelAmbientOcclusion, 0, 2);
+    outfit.SetInt(xn::OutfitModelScaleFactor, 100, kSetQuiet);
+    outfit.SetBool(xn::OutfitModelShowOutline, true, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelOutlineWidth, 5, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelShadow, 2, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelAmbientOcclusion, 0, kSetQuiet);
     return outfit;
 }
 

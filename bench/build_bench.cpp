@@ -53,10 +53,11 @@ void FillProject(TTessarlineGame& root, int files) {
     TTesObjRef game = root.GetGameObject();
     game.SetStrings(
         xn::GameBuildRules,
-        {TUtf8String::FromCStr("\\eScenes;<Main.tes>"), TUtf8String::FromCStr("\\eGame;<Main.tes>")}, 2);
+        {TUtf8String::FromCStr("\\eScenes;<Main.tes>"), TUtf8String::FromCStr("\\eGame;<Main.tes>")},
+        kSetQuiet);
     for (int i = 0; i < files; ++i) {
         TTesObjRef scene = root.CreateObject(eScenes, game, xn::GameSceneLinks, true);
-        scene.SetStringWx(xn::SceneBackgroundMusic, Wx(FileName(i)), 2);
+        scene.SetStringWx(xn::SceneBackgroundMusic, Wx(FileName(i)), kSetQuiet);
         for (int k = 0; k < 3; ++k)
             root.CreateObject(eObjects, scene, xn::SceneObjects, true);
     }

@@ -96,9 +96,9 @@ void BM_ConsolePageAgainstDrawText(benchmark::State& state) {
     }
     BenchHost host;
     TTesObjRef font = host.root.CreateObject(eFonts, host.root.GetGameObject(), xn::GameFontLinks, false);
-    font.SetBool(xn::FontTrueTypeFont, true, 2);
-    font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromCStr(kFont), 2);
-    font.SetFloat(xn::FontSize, 14.0f, 2);
+    font.SetBool(xn::FontTrueTypeFont, true, kSetQuiet);
+    font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromCStr(kFont), kSetQuiet);
+    font.SetFloat(xn::FontSize, 14.0f, kSetQuiet);
     host.fonts.LoadFonts({font});
     SetConsoleHost(&host);
     TTextConsole console;

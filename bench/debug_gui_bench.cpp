@@ -73,7 +73,7 @@ void AddObjects(TTessarlineGame& root, int32_t table, int count, TObjectVector& 
         const std::string name = std::string(stems[i % 8]) + " " + std::to_string((i * 7919) % count);
         object.SetName(TUtf8String::FromCStr(name.c_str()));
         // Only value objects carry a number; other tables would refuse the field.
-        if (table == eValues) object.SetInt(xn::ValueInt, i - count / 2, 0);
+        if (table == eValues) object.SetInt(xn::ValueInt, i - count / 2, kSetAlways);
         out.push_back(object);
     }
 }

@@ -52,7 +52,7 @@ struct LongAction {
         action = game->CreateObject(eActions, game->GetGameObject(), xn::GameActions, true);
         for (int i = 0; i < count; ++i) {
             TTesObjRef part = game->CreateObject(eActionParts, action, xn::ActionActionParts, true);
-            part.SetInt(xn::ActionPartCommand, 23, 0);
+            part.SetInt(xn::ActionPartCommand, 23, kSetAlways);
             parts.push_back(part);
         }
         DiscardLinkNotifications();

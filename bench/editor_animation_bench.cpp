@@ -80,9 +80,9 @@ struct AnimationScene {
             sprites.push_back(sprite);
             steps.push_back(float(i % 7));
         }
-        animation.SetSprites(xn::AnimationSprites, sprites, TTessarlineObject::kSetQuiet);
-        animation.SetFloats(xn::AnimationWalkSteps, steps, TTessarlineObject::kSetQuiet);
-        animation.SetInt(xn::AnimationDirection, 30, TTessarlineObject::kSetQuiet);
+        animation.SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
+        animation.SetFloats(xn::AnimationWalkSteps, steps, kSetQuiet);
+        animation.SetInt(xn::AnimationDirection, 30, kSetQuiet);
         editor = std::make_unique<EditorAnimation>();
         editor->SetRect({0, 0, 1280, 720});
         editor->GetPaintBox()->SetRect({0, 0, 1280, 660});

@@ -164,10 +164,10 @@ struct BenchMix : EditorBenchGame {
     BenchMix() {
         const TTesObjRef game = data->GetGameObject();
         mix = data->CreateObject(eAudioBusses, game, xn::GameAudioContainerLinks, true);
-        mix.SetInt(xn::AudioBusType, soundengine::kMixBus, 0);
+        mix.SetInt(xn::AudioBusType, soundengine::kMixBus, kSetAlways);
         for (int i = 0; i < kMixChildren; ++i) {
             TTesObjRef child = data->CreateObject(eAudioBusses, mix, xn::AudioBusLinks, true);
-            child.SetInt(xn::AudioBusType, soundengine::kSourceBus, 0);
+            child.SetInt(xn::AudioBusType, soundengine::kSourceBus, kSetAlways);
         }
         value = data->CreateObject(eValues, mix, xn::AudioBusValues, true);
     }
@@ -205,7 +205,7 @@ bool StoreDirectly(const soundengine::AudioBus& bus, const TTesObjRef& object) {
     std::string settings;
     std::vector<TObjectId> ids;
     if (!soundengine::SerializeBusSettings(bus, settings, ids)) return false;
-    const wxString id = ObjectIdText(object);
+    const wxString id = object.IdText();
     const wxString escaped = wxString::FromStdString(EscapeLuaString(settings));
     const bool first =
         ExecuteCommandString(L"setValue(VAudioBusSettings,'" + escaped + L"','" + id + L"')", nullptr, 1, wxString());

@@ -138,7 +138,7 @@ void BM_BlockContainerLoadAgainstStoringItsSource(benchmark::State& state) {
                        [&] {
                            // The same code each time: cleared, so that the
                            // load stores it as after an edit.
-                           bench.container.SetStringUtf8(xn::BlockContainerCode, TUtf8String(), 2);
+                           bench.container.SetStringUtf8(xn::BlockContainerCode, TUtf8String(), kSetQuiet);
                            return LoadContainer(editor, bench.container.Get(), false);
                        }},
                       {"StoreOrlinScript", [&] { return StoreScriptSource(bench.source); }});
@@ -207,7 +207,7 @@ struct WireBench {
             LinkBlockModels(*models[from], objects[from].Get(), 0, *models[to], objects[to].Get(), 0);
         for (size_t i = 0; i < objects.size(); ++i) {
             WriteBlockObject(objects[i].Get(), *models[i]);
-            objects[i].SetPoint(xn::BlockPosition, wxPoint(int(i % 25) * 80, int(i / 25) * 60), 2);
+            objects[i].SetPoint(xn::BlockPosition, wxPoint(int(i % 25) * 80, int(i / 25) * 60), kSetQuiet);
         }
         editor.LoadRecords(container.Get(), false);
         return editor.blocks.size() == 500 && links.size() == 600;
@@ -331,7 +331,7 @@ struct FrameBench {
             link(i, i + 2);
         for (size_t i = 0; i < objects.size(); ++i) {
             WriteBlockObject(objects[i].Get(), *models[i]);
-            objects[i].SetPoint(xn::BlockPosition, wxPoint(int(i % 25) * 80, int(i / 25) * 60), 2);
+            objects[i].SetPoint(xn::BlockPosition, wxPoint(int(i % 25) * 80, int(i / 25) * 60), kSetQuiet);
         }
         DiscardLinkNotifications();
         root.SetRect({0, 0, 2200, 1300});
@@ -536,7 +536,7 @@ struct CanvasBench {
             model.funcName = "v" + std::to_string(i);
             model.BuildPins();
             WriteBlockObject(made.Get(), model);
-            made.SetPoint(xn::BlockPosition, wxPoint((i % 40) * 200, (i / 40) * 120), 2);
+            made.SetPoint(xn::BlockPosition, wxPoint((i % 40) * 200, (i / 40) * 120), kSetQuiet);
         }
         DiscardLinkNotifications();
         canvas = std::make_unique<BlocksCanvas>();

@@ -110,10 +110,10 @@ void BM_FrameMoveInA500FrameAnimation(benchmark::State& state) {
     TTesObjRef animation = fixture.data->CreateObject(eAnimations, TTesObjRef(), -1, true);
     TSpriteList sprites;
     for (int i = 0; i < 500; ++i) sprites.emplace_back(wxString::Format(L"pictures/frame%03d.png", i));
-    animation.SetSprites(xn::AnimationSprites, sprites, TTessarlineObject::kSetAlways);
+    animation.SetSprites(xn::AnimationSprites, sprites, kSetAlways);
     for (int i = 0; i < 20; ++i) {
         TTesObjRef frame = fixture.data->CreateObject(eAnimationFrames, animation, xn::AnimationPropertyFrames, true);
-        frame.SetInt(xn::AnimationFrameIndex, i * 25, TTessarlineObject::kSetAlways);
+        frame.SetInt(xn::AnimationFrameIndex, i * 25, kSetAlways);
     }
     FramesDataProvider provider;
     provider.SetAnimation(animation);

@@ -143,7 +143,7 @@ struct StudioScene {
             sprites.emplace_back(wxString::FromStdString(path));
             sprites.back().SetPause(40);
         }
-        animation.SetSprites(xn::AnimationSprites, sprites, TTessarlineObject::kSetQuiet);
+        animation.SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
         return animation;
     }
 

@@ -76,7 +76,7 @@ public:
         TTesObjRef& object = objects[0];
         for (int i = 0; i < kUndos; ++i) {
             for (int32_t value : {100, 7}) {
-                if (!object.SetInt(xn::ObjectScrollFactorX, value, 0)) return false;
+                if (!object.SetInt(xn::ObjectScrollFactorX, value, kSetAlways)) return false;
                 object.Touch();
                 PostFieldChange(object, xn::ObjectScrollFactorX);
                 DispatchLinkEvents();
@@ -97,7 +97,7 @@ public:
     bool Setters() {
         for (int i = 0; i < kEdits; ++i) {
             TTesObjRef& object = objects[static_cast<size_t>(i * 7 % kObjects)];
-            if (!object.SetInt(xn::ObjectScrollFactorX, i % 50, 0)) return false;
+            if (!object.SetInt(xn::ObjectScrollFactorX, i % 50, kSetAlways)) return false;
             object.Touch();
             PostFieldChange(object, xn::ObjectScrollFactorX);
         }

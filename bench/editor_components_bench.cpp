@@ -51,8 +51,8 @@ struct BenchComponents : EditorBenchGame {
     }
     TTesObjRef Component(const TTesObjRef& owner, int32_t kind, const char* settings) {
         TTesObjRef made = data->CreateObject(eComponents, owner, xn::ObjectComponents, true);
-        made.SetInt(xn::ComponentType, kind, 0);
-        made.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings), 0);
+        made.SetInt(xn::ComponentType, kind, kSetAlways);
+        made.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings), kSetAlways);
         return made;
     }
 };

@@ -70,8 +70,8 @@ struct GraphicsScene {
         EditorSettings().AutoZoomPaintBox = false;
         TTesObjRef scene = game->CreateObject(eScenes, game->GetGameObject(), xn::GameSceneLinks, true);
         condition = game->CreateObject(eConditions, TTesObjRef(), -1, true);
-        condition.SetBool(xn::ConditionIsVariable, true, 0);
-        condition.SetBool(xn::ConditionValue, true, 0);
+        condition.SetBool(xn::ConditionIsVariable, true, kSetAlways);
+        condition.SetBool(xn::ConditionValue, true, kSetAlways);
         for (int i = 0; i < kGraphicsObjects; ++i) AddObject(scene, i);
         DiscardLinkNotifications();
         box = std::make_unique<TToolBox>();
@@ -98,13 +98,13 @@ struct GraphicsScene {
         TTesObjRef sprite = game->CreateObject(eSprites, object, -1, true);
         TSprite picture(DemoPicture("bee.png"));
         picture.SetPosition(at);
-        sprite.SetSprite(xn::SpriteSprite, picture, 0);
+        sprite.SetSprite(xn::SpriteSprite, picture, kSetAlways);
         object.SetLink(xn::ObjectSprite, sprite, false);
         TTesObjRef animation = game->CreateObject(eAnimations, object, xn::ObjectAnimations, true);
         TSpriteList frames{TSprite(DemoPicture("butterfly-1.png")), TSprite(DemoPicture("butterfly-2.png"))};
-        animation.SetSprites(xn::AnimationSprites, frames, 0);
-        animation.SetPoint(xn::AnimationPosition, wxPoint(at.x + 4, at.y + 6), 0);
-        animation.SetInt(xn::AnimationPause, 40, 0);
+        animation.SetSprites(xn::AnimationSprites, frames, kSetAlways);
+        animation.SetPoint(xn::AnimationPosition, wxPoint(at.x + 4, at.y + 6), kSetAlways);
+        animation.SetInt(xn::AnimationPause, 40, kSetAlways);
         object.SetLink(xn::ObjectAnimation, animation, false);
         object.SetLink(xn::ObjectCondition, condition, false);
     }

@@ -53,7 +53,7 @@ TObjectVector MakeParts(TTessarlineGame& game, int count) {
     TObjectVector parts;
     for (int i = 0; i < count; ++i) {
         TTesObjRef part = game.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        part.SetInt(xn::ActionPartCommand, commands[i % 5], 0);
+        part.SetInt(xn::ActionPartCommand, commands[i % 5], kSetAlways);
         parts.push_back(part);
     }
     DiscardLinkNotifications();

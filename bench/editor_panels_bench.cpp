@@ -127,9 +127,9 @@ void BM_ActionPartEditorRebinding(benchmark::State& state) {
     }
     TTesObjRef action = data.data->CreateObject(eActions, TTesObjRef(), -1, true);
     TTesObjRef pause = data.data->CreateObject(eActionParts, action, xn::ActionActionParts, true);
-    pause.SetInt(xn::ActionPartCommand, 30, 0);
+    pause.SetInt(xn::ActionPartCommand, 30, kSetAlways);
     TTesObjRef text = data.data->CreateObject(eActionParts, action, xn::ActionActionParts, true);
-    text.SetInt(xn::ActionPartCommand, 71, 0);
+    text.SetInt(xn::ActionPartCommand, 71, kSetAlways);
     BaseContainer root;
     root.SetRect({0, 0, 640, 360});
     auto* editor = new EditorActionPartProperties;

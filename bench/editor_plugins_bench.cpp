@@ -100,8 +100,8 @@ struct PluginProject {
                                               "', 'Bench part')\n");
             Write(folder + "/plugin.or", PluginSource(i));
             TTesObjRef plugin = game->CreateObject(ePlugins, gameObject, xn::GamePlugins, true);
-            plugin.SetStringWx(xn::PluginDirectory, wxString::FromStdString(name), 0);
-            plugin.SetBool(xn::PluginActive, true, 0);
+            plugin.SetStringWx(xn::PluginDirectory, wxString::FromStdString(name), kSetAlways);
+            plugin.SetBool(xn::PluginActive, true, kSetAlways);
         }
         SetPluginProjectPath(wxString::FromStdString(dir + "/game.ked"), true);
         InstallEditorNativesHost();

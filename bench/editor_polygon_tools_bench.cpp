@@ -89,7 +89,7 @@ struct AreaScene {
         for (int i = 0; i < kAreas; ++i) {
             TTesObjRef area =
                 project.game->CreateObject(eActionAreas, project.scene, xn::SceneActionAreas, true);
-            area.SetPoints(xn::ActionAreaPolygon, StarArea(i), TTessarlineObject::kSetQuiet);
+            area.SetPoints(xn::ActionAreaPolygon, StarArea(i), kSetQuiet);
             records.push_back(tool.CreateObjectData(area, xn::ActionAreaPolygon));
             const auto& cut = static_cast<PolygonObjectData*>(records.back())->triangles;
             triangles.insert(triangles.end(), cut.begin(), cut.end());
@@ -156,7 +156,7 @@ struct WayPointsScene {
         for (int i = 0; i < kWayPoints; ++i) {
             TTesObjRef point = project.game->CreateObject(ePoints, system, xn::WaySystemPoints, true);
             const wxPoint at(10 + (i % 40) * 31, 10 + (i / 40) * 27);
-            point.SetPoint(xn::PointPosition, at, TTessarlineObject::kSetQuiet);
+            point.SetPoint(xn::PointPosition, at, kSetQuiet);
             markers.push_back(TRect(at.x - 2, at.y - 2, 5, 5));
         }
         DiscardLinkNotifications();

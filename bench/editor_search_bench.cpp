@@ -176,7 +176,7 @@ void BM_LuaIndexRebuildAgainstGetGlobals(benchmark::State& state) {
     for (int i = 0; i < QuickSize(500, 20); ++i) {
         TTesObjRef script = root.CreateObject(eScripts, TTesObjRef(), -1, true);
         const std::string text = ScriptText(i);
-        script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(text.c_str()), 0);
+        script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(text.c_str()), kSetAlways);
         texts.push_back(LinesOfStoredText(text));
     }
     LuaSymbolIndex index;

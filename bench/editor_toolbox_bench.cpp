@@ -48,7 +48,7 @@ struct CanvasScene {
         for (int i = 0; i < kObjects; ++i) {
             TTesObjRef object = game->CreateObject(eObjects, scene, xn::SceneObjects, true);
             const wxPoint at(10 + (i % kColumns) * 25, 10 + (i / kColumns) * 15);
-            object.SetPoint(xn::ObjectPosition, at, 0);
+            object.SetPoint(xn::ObjectPosition, at, kSetAlways);
             markers.push_back(TPositionsTool::MarkerRect(at));
         }
         DiscardLinkNotifications();

@@ -48,10 +48,10 @@ struct AnimatedScene {
     TTesObjRef MakeObject(const TTesObjRef& sceneData, const TRectF& place, const TSpriteList& frames) {
         TTesObjRef object = root.CreateObject(eObjects, sceneData, xn::SceneObjects, true);
         TTesObjRef animation = root.CreateObject(eAnimations, object, xn::ObjectAnimations, true);
-        animation.SetSprites(xn::AnimationSprites, frames, 2);
-        animation.SetInt(xn::AnimationPause, kFrameTime, 2);
-        animation.SetInt(xn::AnimationNumberOfLoops, 0, 2);
-        animation.SetPoint(xn::AnimationPosition, wxPoint(int32_t(place.x), int32_t(place.y)), 2);
+        animation.SetSprites(xn::AnimationSprites, frames, kSetQuiet);
+        animation.SetInt(xn::AnimationPause, kFrameTime, kSetQuiet);
+        animation.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
+        animation.SetPoint(xn::AnimationPosition, wxPoint(int32_t(place.x), int32_t(place.y)), kSetQuiet);
         object.SetLink(xn::ObjectAnimation, animation, false);
         return object;
     }

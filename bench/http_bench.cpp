@@ -137,7 +137,7 @@ void BM_SavePackedObjectsAgainstLibzip(benchmark::State& state) {
                 std::fclose(file);
             }
             TTesObjRef scene = root.CreateObject(eScenes, root.GetGameObject(), xn::GameSceneLinks, true);
-            scene.SetSprite(xn::SceneSprite, TSprite(Wide(name)), 2);
+            scene.SetSprite(xn::SceneSprite, TSprite(Wide(name)), kSetQuiet);
             scenes.push_back(scene);
             files.push_back(name);
         }

@@ -37,15 +37,19 @@ TRect ButtonRect(int i) {
 // A row of buttons, the first ones item slots.
 TTesObjRef MakeInterface(TTessarlineGame& root) {
     TTesObjRef interface = root.CreateObject(eInterfaces, TTesObjRef(), -1, true);
-    interface.SetBool(xn::InterfaceVisible, true, 2);
-    interface.SetPoints(xn::InterfaceBorder, TPointList{{0, 0}, {kButtons * kCell, 0}, {kButtons * kCell, kCell}, {0, kCell}}, 2);
+    interface.SetBool(xn::InterfaceVisible, true, kSetQuiet);
+    interface.SetPoints(xn::InterfaceBorder,
+                        TPointList{{0, 0}, {kButtons * kCell, 0}, {kButtons * kCell, kCell}, {0, kCell}},
+                        kSetQuiet);
     for (int i = 0; i < kButtons; ++i) {
         TTesObjRef button = root.CreateObject(eButtons, interface, xn::InterfaceButtons, true);
-        button.SetInt(xn::ButtonType, i < kSlots ? 0 : 4, 2);
+        button.SetInt(xn::ButtonType, i < kSlots ? 0 : 4, kSetQuiet);
         const TRect r = ButtonRect(i);
-        button.SetPoints(xn::ButtonPolygon,
-                         TPointList{{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}},
-                         2);
+        button.SetPoints(
+            xn::ButtonPolygon,
+            TPointList{
+                {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}},
+            kSetQuiet);
     }
     return interface;
 }
@@ -58,7 +62,7 @@ void BM_InterfaceFrameAgainstPlainHitTest(benchmark::State& state) {
     TObjectVector items;
     for (int i = 0; i < kItems; ++i) {
         TTesObjRef item = root.CreateObject(eObjects, TTesObjRef(), -1, true);
-        item.SetBool(xn::ObjectIsItem, true, 2);
+        item.SetBool(xn::ObjectIsItem, true, kSetQuiet);
         items.push_back(item);
     }
     std::vector<std::unique_ptr<THInterface>> interfaces;

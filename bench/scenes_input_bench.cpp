@@ -29,10 +29,10 @@ void BuildScene(TGameControl& control) {
     TTesObjRef scene = root.CreateObject(eScenes, TTesObjRef(), -1, true);
     for (int i = 0; i < kObjects; ++i) {
         TTesObjRef object = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
-        object.SetInt(xn::ObjectCenter, i, 2);
-        object.SetFloat(xn::ObjectScaleX, 1.0f, 2);
-        object.SetFloat(xn::ObjectScaleY, 1.0f, 2);
-        object.SetPoints(xn::ObjectPolygon, TPointList{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 2);
+        object.SetInt(xn::ObjectCenter, i, kSetQuiet);
+        object.SetFloat(xn::ObjectScaleX, 1.0f, kSetQuiet);
+        object.SetFloat(xn::ObjectScaleY, 1.0f, kSetQuiet);
+        object.SetPoints(xn::ObjectPolygon, TPointList{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, kSetQuiet);
     }
     control.GetActiveScene()->SetDataObject(scene);
 }

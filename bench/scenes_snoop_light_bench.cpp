@@ -33,7 +33,6 @@ constexpr int kMarkerSize = 16;
 const int kSnoopFrames = QuickSize(100, 10);
 constexpr int32_t kFrameTime = 40;
 constexpr int kFramesPerFade = 10;
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
 
 std::string SolidPng(int32_t width, int32_t height, uint8_t r, uint8_t g, uint8_t b) {
     PngSpec spec;
@@ -57,16 +56,17 @@ struct MarkedScene {
         files.Write("ring.png", SolidPng(kMarkerSize, kMarkerSize, 255, 255, 120));
         files.Write("background.png", SolidPng(640, 360, 90, 160, 220));
         files.Write("light.png", GradientPng(320, 180));
-        root.GetGameObject().SetPoint(xn::GameWindowResolution, wxPoint(640, 360), kQuiet);
+        root.GetGameObject().SetPoint(xn::GameWindowResolution, wxPoint(640, 360), kSetQuiet);
         TSpriteList frames;
         for (int p = 0; p < kPictures; ++p)
             frames.emplace_back(wxString::FromStdString(files / ("p" + std::to_string(p) + ".png")));
         sceneData = root.CreateObject(eScenes, TTesObjRef(), -1, true);
-        sceneData.SetSprite(xn::SceneSprite, TSprite(wxString::FromStdString(files / "background.png")), kQuiet);
+        sceneData.SetSprite(xn::SceneSprite, TSprite(wxString::FromStdString(files / "background.png")),
+                            kSetQuiet);
         marker = root.CreateObject(eAnimations, TTesObjRef(), -1, true);
-        marker.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString::FromStdString(files / "ring.png"))},
-                          kQuiet);
-        marker.SetInt(xn::AnimationNumberOfLoops, 0, kQuiet);
+        marker.SetSprites(xn::AnimationSprites,
+                          TSpriteList{TSprite(wxString::FromStdString(files / "ring.png"))}, kSetQuiet);
+        marker.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
         for (int i = 0; i < kSnoopObjects; ++i)
             MakeObject(wxPoint(i * 37 % (640 - kSize), i * 23 % (360 - kSize)), frames);
         scene = std::make_unique<THScene>();
@@ -75,14 +75,15 @@ struct MarkedScene {
 
     void MakeObject(const wxPoint& at, const TSpriteList& frames) {
         TTesObjRef object = root.CreateObject(eObjects, sceneData, xn::SceneObjects, true);
-        object.SetPoint(xn::ObjectPosition, at, kQuiet);
+        object.SetPoint(xn::ObjectPosition, at, kSetQuiet);
         TTesObjRef animation = root.CreateObject(eAnimations, object, xn::ObjectAnimations, true);
-        animation.SetSprites(xn::AnimationSprites, frames, kQuiet);
-        animation.SetInt(xn::AnimationPause, kFrameTime, kQuiet);
-        animation.SetInt(xn::AnimationNumberOfLoops, 0, kQuiet);
-        animation.SetPoint(xn::AnimationPosition, at, kQuiet);
+        animation.SetSprites(xn::AnimationSprites, frames, kSetQuiet);
+        animation.SetInt(xn::AnimationPause, kFrameTime, kSetQuiet);
+        animation.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
+        animation.SetPoint(xn::AnimationPosition, at, kSetQuiet);
         object.SetLink(xn::ObjectAnimation, animation, false);
-        object.SetPoint(xn::ObjectSnoopAnimationPos, wxPoint(at.x + (kSize - kMarkerSize) / 2, at.y), kQuiet);
+        object.SetPoint(xn::ObjectSnoopAnimationPos, wxPoint(at.x + (kSize - kMarkerSize) / 2, at.y),
+                        kSetQuiet);
     }
 
     // Markers and light map on (the subject) or off (the baseline), outside
@@ -90,10 +91,10 @@ struct MarkedScene {
     void Mark(bool on) {
         for (const std::unique_ptr<TObject>& object : scene->GetObjects()) {
             object->SetLink(xn::ObjectSnoopAnimation, on ? marker : TTesObjRef(), false);
-            object->SetBool(xn::ObjectLightmapAffected, on, TTessarlineObject::kSetChanged);
+            object->SetBool(xn::ObjectLightmapAffected, on, kSetChanged);
         }
-        sceneData.SetStringWx(xn::SceneLightMap, on ? wxString::FromStdString(files / "light.png") : wxString(),
-                              kQuiet);
+        sceneData.SetStringWx(xn::SceneLightMap,
+                              on ? wxString::FromStdString(files / "light.png") : wxString(), kSetQuiet);
         scene->LoadLightMap();
         scene->ShowSnoopMarkers(false, 0);
         scene->UpdateSnoop(0);

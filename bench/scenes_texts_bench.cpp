@@ -71,11 +71,11 @@ void BM_SpeechTextsWithMarkupAgainstPlainGlyphs(benchmark::State& state) {
     {
         TTessarlineGame root;
         TTesObjRef font = root.CreateObject(eFonts, TTesObjRef(), -1, true);
-        font.SetBool(xn::FontTrueTypeFont, true, 2);
-        font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromCStr(kFont), 2);
-        font.SetFloat(xn::FontSize, 16.0f, 2);
-        font.SetInt(xn::FontColor, int32_t(0xffffffffu), 2);
-        font.SetInt(xn::FontLetterSpacing, 0, 2);
+        font.SetBool(xn::FontTrueTypeFont, true, kSetQuiet);
+        font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromCStr(kFont), kSetQuiet);
+        font.SetFloat(xn::FontSize, 16.0f, kSetQuiet);
+        font.SetInt(xn::FontColor, int32_t(0xffffffffu), kSetQuiet);
+        font.SetInt(xn::FontLetterSpacing, 0, kSetQuiet);
         TFontManager fonts;
         fonts.LoadFonts(TObjectVector{font});
         fonts.SelectFont(font, false);

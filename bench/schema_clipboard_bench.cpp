@@ -36,7 +36,7 @@ TTesObjRef FillScene(TTessarlineGame& root) {
         if (!previous.IsEmpty()) object.SetLink(xn::ObjectCondition, previous, false);
         TTesObjRef action = Child(root, eActions, object, xn::ObjectActions);
         for (int p = 0; p < 6; ++p)
-            Child(root, eActionParts, action, xn::ActionActionParts).SetInt(xn::ActionPartInt, p, 0);
+            Child(root, eActionParts, action, xn::ActionActionParts).SetInt(xn::ActionPartInt, p, kSetAlways);
         previous = Child(root, eConditions, object, xn::ObjectConditions);
     }
     return scene;

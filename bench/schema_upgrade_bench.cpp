@@ -42,12 +42,12 @@ void FillVersion99Game(TTessarlineGame& root) {
     TTesObjRef game = root.GetGameObject();
     for (int i = 0; i < 1000; ++i) {
         TTesObjRef condition = root.CreateObject(eConditions, TTesObjRef(), -1, false);
-        condition.SetBool(xn::ConditionIsVariable, i % 2 == 0, 0);
-        root.CreateObject(eValues, TTesObjRef(), -1, false).SetBool(xn::ValueRandom, i % 10 == 0, 0);
+        condition.SetBool(xn::ConditionIsVariable, i % 2 == 0, kSetAlways);
+        root.CreateObject(eValues, TTesObjRef(), -1, false).SetBool(xn::ValueRandom, i % 10 == 0, kSetAlways);
         TTesObjRef text = root.CreateObject(eTexts, TTesObjRef(), -1, false);
         for (int l = 0; l < 2; ++l)
             Child(root, eTextLanguages, text, xn::TextAll)
-                .SetStringWx(xn::TextLanguageText, L"Hello<br>there ", 0);
+                .SetStringWx(xn::TextLanguageText, L"Hello<br>there ", kSetAlways);
     }
     for (int i = 0; i < 500; ++i)
         root.CreateObject(eButtons, TTesObjRef(), -1, false);
@@ -63,13 +63,13 @@ void FillVersion99Game(TTessarlineGame& root) {
             TTesObjRef action = Child(root, eActions, object, xn::ObjectActions);
             for (int p = 0; p < 4; ++p) {
                 TTesObjRef part = Child(root, eActionParts, action, xn::ActionActionParts);
-                part.SetInt(xn::ActionPartCommand, commands[(o * 4 + p) % 16], 0);
-                part.SetInt(xn::ActionPartInt, 1000 * p, 0);
+                part.SetInt(xn::ActionPartCommand, commands[(o * 4 + p) % 16], kSetAlways);
+                part.SetInt(xn::ActionPartInt, 1000 * p, kSetAlways);
             }
             TTesObjRef animation = Child(root, eAnimations, object, xn::ObjectAnimations);
             TSpriteList sprites(2);
             sprites[1].position = wxPoint(o, s);
-            animation.SetSprites(xn::AnimationSprites, sprites, 0);
+            animation.SetSprites(xn::AnimationSprites, sprites, kSetAlways);
         }
     }
 }
@@ -112,12 +112,12 @@ BENCHMARK(BM_UpgradeVersion99GameAgainstReadPass)->Iterations(1)->Unit(benchmark
 TTesObjRef ConditionTree(TTessarline& root, int depth, int& leaf) {
     TTesObjRef condition = root.CreateObject(eConditions, TTesObjRef(), -1, false);
     if (depth == 0) {
-        condition.SetBool(xn::ConditionIsVariable, true, 0);
-        condition.SetBool(xn::ConditionValue, (leaf++ % 3) != 0, 0);
+        condition.SetBool(xn::ConditionIsVariable, true, kSetAlways);
+        condition.SetBool(xn::ConditionValue, (leaf++ % 3) != 0, kSetAlways);
         return condition;
     }
-    condition.SetBool(xn::ConditionIsVariable, false, 0);
-    condition.SetInt(xn::ConditionOperator, depth % 2, 0);
+    condition.SetBool(xn::ConditionIsVariable, false, kSetAlways);
+    condition.SetInt(xn::ConditionOperator, depth % 2, kSetAlways);
     TObjectVector entries{ConditionTree(root, depth - 1, leaf), ConditionTree(root, depth - 1, leaf)};
     condition.SetLinks(xn::ConditionConditions, entries, false);
     return condition;

@@ -132,8 +132,7 @@ void BM_StoreFieldGetSetAgainstMap(benchmark::State& state) {
                               const int32_t before = both.root->FindObject(last)->GetInt(kField);
                               for (int32_t i = 0; i < kCount; ++i) {
                                   TTessarlineObject* object = both.root->FindObject(TObjectId(i, kTable));
-                                  object->SetInt(kField, object->GetInt(kField) + i,
-                                                 TTessarlineObject::kSetChanged);
+                                  object->SetInt(kField, object->GetInt(kField) + i, kSetChanged);
                               }
                               return both.root->FindObject(last)->GetInt(kField) == before + kCount - 1;
                           }};

@@ -40,7 +40,7 @@ struct TTextProject {
             records[0].language = english.GetRef().objectId;
             records[1].text = TUtf8String::FromCStr(("Der Text " + std::to_string(i)).c_str());
             records[1].language = german.GetRef().objectId;
-            text.SetRecordList(xn::TextTextLanguages, records, 0);
+            text.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
         }
     }
 };

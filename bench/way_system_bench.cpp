@@ -50,7 +50,7 @@ struct TWayPointScene {
         for (int i = 0; i < kWayPoints; ++i) {
             positions.emplace_back(coordinate(rng), coordinate(rng));
             points.push_back(root.CreateObject(ePoints, TTesObjRef(), -1, false));
-            points.back().SetPoint(xn::PointPosition, positions.back(), 0);
+            points.back().SetPoint(xn::PointPosition, positions.back(), kSetAlways);
         }
         for (int i = 0; i < kWayPoints; ++i) {
             std::vector<int> order(kWayPoints);

@@ -116,7 +116,7 @@ void MakeWorld(TTessarlineGame& root, FuzzedDataProvider& input, TWorld& world) 
     for (int32_t table : {eValues, eValues, eConditions, eConditions, eScripts, eCharacters, eObjects})
         world.objects.push_back(root.CreateObject(table, TTesObjRef(), -1, true));
     TTesObjRef script = world.objects[5];
-    script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(input.PickValueInArray(kTexts)), 2);
+    script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(input.PickValueInArray(kTexts)), kSetQuiet);
     const int actions = input.ConsumeIntegralInRange(1, kMaxActions);
     for (int i = 0; i < actions; ++i) {
         TTesObjRef action = root.CreateObject(eActions, root.GetGameObject(), xn::GameActions, true);
@@ -128,14 +128,15 @@ void MakeWorld(TTessarlineGame& root, FuzzedDataProvider& input, TWorld& world) 
         for (int i = 0; i < parts; ++i) {
             TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
             part.SetInt(xn::ActionPartCommand,
-                        input.ConsumeBool() ? input.PickValueInArray(kCommands) : AnyNumber(input), 2);
+                        input.ConsumeBool() ? input.PickValueInArray(kCommands) : AnyNumber(input),
+                        kSetQuiet);
             for (int32_t field : {xn::ActionPartInt, xn::ActionPartAltInt, xn::ActionPartAltInt2})
-                part.SetInt(field, AnyNumber(input), 2);
+                part.SetInt(field, AnyNumber(input), kSetQuiet);
             part.SetLink(xn::ActionPartLink, AnyObject(input, world), false);
             part.SetLink(xn::ActionPartAltLink, AnyObject(input, world), false);
             part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(input.PickValueInArray(kTexts)),
-                               2);
-            part.SetBool(xn::ActionPartDisabled, input.ConsumeIntegralInRange(0, 7) == 0, 2);
+                               kSetQuiet);
+            part.SetBool(xn::ActionPartDisabled, input.ConsumeIntegralInRange(0, 7) == 0, kSetQuiet);
             world.objects.push_back(part);
         }
     }

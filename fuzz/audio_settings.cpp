@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TTesObjRef object = root.CreateObject(eAudioBusses, root.GetGameObject(), xn::GameAudioMixLinks, true);
     SetLogLevel(-1);
     if (size == 0) return 0;
-    object.SetInt(xn::AudioBusType, data[0] % 8, 2);
+    object.SetInt(xn::AudioBusType, data[0] % 8, kSetQuiet);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    object.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(text.c_str()), 2);
+    object.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(text.c_str()), kSetQuiet);
     soundengine::CreateDefaultMixer(object);
     std::unique_ptr<soundengine::AudioBus> bus = soundengine::CreateDefaultBus(object);
     if (!bus) return 0;
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<TObjectId> ids;
     // A built bus holds only numbers that JSON can hold.
     if (!soundengine::SerializeBusSettings(*bus, written, ids)) __builtin_trap();
-    object.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(written.c_str()), 2);
+    object.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(written.c_str()), kSetQuiet);
     if (!soundengine::CreateDefaultBus(object)) __builtin_trap();
     return 0;
 }

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     TTesObjRef object = root.CreateObject(eObjects, TTesObjRef(), -1, true);
-    object.SetFloat(xn::ObjectScaleX, 1.0f, 2);
-    object.SetFloat(xn::ObjectScaleY, 1.0f, 2);
+    object.SetFloat(xn::ObjectScaleX, 1.0f, kSetQuiet);
+    object.SetFloat(xn::ObjectScaleY, 1.0f, kSetQuiet);
     // Each component: a kind byte, a length byte, then that much settings text.
     for (size_t at = 0; at + 2 <= size;) {
         const int32_t kind = kKinds[data[at] % (sizeof kKinds / sizeof kKinds[0])];
@@ -38,12 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string settings(reinterpret_cast<const char*>(data) + at + 2, length);
         at += 2 + length;
         TTesObjRef component = root.CreateObject(eComponents, object, xn::ObjectComponents, true);
-        component.SetInt(xn::ComponentType, kind, 2);
-        component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings.c_str()), 2);
+        component.SetInt(xn::ComponentType, kind, kSetQuiet);
+        component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings.c_str()), kSetQuiet);
     }
     {
         TObject running(object);
-        object.SetFloat(xn::ObjectScale, 3.0f, 1);
+        object.SetFloat(xn::ObjectScale, 3.0f, kSetChanged);
     }
     root.DeleteObject(object.Get(), false, true);
     return 0;

@@ -40,12 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SetLogLevel(-1);
         RegisterProbe();
         TTesObjRef made = root.CreateObject(eComponents, TTesObjRef(), -1, true);
-        made.SetInt(xn::ComponentType, 8, 2);
+        made.SetInt(xn::ComponentType, 8, kSetQuiet);
         made.SetLinks(xn::ComponentLinks, std::vector<TTessarlineObject*>{owner.Get()}, false);
         return made;
     }();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    component.SetStringUtf8(xn::ComponentData, TUtf8String::FromRange(text.data(), text.data() + text.size()), 2);
+    component.SetStringUtf8(xn::ComponentData, TUtf8String::FromRange(text.data(), text.data() + text.size()),
+                            kSetQuiet);
     if (ObjectBehaviour* made = CreateScriptBehaviour(owner, component, 3)) made->Release();
     return 0;
 }

@@ -81,19 +81,19 @@ static void RunInput(TTessarlineGame& root, TFuzzReader& in) {
     const uint8_t flags = in.Byte();
     const int scale = flags & 1 ? 1024 : 1;
     TTesObjRef waySystem = root.CreateObject(eWaySystems, TTesObjRef(), -1, false);
-    waySystem.SetInt(xn::WaySystemScaleInterpolation, ((flags >> 1) & 3) - 1, 0);
+    waySystem.SetInt(xn::WaySystemScaleInterpolation, ((flags >> 1) & 3) - 1, kSetAlways);
 
     TPointList border;
     for (int count = in.Byte() % 72; count > 0; --count)
         border.push_back(in.Byte() % 16 == 0 ? wxPoint(kPolygonSeparator, kPolygonSeparator)
                                              : in.Point(scale));
-    waySystem.SetPoints(xn::WaySystemBorder, border, 0);
+    waySystem.SetPoints(xn::WaySystemBorder, border, kSetAlways);
 
     TObjectVector points;
     for (int count = in.Byte() % 24; count > 0; --count) {
         TTesObjRef point = root.CreateObject(ePoints, waySystem, xn::WaySystemPoints, false);
-        point.SetPoint(xn::PointPosition, in.Point(scale), 0);
-        point.SetInt(xn::PointSize, in.Short(), 0);
+        point.SetPoint(xn::PointPosition, in.Point(scale), kSetAlways);
+        point.SetInt(xn::PointSize, in.Short(), kSetAlways);
         points.push_back(point);
     }
     for (int count = points.empty() ? 0 : in.Byte() % 48; count > 0; --count) {

@@ -2,7 +2,7 @@
 
 No part of the editor, the commands and the data layer included, builds a
 command text of its own: it calls the typed makers of TEditCommand
-(commands/EditCommand.h), which quote every text and format every number in
+(datalayer/EditCommand.h), which quote every text and format every number in
 one place, and runs them through the door. So no file but the door's own
 may call the runners of raw texts (ExecuteCommandString, RunCommandText) or
 hold a string literal that starts a command of the editor's command language
@@ -18,7 +18,7 @@ UNCHECKED = ("/tests/", "/bench/", "/fuzz/")
 SOURCES = (".h", ".hpp", ".cpp", ".inl", ".inc")
 # file -> why it may build and run a raw text
 EXCEPTIONS = {
-    "tesedit4/commands/EditCommand.cpp": "the door: its makers build every text, its runner runs them",
+    "tesedit4/datalayer/EditCommand.cpp": "the door: its makers build every text, its runner runs them",
 }
 REGISTRATION = re.compile(r'RegisterEditorCommand\(\s*"([A-Za-z_]\w*)"')
 
@@ -96,7 +96,7 @@ def file_faults(rel, text, names):
         found = starts.search(literal) if starts else None
         if found:
             faults.append(f'{rel}:{lineno}: builds a "{found.group(1)}(" command text by hand; '
-                          "use the typed door (commands/EditCommand.h)")
+                          "use the typed door (datalayer/EditCommand.h)")
     return faults
 
 

@@ -9,6 +9,7 @@
 // the kinds their parts read.
 
 #include "application/GuiLanguageTable.h"
+#include "data/schema/ActionPartCommands.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -116,7 +118,7 @@ protected:
     // A part of the command, for the rule lookups.
     TTesObjRef Part(int32_t command) {
         TTesObjRef part = root.CreateObject(eActionParts, TTesObjRef(), -1, true);
-        part.SetInt(xn::ActionPartCommand, command, 2);
+        part.SetInt(xn::ActionPartCommand, command, kSetQuiet);
         return part;
     }
 
@@ -318,6 +320,40 @@ TEST_F(ActionPartTables, EveryBuiltInPartOfTheDemoNamesTheKindsItReads) {
     }
     EXPECT_EQ(found, "");
     EXPECT_GT(linked, 5);
+}
+
+// The one list of part commands names what the player runs and what the
+// editor defines: every command of the player's dispatch table and of
+// actionParts.xml is in it, and every command in it but the first and the
+// end mark is in both, but for the four the player leaves to plug-ins. (The
+// scripts' enumeration is the list's too: EngineBindingsTest.)
+TEST_F(ActionPartTables, TheCommandListNamesTheDispatchAndTheDefinitions) {
+    std::map<int32_t, std::string> listed;
+#define TES_LISTED_COMMAND(name, id) listed.emplace(id, #name);
+    TES_ACTION_COMMANDS(TES_LISTED_COMMAND)
+#undef TES_LISTED_COMMAND
+    std::set<int32_t> dispatched, defined;
+    for (int32_t command = 0; command < 1000; ++command)
+        if (FindPartDeclaration(command) != nullptr) dispatched.insert(command);
+    TDefinitionNode* parts = FindDefinitionNode("ActionParts", ActionPartNodes(), false);
+    ASSERT_NE(parts, nullptr);
+    for (const TDefinitionNode& part : parts->children)
+        defined.insert(part.GetInt("id", -1));
+    std::string found;
+    for (const int32_t command : dispatched)
+        if (listed.count(command) == 0) found += "dispatched, not listed: " + std::to_string(command) + "\n";
+    for (const int32_t command : defined)
+        if (listed.count(command) == 0) found += "defined, not listed: " + std::to_string(command) + "\n";
+    // The named commands the player leaves to a part a plug-in registers.
+    const std::set<int32_t> registeredOnly = {ac::ChangeMusic, ac::ShowCharacteranimation,
+                                              ac::ChangeInventory, ac::IfBookmarkExists};
+    for (const auto& [command, name] : listed) {
+        if (command == ac::Empty || command == ac::MaxActionpartCommand) continue;
+        if (dispatched.count(command) == registeredOnly.count(command))
+            found += name + (registeredOnly.count(command) ? ": in" : ": not in") + " the dispatch table\n";
+        if (defined.count(command) == 0) found += name + ": not in actionParts.xml\n";
+    }
+    EXPECT_EQ(found, "");
 }
 
 } // namespace

@@ -5,11 +5,11 @@
 // byte, and the player shows that file in its window.
 
 #include "DemoRun.h"
-#include "commands/EditCommand.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
@@ -62,7 +62,7 @@ TEST(EditorDataDemo, BindingsTakeTheirNoticesAndTheUnchangedProjectSavesAsItWasR
     ASSERT_FALSE(scenes.empty());
 
     std::vector<std::string> commands;
-    SetCommandRunner([&commands](const wxString& text, TScriptValue**) {
+    SetCommandRunner([&commands](const wxString& text, TScriptValue**, int32_t, const wxString&) {
         commands.push_back(text.ToUtf8());
         return true;
     });

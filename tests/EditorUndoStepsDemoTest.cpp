@@ -5,7 +5,9 @@
 // button back on the canvas; a recent entry of the Home page asks before it
 // drops unsaved changes, and the reopened project's list holds only the
 // Fade-in delay typed next, by name; the build dialog's Close writes
-// nothing; undoing a new object in the Scenes page's list leaves no row.
+// nothing; undoing a new object in the Scenes page's list leaves no row; a
+// refused number and a cancelled add-frame dialog leave the undo list as it
+// was, and a typed number undone gives the saved bytes.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -49,6 +51,14 @@ constexpr int kRecentX = 897, kRecentY = 1032;
 constexpr int kSavesX = 26, kSavesY = 116;
 constexpr int kAddObjectX = 187, kAddObjectY = 78;
 constexpr int kObjectsLeft = 182, kObjectsTop = 100, kObjectsRight = 398, kObjectsBottom = 400;
+// The Scenes page's Garden row, the Butterfly row of its objects, the tab of
+// the object's animations below the canvas, their first row and the
+// animation editor's add-frame button.
+constexpr int kGardenRowX = 30, kGardenRowY = 95;
+constexpr int kButterflyRowX = 200, kButterflyRowY = 133;
+constexpr int kAnimationsTabX = 700, kTabsY = 782;
+constexpr int kAnimationRowX = 455, kAnimationRowY = 832;
+constexpr int kAddFrameX = 743, kAddFrameY = 799;
 
 // Where a capture differs from the page under it: the box of a dialog at
 // least as large as given.
@@ -127,37 +137,64 @@ std::vector<std::pair<int, int>> StepRows(const playertest::TWindowShot& list, c
     return TextRows(list, bar.first.first, bar.second.first, bestTop, bestBottom + 1);
 }
 
-// Tools > Command list, settled: how many step rows it shows, and how well
-// the newest reads as the caption; closed again with Escape.
-std::pair<size_t, double> CommandList(const std::string& caption, const char* name) {
-    playertest::TWindowShot page, open, shot;
+// Tools > Command list, settled, and its Close bar; false when it did not
+// show.
+bool OpenCommandList(playertest::TWindowShot& shot, Box& bar, const char* name) {
+    playertest::TWindowShot page, open;
     Capture(page);
     // Off the page, so that its field gives the keys and the pointer up.
     ClickAt(page, 1000, 20);
     playertest::PointInWindowTitled(kTitle, 960, 1070);
     InputTaken();
-    Box bar;
     if (!ClickMenuRow(page, 1, 3, open) ||
         !CaptureUntil(
             15000, [&](const playertest::TWindowShot& s) { return CloseBar(s, bar); }, &shot,
             "the command list"))
-        return {0, 0};
+        return false;
     Settling<std::vector<std::pair<int, int>>> rows;
     CaptureUntil(
         10000,
         [&](const playertest::TWindowShot& s) { return CloseBar(s, bar) && rows.Settled(StepRows(s, bar)); },
         &shot, "the command list's rows");
     demotest::SaveShot(shot, name);
+    return true;
+}
+
+// Escape on the command list, until it is gone.
+void CloseCommandList() {
+    Box bar;
+    playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
+    CaptureUntil(
+        10000, [&](const playertest::TWindowShot& s) { return !CloseBar(s, bar); }, nullptr,
+        "the command list closed");
+}
+
+// Tools > Command list: how many step rows it shows, and how well the
+// newest reads as the caption; closed again.
+std::pair<size_t, double> CommandList(const std::string& caption, const char* name) {
+    playertest::TWindowShot shot;
+    Box bar;
+    if (!OpenCommandList(shot, bar, name)) return {0, 0};
     const std::vector<std::pair<int, int>> steps = StepRows(shot, bar);
     const double reading = steps.empty()
                                ? 0
                                : Reading(ShownInk(shot, steps.front(), bar.first.first, bar.second.first),
                                          RenderedGlyphs(caption));
-    playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
-    CaptureUntil(
-        10000, [&](const playertest::TWindowShot& s) { return !CloseBar(s, bar); }, nullptr,
-        "the command list closed");
+    CloseCommandList();
     return {steps.size(), reading};
+}
+
+// Tools > Command list as it shows: its rows, undone ones (in grey) too,
+// and its undo and redo buttons above Close; closed again. Empty when it
+// did not show.
+std::vector<uint8_t> CommandListArea(const char* name) {
+    playertest::TWindowShot shot;
+    Box bar;
+    if (!OpenCommandList(shot, bar, name)) return {};
+    const std::vector<uint8_t> area =
+        Area(shot, bar.first.first, std::max(40, bar.first.second - 420), bar.second.first, bar.first.second);
+    CloseCommandList();
+    return area;
 }
 
 // Ctrl+A and the text into the focused field, then Return.
@@ -188,6 +225,21 @@ std::vector<uint8_t> FieldArea(const playertest::TWindowShot& shot) {
     return Area(shot, kFieldLeft, kFieldTop, kFieldRight, kFieldBottom);
 }
 
+// The Interfaces page's Inventory with its Take button shown in the
+// graphics tool; false when the button did not show.
+bool ShowTakeButton(playertest::TWindowShot& shot) {
+    ClickAt(shot, kInterfacesButtonX, kTopButtonY);
+    CaptureUntil(10000, [](const playertest::TWindowShot& s) {
+        return !TextRows(s, 0, 170, kInventoryY - 10, kInventoryY + 10).empty();
+    });
+    ClickAt(shot, kInventoryX, kInventoryY);
+    CaptureUntil(10000, [](const playertest::TWindowShot& s) {
+        return !TextRows(s, 185, 470, kTakeRowY - 10, kTakeRowY + 10).empty();
+    });
+    ClickAt(shot, kTakeRowX, kTakeRowY);
+    return CaptureUntil(10000, TakeShown, &shot, "the Take button on the canvas");
+}
+
 // Saves and waits for the save; the text it wrote.
 std::string SavedNow(const std::string& project) {
     playertest::TWindowShot shot;
@@ -209,16 +261,7 @@ TEST(EditorUndoStepsDemo, APositionTypedIsOneNamedStepAndAReopenedProjectListsOn
         done = true;
         playertest::TWindowShot shot;
         if (!WaitForGamePage(shot)) return true;
-        ClickAt(shot, kInterfacesButtonX, kTopButtonY);
-        CaptureUntil(10000, [](const playertest::TWindowShot& s) {
-            return !TextRows(s, 0, 170, kInventoryY - 10, kInventoryY + 10).empty();
-        });
-        ClickAt(shot, kInventoryX, kInventoryY);
-        CaptureUntil(10000, [](const playertest::TWindowShot& s) {
-            return !TextRows(s, 185, 470, kTakeRowY - 10, kTakeRowY + 10).empty();
-        });
-        ClickAt(shot, kTakeRowX, kTakeRowY);
-        if (!CaptureUntil(10000, TakeShown, &shot, "the Take button on the canvas")) return true;
+        if (!ShowTakeButton(shot)) return true;
         CaptureSteady(shot);
         const std::vector<uint8_t> takeBefore = TakeArea(shot);
         ClickAt(shot, kPositionX, kPositionY);
@@ -372,6 +415,87 @@ TEST(EditorUndoStepsDemo, TheBuildDialogsCloseWritesNothingAndAnUndoneObjectLeav
     EXPECT_TRUE(created) << "the new object's row";
     EXPECT_TRUE(noRow) << "no stale row after Ctrl+Z";
     EXPECT_TRUE(afterUndo == baseline) << "nothing renamed, nothing left";
+}
+
+// The Take button's Position X, focused, on the Interfaces page.
+bool FocusTakePosition(playertest::TWindowShot& shot) {
+    if (!ShowTakeButton(shot)) return false;
+    ClickAt(shot, kPositionX, kPositionY);
+    return CaptureSteady(shot);
+}
+
+// A refused number and a cancelled add-frame dialog leave the undo list as
+// it was (empty on the opened project); 12 typed and Return, then Ctrl+Z,
+// give the saved bytes back.
+TEST(EditorUndoStepsDemo, ARefusedNumberOrACancelledFrameLeaveNoStepAndAnUndoneNumberTheSavedBytes) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 240000;
+    bool done = false, dialogShown = false, dialogClosed = false, refusedShown = false;
+    std::vector<uint8_t> listAtStart, listAfterDialog, listAfterRefused;
+    std::string baseline, undone;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForGamePage(shot)) return true;
+        baseline = SaveBaseline(project);
+        listAtStart = CommandListArea("undo-steps-none");
+
+        // The add-frame dialog of Butterfly flying, cancelled.
+        Capture(shot);
+        ClickAt(shot, kScenesButtonX, kTopButtonY);
+        ClickAt(shot, kGardenRowX, kGardenRowY);
+        ClickAt(shot, kButterflyRowX, kButterflyRowY);
+        ClickAt(shot, kAnimationsTabX, kTabsY);
+        ClickAt(shot, kAnimationRowX, kAnimationRowY);
+        // The scene's kite flies on the canvas: the page never stands still.
+        playertest::TWindowShot page;
+        Capture(page);
+        demotest::SaveShot(page, "undo-steps-animation");
+        ClickAt(page, kAddFrameX, kAddFrameY);
+        Box box;
+        dialogShown = CaptureUntil(
+            15000, [&](const playertest::TWindowShot& s) { return DialogOver(page, s, box); }, &shot,
+            "the add-frame dialog");
+        demotest::SaveShot(shot, "undo-steps-add-frame");
+        if (dialogShown) playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
+        dialogClosed = dialogShown &&
+                       CaptureUntil(
+                           10000, [&](const playertest::TWindowShot& s) { return !DialogOver(page, s, box); },
+                           &shot, "the page without the dialog");
+        listAfterDialog = CommandListArea("undo-steps-after-dialog");
+
+        // A number the field refuses: the 1 it wrote on the way is taken
+        // back with the entry.
+        if (!FocusTakePosition(shot)) return true;
+        const std::vector<uint8_t> fieldBefore = FieldArea(shot);
+        TypeEntry("1x");
+        refusedShown = CaptureUntil(
+            10000, [&](const playertest::TWindowShot& s) { return Alike(FieldArea(s), fieldBefore); }, &shot,
+            "the field's 8 again");
+        listAfterRefused = CommandListArea("undo-steps-after-refused");
+
+        // 12 and Return, then Ctrl+Z with the field still focused.
+        if (!FocusTakePosition(shot)) return true;
+        TypeEntry("12");
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        InputTaken();
+        undone = SavedNow(project);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_FALSE(listAtStart.empty()) << "Tools > Command list";
+    EXPECT_TRUE(dialogShown) << "the add-frame button opens its dialog";
+    EXPECT_TRUE(dialogClosed) << "Escape closes it";
+    EXPECT_TRUE(Alike(listAfterDialog, listAtStart))
+        << "the cancelled dialog leaves no row, not even one to redo";
+    EXPECT_TRUE(refusedShown) << "the refused entry shows the field's value";
+    EXPECT_TRUE(Alike(listAfterRefused, listAtStart)) << "the refused number leaves no row";
+    EXPECT_TRUE(undone == baseline) << "12, Return and Ctrl+Z give the saved bytes";
 }
 
 } // namespace

@@ -43,7 +43,7 @@ void BM_ScriptFieldKeystrokeAgainstTextBox(benchmark::State& state) {
     InitEditorCommands(data.get());
     {
         TTesObjRef script = data->CreateObject(eScripts, TTesObjRef(), -1, true);
-        script.SetStringWx(xn::ScriptScript, wxString::FromStdString(Script("<br/>")), 0);
+        script.SetStringWx(xn::ScriptScript, wxString::FromStdString(Script("<br/>")), kSetAlways);
         BaseContainer root;
         root.SetSize(1200, 800);
         auto* field = new TesScriptCtrl;

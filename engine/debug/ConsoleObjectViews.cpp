@@ -167,7 +167,10 @@ Container* BuildInterfacesView(TConsoleGUI&, ConsoleRefresh& refresh) {
     const SearchableList interfaces = AddSearchableList(column, xn::GameInterfaces);
     auto* hidden = new CheckBox("Interfaces hidden");
     hidden->checked = ConsoleGameObject().GetBool(xn::GameHideInterfaces);
-    hidden->changeHandlers.push_back([](bool on) { TTesObjRef game = ConsoleGameObject(); game.SetBool(xn::GameHideInterfaces, on, 1); });
+    hidden->changeHandlers.push_back([](bool on) {
+        TTesObjRef game = ConsoleGameObject();
+        game.SetBool(xn::GameHideInterfaces, on, kSetChanged);
+    });
     column.Add(hidden, -1, 0);
     SearchableTesObjProvider* model = interfaces.model;
     OnActivate(*interfaces.list, [model] {

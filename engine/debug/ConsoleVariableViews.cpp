@@ -88,7 +88,7 @@ Container* BuildValuesView(TConsoleGUI&, ConsoleRefresh& refresh) {
     model->selectionCallbacks.push_back([spinner](const TTesObjRef& value) { spinner->SetValue(value.GetInt(xn::ValueInt)); });
     spinner->valueHandlers.push_back([model](int32_t v) {
         TTesObjRef value = model->SelectedObject();
-        if (!value.IsEmpty()) value.SetInt(xn::ValueInt, v, 1);
+        if (!value.IsEmpty()) value.SetInt(xn::ValueInt, v, kSetChanged);
     });
     return made.view;
 }
@@ -109,7 +109,7 @@ Container* BuildConditionsView(TConsoleGUI&, ConsoleRefresh& refresh) {
     for (auto [button, value] : {std::pair{yes, true}, std::pair{no, false}}) {
         button->selectHandlers.push_back([model, value = value](bool) {
             TTesObjRef condition = model->SelectedObject();
-            if (!condition.IsEmpty()) condition.SetBool(xn::ConditionValue, value, 1);
+            if (!condition.IsEmpty()) condition.SetBool(xn::ConditionValue, value, kSetChanged);
             model->NotifySelection(condition);
         });
     }

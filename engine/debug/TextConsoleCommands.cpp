@@ -188,7 +188,7 @@ void TTextConsole::RunSet() {
         TTesObjRef value;
         if (!FindNamed(eValues, arguments[0], value)) return Answer(NotFound(arguments[0]));
         if (value.GetInt(xn::ValueInt) == int32_t(number)) return Answer(L"Value Not Changed");
-        value.SetInt(xn::ValueInt, int32_t(number), 1);
+        value.SetInt(xn::ValueInt, int32_t(number), kSetChanged);
         return Answer(L"Value Changed");
     }
     case kCharacterToObject: {

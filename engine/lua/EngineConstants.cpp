@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/schema/CommandExecutionValues.h"
 #include "lua/LuaApi.h"
 
 namespace {
@@ -14,56 +15,24 @@ struct TConstant {
     int value;
 };
 
-// In assignment order; the three button types appear twice on purpose (their
-// groups share them), with the same values.
+// The constants of the values the click road reads, from their lists; an
+// execution type without one is left out when they are set.
+const TConstant kListed[] = {
+#define TES_EXECUTION_TYPE_CONSTANT(name, value, constant, immediate, align) {constant, value},
+#define TES_LISTED_CONSTANT(name, value, constant) {constant, value},
+    TES_EXECUTION_TYPES(TES_EXECUTION_TYPE_CONSTANT) TES_BUTTON_COMMAND_TYPES(TES_LISTED_CONSTANT)
+        TES_BUTTON_ROLES(TES_LISTED_CONSTANT) TES_COMMAND_BEHAVIOURS(TES_LISTED_CONSTANT)
+            TES_CLICK_BEHAVIOURS(TES_LISTED_CONSTANT)
+#undef TES_LISTED_CONSTANT
+#undef TES_EXECUTION_TYPE_CONSTANT
+};
+
+// The others, in assignment order.
 const TConstant kConstants[] = {
-    // Action execution types
-    {"eExecutionTypeRightMouseClick", 0},
-    {"eExecutionTypeMouseEntersArea", 1},
-    {"eExecutionTypeMouseLeavesArea", 2},
-    {"eExecutionTypeFixtureDropped", 3},
-    {"eExecutionTypeCalledByOtherAction", 5},
-    {"eExecutionTypeActionCommand", 6},
-    {"eExecutionTypeLeftMouseClickIm", 7},
-    {"eExecutionTypeLeftMouseDblClick", 12},
-    {"eExecutionTypeLeftMouseDblClickIm", 13},
-    {"eExecutionTypeLeftMouseHold", 14},
-    {"eExecutionTypeLeftMouseHoldIm", 15},
-    {"eExecutionTypeRightMouseClickIm", 16},
-    {"eExecutionTypeActionCommandIm", 17},
-    {"eExecutionTypeCommandMouseClickIm", 18},
-    {"eExecutionTypeCombinedCommandMouseClickIm", 19},
-    {"eExecutionTypeFixtureDroppedIm", 20},
-    {"eExecutionTypeActionCommandBoth", 21},
-    {"eExecutionTypeActionCommandImBoth", 22},
-    {"eExecutionTypeActionCommandOther", 23},
-    {"eExecutionTypeActionCommandImOther", 24},
-    {"eExecutionTypeFixtureDroppedBoth", 25},
-    {"eExecutionTypeFixtureDroppedImBoth", 26},
-    {"eExecutionTypeFixtureDroppedOther", 27},
-    {"eExecutionTypeFixtureDroppedImOther", 28},
-    {"eAtBeginningOfScene", 31},
-    {"eAtEndOfScene", 32},
     // Animation replay
     {"eReplayNormal", 0},
     {"eReplayReverse", 1},
     {"eReplayRandom", 2},
-    // Button types
-    {"eButtonNormal", 0},
-    {"eButtonCombined", 1},
-    {"eButtonGive", 2},
-    // Button roles
-    {"eButtonPlaceholder", 0},
-    {"eButtonScrollUp", 1},
-    {"eButtonScrollDown", 2},
-    {"eButtonCommand", 3},
-    {"eButtonActionArea", 4},
-    {"eButtonCommandGroup", 5},
-    {"eButtonCommandInGroup", 6},
-    // Button types, again
-    {"eButtonNormal", 0},
-    {"eButtonCombined", 1},
-    {"eButtonGive", 2},
     // Use targets
     {"eUseOnAll", 0},
     {"eUseOnCharacters", 1},
@@ -88,14 +57,6 @@ const TConstant kConstants[] = {
     {"eMainContainer", 0},
     {"eSingleContainer", 1},
     {"eMultipleContainers", 2},
-    // Standard command
-    {"eSetStdCommandAlways", 0},
-    {"eSetStdCommandNever", 1},
-    {"eSetStdCommandOnSuccess", 2},
-    // Mouse action behaviour
-    {"eMouseActionBehaviourDoNotSendCharacter", 0},
-    {"eMouseActionBehaviourSendCharacterToCursor", 1},
-    {"eMouseActionBehaviourSendCharacterToObjects", 2},
     // Speech output
     {"eTextAndSpeechOutput", 0},
     {"eOnlySpeechOutput", 1},
@@ -217,6 +178,8 @@ void SetFloatGlobal(lua_State* L, const char* name, int value) {
 } // namespace
 
 void SetEngineConstants(lua_State* L) {
+    for (const TConstant& constant : kListed)
+        if (constant.name != nullptr) SetFloatGlobal(L, constant.name, constant.value);
     for (const TConstant& constant : kConstants)
         SetFloatGlobal(L, constant.name, constant.value);
     int family = 0;

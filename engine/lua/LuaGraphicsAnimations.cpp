@@ -7,7 +7,6 @@
 #include "lua/LuaGraphicsHost.h"
 #include "lua/LuaTableShapes.h"
 #include "lua/ObjectMethods.h"
-#include "lua/ObjectReferences.h"
 #include "lua/ObjectUserdata.h"
 #include "lua/ParticleBindings.h"
 #include "platform/Log.h"
@@ -32,7 +31,7 @@ int GraphicsDrawAnimation(lua_State* L) {
     const auto alpha = static_cast<float>(luaL_optnumber(L, 1, 1));
     const int32_t colour = GraphicsOptIntArg(L, 2, kWhite);
     if (!GetLuaGraphicsHost().DrawAnimation(object, alpha, colour) && GetLogLevel() >= 0)
-        Log(0, L"graphics_drawAnimation: Animation %s not found", ObjectIdText(object).wc_str());
+        Log(0, L"graphics_drawAnimation: Animation %s not found", object.IdText().wc_str());
     return 0;
 }
 
@@ -42,7 +41,7 @@ int GraphicsInstantiateAnimation(lua_State* L) {
     const auto size = static_cast<float>(luaL_optnumber(L, 2, 100));
     const TTesObjRef active = GetLuaGraphicsHost().InstantiateAnimation(object, reverse, size);
     if (active.IsNull()) {
-        if (GetLogLevel() >= 0) Log(0, L"Can't start animation %s", ObjectIdText(object).wc_str());
+        if (GetLogLevel() >= 0) Log(0, L"Can't start animation %s", object.IdText().wc_str());
         return 0;
     }
     LuaPushObject(L, active);

@@ -227,7 +227,7 @@ int SetTextStrMethod(lua_State* L) {
         entry->language = language;
     }
     entry->text = TUtf8String::FromCStr(lua_tostring(L, 2));
-    text.SetRecordList(xn::TextTextLanguages, records, TTessarlineObject::kSetChanged);
+    text.SetRecordList(xn::TextTextLanguages, records, kSetChanged);
     return 0;
 }
 

@@ -180,11 +180,6 @@ const std::string& FormatIdPairUtf8(const TObjectId& id) {
     return slot;
 }
 
-const wxString& ObjectIdText(const TTesObjRef& object) {
-    if (object.IsAnyObject()) return FormatIdPair(TObjectId(-2, -2));
-    return FormatIdPair(object.GetRef());
-}
-
 bool ParseObjectReference(const wxString& text, TTesObjRef& out, bool warn) {
     if (text.IsEmpty()) return false;
     bool ok = false;

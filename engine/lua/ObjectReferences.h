@@ -25,8 +25,6 @@ TTessarline* GetObjectPathRoot();
 // stays valid until 8 further calls of the same function.
 const wxString& FormatIdPair(const TObjectId& id);
 const std::string& FormatIdPairUtf8(const TObjectId& id);
-// The pair of an object: (-2,-2) for the any-object, (-1,-1) for none.
-const wxString& ObjectIdText(const TTesObjRef& object);
 
 // An id pair or an absolute path into out. The pair (-1,-1) succeeds and
 // leaves out alone; the empty text fails and leaves it alone; every other

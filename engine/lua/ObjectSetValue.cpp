@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int32_t kMode = TTessarlineObject::kSetChanged;
-
 std::string ClassNameOf(const TTesObjRef& object) {
     TTessarline* root = object.GetRoot();
     return root ? root->GetClassNameE(object.GetRef().tableIndex, false) : std::string();
@@ -32,11 +30,11 @@ int RaiseSetValueFailure(lua_State* L, const TTesObjRef& object, const char* suf
 bool SetFromNumber(lua_State* L, TTesObjRef& object, int32_t fieldId, int type, int at) {
     switch (type) {
     case kTypeInt:
-        return object.SetInt(fieldId, TruncateToInt32(lua_tonumber(L, at)), kMode);
+        return object.SetInt(fieldId, TruncateToInt32(lua_tonumber(L, at)), kSetChanged);
     case kTypeBool:
-        return object.SetBool(fieldId, true, kMode); // every number is true in Lua, 0 included
+        return object.SetBool(fieldId, true, kSetChanged); // every number is true in Lua, 0 included
     case kTypeFloat:
-        return object.SetFloat(fieldId, static_cast<float>(lua_tonumber(L, at)), kMode);
+        return object.SetFloat(fieldId, static_cast<float>(lua_tonumber(L, at)), kSetChanged);
     default:
         return false;
     }
@@ -46,9 +44,9 @@ bool SetFromString(lua_State* L, TTesObjRef& object, int32_t fieldId, int type, 
     const char* text = lua_tostring(L, at);
     switch (type) {
     case kTypeString:
-        return object.SetStringUtf8(fieldId, TUtf8String::FromCStr(text), kMode);
+        return object.SetStringUtf8(fieldId, TUtf8String::FromCStr(text), kSetChanged);
     case kTypePath:
-        return object.SetStringWx(fieldId, NormalizePathCopy(wxString::FromCStr(text)), kMode);
+        return object.SetStringWx(fieldId, NormalizePathCopy(wxString::FromCStr(text)), kSetChanged);
     case kTypeLink: {
         TTesObjRef target;
         if (!ParseObjectReference(wxString::FromCStr(text), target, true)) return false;
@@ -63,35 +61,35 @@ bool SetFromTable(lua_State* L, TTesObjRef& object, int32_t fieldId, int type, i
     switch (type) {
     case kTypePoint: {
         wxPoint point;
-        return ReadLuaPointTable(L, point, at) && object.SetPoint(fieldId, point, kMode);
+        return ReadLuaPointTable(L, point, at) && object.SetPoint(fieldId, point, kSetChanged);
     }
     case kTypeRect: {
         TRect rect;
-        return ReadLuaRectTable(L, rect, at) && object.SetRect(fieldId, rect, kMode);
+        return ReadLuaRectTable(L, rect, at) && object.SetRect(fieldId, rect, kSetChanged);
     }
     case kTypeSprite: {
         TSprite sprite;
-        return ReadLuaTable(L, sprite, at) && object.SetSprite(fieldId, sprite, kMode);
+        return ReadLuaTable(L, sprite, at) && object.SetSprite(fieldId, sprite, kSetChanged);
     }
     case kTypePointList: {
         TPointList list;
-        return ReadLuaPointList(L, list, at) && object.SetPoints(fieldId, list, kMode);
+        return ReadLuaPointList(L, list, at) && object.SetPoints(fieldId, list, kSetChanged);
     }
     case kTypeRectList: {
         TRectList list;
-        return ReadLuaRectList(L, list, at) && object.SetRects(fieldId, list, kMode);
+        return ReadLuaRectList(L, list, at) && object.SetRects(fieldId, list, kSetChanged);
     }
     case kTypeSpriteList: {
         TSpriteList list;
-        return ReadLuaSpriteList(L, list, at) && object.SetSprites(fieldId, list, kMode);
+        return ReadLuaSpriteList(L, list, at) && object.SetSprites(fieldId, list, kSetChanged);
     }
     case kTypeRecordList: {
         TRecordList list;
-        return ReadLuaTextRecordList(L, list, at) && object.SetRecordList(fieldId, list, kMode);
+        return ReadLuaTextRecordList(L, list, at) && object.SetRecordList(fieldId, list, kSetChanged);
     }
     case kTypeBoolList: {
         TBoolList list;
-        return ReadLuaBoolList(L, list, at) && object.SetBools(fieldId, list, kMode);
+        return ReadLuaBoolList(L, list, at) && object.SetBools(fieldId, list, kSetChanged);
     }
     case kTypeLinkList: {
         TObjectVector list;
@@ -107,7 +105,7 @@ bool SetFromUserdata(lua_State* L, TTesObjRef& object, int32_t fieldId, int type
         TTessarlineObject* target = *CheckObjectArg(L, at);
         return object->SetLinkFieldEx(fieldId, target ? target->GetRef() : TObjectId(), true);
     }
-    if (type == kTypeSprite) return object.SetSprite(fieldId, **CheckSpriteArg(L, at), kMode);
+    if (type == kTypeSprite) return object.SetSprite(fieldId, **CheckSpriteArg(L, at), kSetChanged);
     return false;
 }
 
@@ -125,7 +123,7 @@ void SetFieldFromLua(lua_State* L, TTesObjRef object, int32_t fieldId, int at) {
     case LUA_TTHREAD:
         return;
     case LUA_TBOOLEAN:
-        ok = object.SetBool(fieldId, lua_toboolean(L, at) != 0, kMode);
+        ok = object.SetBool(fieldId, lua_toboolean(L, at) != 0, kSetChanged);
         break;
     case LUA_TNUMBER:
         ok = SetFromNumber(L, object, fieldId, type, at);

@@ -346,7 +346,7 @@ void ReportUnknownField(lua_State* L, const TTessarlineObject* object, const cha
     if (GetLogLevel() >= 0) {
         TTesObjRef handle(const_cast<TTessarlineObject*>(object));
         Log(0, L"Unknown data-field \"%s\" for object %s %s.", wxString::FromCStr(key).wc_str(),
-            ObjectIdText(handle).wc_str(), handle.GetName().ToWx().wc_str());
+            handle.IdText().wc_str(), handle.GetName().ToWx().wc_str());
     }
     lua_pushstring(L, key);
     ReportScriptError(L);

@@ -136,7 +136,7 @@ void WriteValue(SaveWalk& walk, int value, int type, TTesObjRef& entry, int32_t 
     case LUA_TUSERDATA: {
         TTesObjRef object;
         if (TestObjectArg(L, value) != nullptr) ToObjectRef(L, value, object);
-        text = ObjectIdText(object).ToUtf8();
+        text = object.IdText().ToUtf8();
         break;
     }
     case LUA_TFUNCTION:
@@ -157,7 +157,8 @@ void WriteValue(SaveWalk& walk, int value, int type, TTesObjRef& entry, int32_t 
         }
         return;
     }
-    entry.SetStringUtf8(xn::ScriptVariableValue, TUtf8String::FromRange(text.data(), text.data() + text.size()), 2);
+    entry.SetStringUtf8(xn::ScriptVariableValue,
+                        TUtf8String::FromRange(text.data(), text.data() + text.size()), kSetQuiet);
 }
 
 // depth 0 is the globals table; the tables of globals are depth 1.
@@ -179,9 +180,10 @@ void SaveLuaTable(SaveWalk& walk, int table, TTesObjRef parent, int32_t depth) {
             }
             TTesObjRef entry = walk.root.CreateObject(eScriptVariables, TTesObjRef(), -1, true);
             entry.SetName(TUtf8String::FromRange(name.data(), name.data() + name.size()));
-            entry.SetInt(xn::ScriptVariableKeyType, lua_type(L, key) == LUA_TNUMBER ? kNumberKey : kStringKey, 2);
-            entry.SetInt(xn::ScriptVariableValueType, type, 2);
-            entry.SetBool(xn::ScriptVariableIsGlobalVar, globals, 2);
+            entry.SetInt(xn::ScriptVariableKeyType, lua_type(L, key) == LUA_TNUMBER ? kNumberKey : kStringKey,
+                         kSetQuiet);
+            entry.SetInt(xn::ScriptVariableValueType, type, kSetQuiet);
+            entry.SetBool(xn::ScriptVariableIsGlobalVar, globals, kSetQuiet);
             WriteValue(walk, value, type, entry, depth);
             items.push_back(entry);
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lua/FixedHashMap.h"
+#include "lua/TCommandMark.h"
 #include "lua/TCommandSyntax.h"
 #include "platform/wxString.h"
 
@@ -29,9 +30,6 @@ struct TCommandArguments {
     // for each would cost more than reading it.
     std::vector<TScriptValue> arguments;
 };
-
-// Group marks of queued commands.
-enum TCommandMark : int32_t { kMarkNone = 0, kMarkGroupStart = 1, kMarkGroupEnd = 2 };
 
 class TCommand {
 public:

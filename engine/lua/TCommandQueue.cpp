@@ -55,6 +55,7 @@ bool TCommandQueue::Undo() {
         --index;
     }
     m_current = index - 1;
+    ++m_undosAndRedos;
     ReportSavedState();
     return true;
 }
@@ -78,6 +79,7 @@ bool TCommandQueue::Redo() {
         ++index;
     }
     m_current = index;
+    ++m_undosAndRedos;
     ReportSavedState();
     return true;
 }

@@ -55,6 +55,9 @@ public:
 
     // The serial the next queued command gets (TCommand::QueueSerial).
     uint64_t NextSerial() const { return m_lastSerial + 1; }
+    // How many undos and redos the queue has taken; with the serials, what
+    // tells an editor's step that nothing was done or undone since it ended.
+    uint64_t UndosAndRedos() const { return m_undosAndRedos; }
     int32_t CurrentIndex() const { return m_current; }
     size_t Count() const { return m_commands.size(); }
     TCommand* CommandAt(size_t index) const {
@@ -70,6 +73,7 @@ private:
     int32_t m_current = -1;
     int32_t m_openScopes = 0;
     uint64_t m_lastSerial = 0;
+    uint64_t m_undosAndRedos = 0;
     std::vector<std::unique_ptr<TCommand>> m_commands;
     int32_t m_saved = -1;
     bool m_savedKnown = true;

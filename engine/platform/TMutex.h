@@ -17,6 +17,10 @@ public:
     void Unlock();
     // 0 when taken, 1 when another thread holds it.
     int TryLock();
+    // The platform mutex itself, for code that hands it to other calls (a
+    // std::unique_lock, a condition variable); null when it could not be
+    // made.
+    std::recursive_mutex* GetHandle() const { return handle_; }
 
 private:
     std::recursive_mutex* handle_ = nullptr;

@@ -80,23 +80,23 @@ void TSText::SetText(const TTesObjRef& text) {
 void TSText::Start(int32_t mode, int32_t pan, const TTesObjRef& owner) {
     Stop();
     if (m_activeText.IsEmpty()) return;
-    m_activeText.SetBool(xn::TextActive, true, 1);
+    m_activeText.SetBool(xn::TextActive, true, kSetChanged);
     wxString wording;
     GetTextAndSpeechFile(m_text, wording, m_speechPath);
     int32_t switchedOff = 0;
     const bool soundOff = Ask(kSoundIsSwitchedOff, switchedOff) && switchedOff != 0;
     if (mode == 1 && !soundOff) {
-        m_activeText.SetStringWx(xn::TextRemainingText, wxString(), 1);
-        m_activeText.SetStringWx(xn::TextCurrentText, wxString(), 1);
-        m_activeText.SetBool(xn::TextWaitForAudio, true, 1);
-        m_activeText.SetInt(xn::TextTimeToWait, -1, 1);
+        m_activeText.SetStringWx(xn::TextRemainingText, wxString(), kSetChanged);
+        m_activeText.SetStringWx(xn::TextCurrentText, wxString(), kSetChanged);
+        m_activeText.SetBool(xn::TextWaitForAudio, true, kSetChanged);
+        m_activeText.SetInt(xn::TextTimeToWait, -1, kSetChanged);
     } else {
         if (mode == 2 || soundOff) {
             m_speechPath.Clear();
             m_noSpeech = true;
         }
         if (!ResolveText(wording, m_activeText.GetRoot())) LogInvalidTextTag(wording);
-        m_activeText.SetStringWx(xn::TextRemainingText, wording, 1);
+        m_activeText.SetStringWx(xn::TextRemainingText, wording, kSetChanged);
         NextPart();
     }
     // The timing belongs to this speech: an earlier start's pairs go.
@@ -126,11 +126,11 @@ void TSText::Stop() {
         m_speechPath.Clear();
     }
     m_noSpeech = false;
-    m_activeText.SetStringWx(xn::TextRemainingText, wxString(), 1);
-    m_activeText.SetStringWx(xn::TextCurrentText, wxString(), 1);
-    m_activeText.SetInt(xn::TextTimeToWait, 0, 1);
-    m_activeText.SetBool(xn::TextWaitForAudio, false, 1);
-    m_activeText.SetBool(xn::TextActive, false, 1);
+    m_activeText.SetStringWx(xn::TextRemainingText, wxString(), kSetChanged);
+    m_activeText.SetStringWx(xn::TextCurrentText, wxString(), kSetChanged);
+    m_activeText.SetInt(xn::TextTimeToWait, 0, kSetChanged);
+    m_activeText.SetBool(xn::TextWaitForAudio, false, kSetChanged);
+    m_activeText.SetBool(xn::TextActive, false, kSetChanged);
 }
 
 void TSText::Update(int32_t delta) {
@@ -199,7 +199,7 @@ void TSText::NextPart() {
     int32_t wait = m_activeText.GetInt(xn::TextTimeToWait);
     const int pos = remaining.Find(wxString(L"<p"));
     bool waitForAudio = false;
-    m_activeText.SetBool(xn::TextWaitForAudio, false, 1);
+    m_activeText.SetBool(xn::TextWaitForAudio, false, kSetChanged);
     if (pos < 0) {
         current = remaining;
         remaining.Clear();
@@ -229,10 +229,10 @@ void TSText::NextPart() {
             if (speed) wait = ApplyTextSpeed(wait);
         }
     }
-    if (waitForAudio) m_activeText.SetBool(xn::TextWaitForAudio, true, 1);
-    m_activeText.SetStringWx(xn::TextRemainingText, remaining, 1);
-    m_activeText.SetStringWx(xn::TextCurrentText, current, 1);
-    m_activeText.SetInt(xn::TextTimeToWait, wait, 1);
+    if (waitForAudio) m_activeText.SetBool(xn::TextWaitForAudio, true, kSetChanged);
+    m_activeText.SetStringWx(xn::TextRemainingText, remaining, kSetChanged);
+    m_activeText.SetStringWx(xn::TextCurrentText, current, kSetChanged);
+    m_activeText.SetInt(xn::TextTimeToWait, wait, kSetChanged);
     if (current.IsEmpty() && remaining.IsEmpty() && !waitForAudio) Stop();
 }
 

@@ -88,7 +88,7 @@ const TTextRecord& GetTextEntryOf(const TTesObjRef& text, int32_t language) {
     added.language = language;
     records.push_back(added);
     TTesObjRef writable(text);
-    writable.SetRecordList(xn::TextTextLanguages, records, 0);
+    writable.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
     const TTextRecord* record = FindRecord(text, language);
     return record != nullptr ? *record : EmptyRecord();
 }

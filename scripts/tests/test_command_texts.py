@@ -64,16 +64,16 @@ class CommandTextsCheck(SmallTreeCase):
 
     def test_the_door_itself_and_tests_may_build_texts(self):
         text = 'ExecuteCommandString(L"setValue(VA,1)", nullptr, 0, L"");\n'
-        for rel in ("tesedit4/commands/EditCommand.cpp", "tesedit4/panels/tests/ViewTest.cpp",
+        for rel in ("tesedit4/datalayer/EditCommand.cpp", "tesedit4/panels/tests/ViewTest.cpp",
                     "tesedit4/commands/tests/DoorTest.cpp", "engine/lua/CommandSystem.cpp"):
             with self.subTest(rel):
                 self.assertEqual(self.faults_of(rel, text), [])
                 os.remove(os.path.join(self.root, rel))
 
-    def test_the_layers_under_the_door_and_its_header_are_checked_too(self):
+    def test_the_rest_of_the_doors_layer_the_layers_over_it_and_its_header_are_checked(self):
         text = 'ExecuteCommandString(L"setValue(VA,1)", nullptr, 0, L"");\n'
         for rel in ("tesedit4/commands/TreeActions.cpp", "tesedit4/datalayer/Rows.cpp",
-                    "tesedit4/commands/EditCommand.h", "tesedit4/structure_dialogs/DlgExecuteCommand.cpp"):
+                    "tesedit4/datalayer/EditCommand.h", "tesedit4/structure_dialogs/DlgExecuteCommand.cpp"):
             with self.subTest(rel):
                 found = self.faults_of(rel, text)
                 self.assertEqual(len(found), 2, found)

@@ -60,7 +60,7 @@ TTesObjRef& TempMirroredAnimation() {
 
 void SetActive(TEditableAnimation& animation, bool on) {
     TActiveStateWrite unmarked(animation.GetActiveObject());
-    TTesObjRef(animation.GetActiveObject()).SetBool(xn::AnimationActive, on, TTessarlineObject::kSetChanged);
+    TTesObjRef(animation.GetActiveObject()).SetBool(xn::AnimationActive, on, kSetChanged);
 }
 
 std::string PercentText(int32_t value) {
@@ -227,13 +227,13 @@ void DlgAnimationStudio::Compare(const TTesObjRef& animation) {
     TTesObjRef& temp = TempMirroredAnimation();
     if (!source.IsEmpty() && !temp.IsEmpty()) {
         temp.CopyFieldsFrom(source, false, nullptr);
-        temp.SetInt(xn::AnimationDirection, animation.GetInt(xn::AnimationDirection), TTessarlineObject::kSetChanged);
+        temp.SetInt(xn::AnimationDirection, animation.GetInt(xn::AnimationDirection), kSetChanged);
         temp.SetName(animation.GetName());
         TSpriteList sprites;
         temp.GetSprites(xn::AnimationSprites, sprites);
         for (TSprite& sprite : sprites)
             sprite.SetFlag2(true);
-        temp.SetSprites(xn::AnimationSprites, sprites, TTessarlineObject::kSetQuiet);
+        temp.SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
         played = temp;
     }
     const TTesObjRef active = data->CreateActiveObject(eActiveAnimations, animation);

@@ -1,6 +1,6 @@
 #include "audioeditor/AudioTreeDrops.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "audioeditor/AudioWorkspace.h"
 #include "data/schema/GameTables.h"

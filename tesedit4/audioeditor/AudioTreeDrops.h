@@ -5,8 +5,8 @@
 // by one command each; a dropped sound file becomes a Sound object under
 // the item it was dropped on.
 
-#include "commands/EditCommand.h"
 #include "data/store/TTesObjRef.h"
+#include "datalayer/EditCommand.h"
 #include "platform/wxString.h"
 
 #include <optional>

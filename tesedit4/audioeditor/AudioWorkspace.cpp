@@ -1,5 +1,5 @@
 #include "audioeditor/AudioWorkspace.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "application/MainFrame.h"
 #include "audioeditor/AudioTreeDrops.h"

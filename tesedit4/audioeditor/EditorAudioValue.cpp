@@ -13,7 +13,6 @@ namespace {
 constexpr int32_t kLimit = 2000000000;
 constexpr int32_t kUnset = -1;
 // Writes only a change, with the change notices.
-constexpr int32_t kWriteChange = 1;
 
 } // namespace
 
@@ -48,8 +47,8 @@ void EditorAudioValue::UpdateControls() {
     if (value.GetInt(xn::ValueRandomMin) != kUnset || value.GetInt(xn::ValueRandomMax) != kUnset ||
         value.GetInt(xn::ValueInt) != kUnset)
         return;
-    value.SetInt(xn::ValueRandomMin, 0, kWriteChange);
-    value.SetInt(xn::ValueRandomMax, 1, kWriteChange);
-    value.SetInt(xn::ValueInt, 0, kWriteChange);
+    value.SetInt(xn::ValueRandomMin, 0, kSetChanged);
+    value.SetInt(xn::ValueRandomMax, 1, kSetChanged);
+    value.SetInt(xn::ValueInt, 0, kSetChanged);
     SetControlsObject(value);
 }

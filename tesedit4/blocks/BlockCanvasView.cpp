@@ -5,7 +5,7 @@
 #include "blocks/BlockEditor.h"
 #include "blocks/BlockPinTypes.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
@@ -21,7 +21,6 @@ constexpr float kZoomMost = 4.0f;
 constexpr float kZoomLeast = 0.1f;
 // The view fields are set only when changed and notify nobody: scrolling is
 // no edit of the project.
-constexpr int32_t kSilent = 2;
 
 float NextZoom(float zoom, bool up) {
     const float next = up ? zoom / kZoomStep : zoom * kZoomStep;
@@ -57,8 +56,8 @@ void BlocksEditor::ZoomAbout(bool up, BlockPoint pointer) {
 void BlocksEditor::StoreView() const {
     TTesObjRef ref(container.Get());
     if (ref.IsEmpty()) return;
-    ref.SetPoint(xn::VBlockContainerPos, wxPoint(scroll.x, scroll.y), kSilent);
-    ref.SetFloat(xn::VBlockContainerZoom, zoom, kSilent);
+    ref.SetPoint(xn::VBlockContainerPos, wxPoint(scroll.x, scroll.y), kSetQuiet);
+    ref.SetFloat(xn::VBlockContainerZoom, zoom, kSetQuiet);
 }
 
 void BlocksEditor::SelectTouching(const BlockRect& band) {

@@ -67,6 +67,6 @@ bool LoadContainer(BlocksEditor& editor, TTessarlineObject* container, bool watc
     if (result.code.empty()) return false;
     // A set of the same text would still mark the project modified.
     if (result.code != ref.GetString(xn::BlockContainerCode).c_str())
-        ref.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(result.code.c_str()), 1);
+        ref.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(result.code.c_str()), kSetChanged);
     return result.errorCount == 0;
 }

@@ -4,7 +4,7 @@
 
 #include "blocks/BlockEditor.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
@@ -104,6 +104,8 @@ void BlockEditor::Store() {
     if (editor != nullptr) editor->regeneratePending = true;
 }
 
+// A direct write, no command: the links change within a larger edit (a pin
+// connected or cut), whose own commands are the undo step.
 void BlockEditor::StoreDirect() {
     if (editor != nullptr) editor->NoteChange();
     std::string text;
@@ -113,9 +115,9 @@ void BlockEditor::StoreDirect() {
     // value: an unchanged field is not set at all.
     TTesObjRef ref = RefOf(object);
     if (text != ref.GetString(xn::BlockConfig).c_str())
-        ref.SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr(text.c_str()), 1);
+        ref.SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr(text.c_str()), kSetChanged);
     const wxPoint point(position.x, position.y);
-    if (!(ref.GetPoint(xn::BlockPosition) == point)) ref.SetPoint(xn::BlockPosition, point, 1);
+    if (!(ref.GetPoint(xn::BlockPosition) == point)) ref.SetPoint(xn::BlockPosition, point, kSetChanged);
     if (SameLinks(BlockObjectLinks(object.Get(), kBlockLinksField), links)) return;
     TObjectVector list;
     for (const BlockObjectHandle& target : links) TObjectVector::PushBackRef(list, RefOf(target), true);
@@ -183,8 +185,8 @@ void WriteBlockObject(TTessarlineObject* object, const BlockModel& model) {
     std::vector<BlockObjectHandle> links;
     model.WriteConfigText(text, links);
     TTesObjRef ref(object);
-    ref.SetInt(xn::BlockType, model.blockType, 2);
-    ref.SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr(text.c_str()), 2);
+    ref.SetInt(xn::BlockType, model.blockType, kSetQuiet);
+    ref.SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr(text.c_str()), kSetQuiet);
     TObjectVector targets;
     for (const BlockObjectHandle& target : links) TObjectVector::PushBackRef(targets, RefOf(target), true);
     ref.SetLinks(xn::BlockLinks, targets, false);

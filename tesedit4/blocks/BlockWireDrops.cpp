@@ -5,8 +5,8 @@
 #include "blocks/BlockEditor.h"
 #include "blocks/BlockPinTypes.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "data/schema/GameXmlIds.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/store/TTesObjRef.h"
 #include "lua/ObjectReferences.h"

@@ -4,7 +4,7 @@
 #include "build/BuildProgress.h"
 #include "build/ContainerMap.h"
 #include "build/ContainerNames.h"
-#include "build/FieldSetModes.h"
+#include "build/FieldTexts.h"
 #include "build/PictureConversion.h"
 #include "build/PlatformExporter.h"
 #include "build/PlayerConfigFile.h"
@@ -206,7 +206,7 @@ bool GameBuildRun::RewriteTexts(int32_t table, int32_t field, int32_t command, T
         if (command != -1 && objects[i].GetInt(xn::ActionPartCommand) != command) continue;
         std::string text = TextOf(objects[i].GetString(field));
         if (RewriteGamePathsInText(text, main, entries))
-            objects[i].SetStringUtf8(field, TUtf8String::FromCStr(text.c_str()), buildmode::kNotify);
+            objects[i].SetStringUtf8(field, TUtf8String::FromCStr(text.c_str()), kSetChanged);
     }
     return true;
 }
@@ -221,11 +221,11 @@ void GameBuildRun::PackPlugin(TTesObjRef& plugin, TComposedFile& main) {
     const wxString configPath = folder + L"/config.ini";
     wxString entry;
     if (!main.AddFile(configPath, entry, entries, 0)) ReportMissingFile(configPath);
-    plugin.SetStringWx(xn::PluginDirectory, entry, buildmode::kNotify);
+    plugin.SetStringWx(xn::PluginDirectory, entry, kSetChanged);
     const wxString code = orlin ? folder + L"/plugin.or" : folder + L"/player.lua";
     std::string text = ReadFileToString(code.ToUtf8().c_str());
     RewriteGamePathsInText(text, main, entries);
-    plugin.SetStringUtf8(xn::PluginData, TUtf8String::FromCStr(text.c_str()), buildmode::kNotify);
+    plugin.SetStringUtf8(xn::PluginData, TUtf8String::FromCStr(text.c_str()), kSetChanged);
 }
 
 void GameBuildRun::PackPlugins(TComposedFile& main) {
@@ -291,7 +291,7 @@ void GameBuildRun::ListContainers(const std::vector<std::pair<std::string, TComp
     TStringList names;
     for (const auto& entry : order)
         names.push_back(TUtf8String::FromCStr(entry.first.c_str()));
-    game.SetStrings(xn::GameContainers, names, buildmode::kNotify);
+    game.SetStrings(xn::GameContainers, names, kSetChanged);
 }
 
 bool GameBuildRun::StoreProject(TComposedFile& main, const wxString& reservedText) {
@@ -301,7 +301,7 @@ bool GameBuildRun::StoreProject(TComposedFile& main, const wxString& reservedTex
     context.tempProjectPath = temp;
     const wxString folder = GetPathDirectory(temp);
     if (!folder.IsEmpty() && !DirExists(folder)) MakeDirectories(folder);
-    game.SetStringWx(xn::GameReserved, reservedText, buildmode::kNotify);
+    game.SetStringWx(xn::GameReserved, reservedText, kSetChanged);
     wxFileName::SetFullName(temp, wxString(L"game.kxx"));
     if (FileExists(temp)) RemoveFile(temp);
     WaitForPictureConversions();

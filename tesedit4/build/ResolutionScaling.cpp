@@ -1,6 +1,6 @@
 #include "build/ResolutionScaling.h"
 
-#include "build/FieldSetModes.h"
+#include "build/FieldTexts.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
 #include "data/store/TTesObjRef.h"
@@ -40,11 +40,11 @@ bool ScalesIntByName(int32_t id) {
 }
 
 void ScaleByName(TTesObjRef& object, int32_t id, float rx) {
-    if (ScalesIntByName(id)) object.SetInt(id, Scaled(object.GetInt(id), rx), buildmode::kQuiet);
+    if (ScalesIntByName(id)) object.SetInt(id, Scaled(object.GetInt(id), rx), kSetQuiet);
     if (id == xn::ObjectCenter && object.GetInt(id) != -1)
-        object.SetInt(id, Scaled(object.GetInt(id), rx), buildmode::kQuiet);
+        object.SetInt(id, Scaled(object.GetInt(id), rx), kSetQuiet);
     if (id == xn::FontSize || id == xn::FontBorderSize)
-        object.SetFloat(id, object.GetFloat(id) * rx, buildmode::kQuiet);
+        object.SetFloat(id, object.GetFloat(id) * rx, kSetQuiet);
 }
 
 void ScaleSprite(TSprite& sprite, float rx, float ry) {
@@ -59,7 +59,7 @@ void ScaleByType(TTesObjRef& object, int32_t id, int32_t type, float rx, float r
     case kTypeSprite: {
         TSprite sprite = object.GetSprite(id);
         ScaleSprite(sprite, rx, ry);
-        object.SetSprite(id, sprite, buildmode::kQuiet);
+        object.SetSprite(id, sprite, kSetQuiet);
         break;
     }
     case kTypeSpriteList: {
@@ -67,14 +67,14 @@ void ScaleByType(TTesObjRef& object, int32_t id, int32_t type, float rx, float r
         object.GetSprites(id, sprites);
         for (TSprite& s : sprites)
             ScaleSprite(s, rx, ry);
-        object.SetSprites(id, sprites, buildmode::kQuiet);
+        object.SetSprites(id, sprites, kSetQuiet);
         break;
     }
     case kTypePoint: {
         wxPoint p = object.GetPoint(id);
         if (p.x == -1 && p.y == -1) break;
         ScalePoint(p, rx, ry);
-        object.SetPoint(id, p, buildmode::kQuiet);
+        object.SetPoint(id, p, kSetQuiet);
         break;
     }
     case kTypePointList: {
@@ -82,14 +82,14 @@ void ScaleByType(TTesObjRef& object, int32_t id, int32_t type, float rx, float r
         object.GetPoints(id, points);
         for (wxPoint& p : points)
             if (p.x != kSeparatorX && p.x != -1) ScalePoint(p, rx, ry);
-        object.SetPoints(id, points, buildmode::kQuiet);
+        object.SetPoints(id, points, kSetQuiet);
         break;
     }
     case kTypeRect: {
         TRect r = object.GetRect(id);
         if (r.width >= -1 && r.width <= 1) break;
         ScaleRect(r, rx, ry);
-        object.SetRect(id, r, buildmode::kQuiet);
+        object.SetRect(id, r, kSetQuiet);
         break;
     }
     case kTypeRectList: {
@@ -97,7 +97,7 @@ void ScaleByType(TTesObjRef& object, int32_t id, int32_t type, float rx, float r
         object.GetRects(id, rects);
         for (TRect& r : rects)
             if (!IsEmptyRect(r)) ScaleRect(r, rx, ry);
-        object.SetRects(id, rects, buildmode::kQuiet);
+        object.SetRects(id, rects, kSetQuiet);
         break;
     }
     default:
@@ -132,6 +132,6 @@ bool IsPositionActionPart(int32_t command) {
 
 void ScaleActionPartPosition(TTesObjRef& part, float ratioX, float ratioY) {
     if (!IsPositionActionPart(part.GetInt(xn::ActionPartCommand))) return;
-    part.SetInt(xn::ActionPartInt, Scaled(part.GetInt(xn::ActionPartInt), ratioX), buildmode::kQuiet);
-    part.SetInt(xn::ActionPartAltInt, Scaled(part.GetInt(xn::ActionPartAltInt), ratioY), buildmode::kQuiet);
+    part.SetInt(xn::ActionPartInt, Scaled(part.GetInt(xn::ActionPartInt), ratioX), kSetQuiet);
+    part.SetInt(xn::ActionPartAltInt, Scaled(part.GetInt(xn::ActionPartAltInt), ratioY), kSetQuiet);
 }

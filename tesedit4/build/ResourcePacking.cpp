@@ -3,7 +3,7 @@
 #include "build/BuildProgress.h"
 #include "build/ContainerMap.h"
 #include "build/ContainerNames.h"
-#include "build/FieldSetModes.h"
+#include "build/FieldTexts.h"
 #include "build/PictureConversion.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -69,7 +69,7 @@ void PackString(const PackingJob& job, TTesObjRef& object, int32_t id) {
     TComposedFile& container = job.containers->Get(job.containerName);
     std::string text = TextOf(object.GetString(id));
     if (RewriteGamePathsInText(text, container, *job.entries))
-        object.SetStringUtf8(id, TUtf8String::FromCStr(text.c_str()), buildmode::kNotify);
+        object.SetStringUtf8(id, TUtf8String::FromCStr(text.c_str()), kSetChanged);
 }
 
 bool PackVideo(const PackingJob& job, TTesObjRef& object, int32_t id, const wxString& path) {
@@ -77,18 +77,18 @@ bool PackVideo(const PackingJob& job, TTesObjRef& object, int32_t id, const wxSt
     if (job.selection != kVideoSelection || ContainerNameCounter < 0) return false;
     TComposedFile& video = job.containers->StartVideo(job.containerName);
     wxString entry;
-    if (video.AddFile(path, entry, *job.entries, 0)) object.SetStringWx(id, entry, buildmode::kNotify);
+    if (video.AddFile(path, entry, *job.entries, 0)) object.SetStringWx(id, entry, kSetChanged);
     return true;
 }
 
 void PackGeneralPath(const PackingJob& job, TComposedFile& container, TTesObjRef& object, int32_t id,
                      const wxString& path) {
     if (IsPicture(path)) {
-        object.SetStringWx(id, ConvertPath(job, container, path), buildmode::kQuiet);
+        object.SetStringWx(id, ConvertPath(job, container, path), kSetQuiet);
         return;
     }
     const wxString entry = AddOrReport(container, *job.entries, path, 0);
-    if (!entry.IsEmpty()) object.SetStringWx(id, entry, buildmode::kNotify);
+    if (!entry.IsEmpty()) object.SetStringWx(id, entry, kSetChanged);
 }
 
 void PackPath(const PackingJob& job, TTesObjRef& object, int32_t id) {
@@ -100,14 +100,14 @@ void PackPath(const PackingJob& job, TTesObjRef& object, int32_t id) {
     TComposedFile& container = job.containers->Get(job.containerName);
     if (IsStoredAsIs(id)) {
         const wxString entry = AddOrReport(container, *job.entries, path, 0);
-        if (!entry.IsEmpty()) object.SetStringWx(id, entry, buildmode::kNotify);
+        if (!entry.IsEmpty()) object.SetStringWx(id, entry, kSetChanged);
     } else if (id == xn::AnimationModelFile) {
         if (!path.EndsWith(L".m.json"))
-            object.SetStringWx(id, ReplaceExtension(path, wxString(L"m.json")), buildmode::kNotify);
+            object.SetStringWx(id, ReplaceExtension(path, wxString(L"m.json")), kSetChanged);
         return;
     } else if (id == xn::ObjectModel) {
         const wxString merged = MergeModel(path, container, *job.containers, *job.entries);
-        if (!merged.IsEmpty()) object.SetStringWx(id, merged, buildmode::kNotify);
+        if (!merged.IsEmpty()) object.SetStringWx(id, merged, kSetChanged);
         return;
     }
     PackGeneralPath(job, container, object, id, path);
@@ -125,7 +125,7 @@ void PackSpriteList(const PackingJob& job, TTesObjRef& object, int32_t id) {
                        job.ratioY);
         changed = true;
     }
-    if (changed) object.SetSprites(id, sprites, buildmode::kQuiet);
+    if (changed) object.SetSprites(id, sprites, kSetQuiet);
 }
 
 void PackSprite(const PackingJob& job, TTesObjRef& object, int32_t id) {
@@ -134,7 +134,7 @@ void PackSprite(const PackingJob& job, TTesObjRef& object, int32_t id) {
     if (path.IsEmpty() || Known(*job.entries, path)) return;
     TComposedFile& container = job.containers->Get(job.containerName);
     ConvertPicture(sprite, container, *job.entries, job.convertWebp, job.keepJpeg, job.ratioX, job.ratioY);
-    object.SetSprite(id, sprite, buildmode::kQuiet);
+    object.SetSprite(id, sprite, kSetQuiet);
 }
 
 wxString PackListPath(const PackingJob& job, TComposedFile& container, int32_t id, const wxString& path) {
@@ -162,7 +162,7 @@ void PackPathList(const PackingJob& job, TTesObjRef& object, int32_t id) {
         element = TUtf8String::FromWx(entry);
         changed = true;
     }
-    if (changed) object.SetPaths(id, paths, buildmode::kQuiet);
+    if (changed) object.SetPaths(id, paths, kSetQuiet);
 }
 
 std::string SpeechContainerName(const PackingJob& job, int32_t language) {
@@ -193,7 +193,7 @@ void PackTextRecords(const PackingJob& job, TTesObjRef& object, int32_t id) {
         record.sound = TUtf8String::FromWx(entry);
         changed = true;
     }
-    if (changed) object.SetRecordList(id, records, buildmode::kQuiet);
+    if (changed) object.SetRecordList(id, records, kSetQuiet);
 }
 
 // Objects this one owns, and objects nobody owns (a scene object's sprite

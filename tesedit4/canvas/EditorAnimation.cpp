@@ -3,7 +3,7 @@
 
 #include "canvas/EditorAnimation.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "animation/BonesSystem.h"
 #include "animation/model/T3DModel.h"
@@ -382,14 +382,13 @@ void EditorAnimation::BuildAnimation(const TTesObjRef& object) {
         }
         const bool wasModified = data->IsModified();
         temp.CopyFieldsFrom(source, false, nullptr);
-        temp.SetInt(xn::AnimationDirection, object.GetInt(xn::AnimationDirection),
-                    TTessarlineObject::kSetQuiet);
+        temp.SetInt(xn::AnimationDirection, object.GetInt(xn::AnimationDirection), kSetQuiet);
         temp.SetName(object.GetName());
         TSpriteList sprites;
         temp.GetSprites(xn::AnimationSprites, sprites);
         for (TSprite& sprite : sprites)
             sprite.SetFlag2(true);
-        temp.SetSprites(xn::AnimationSprites, sprites, TTessarlineObject::kSetQuiet);
+        temp.SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
         temp.SetParentRef(object.GetParent().GetRef());
         data->SetModified(wasModified);
         played = temp;

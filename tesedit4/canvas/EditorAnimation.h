@@ -24,6 +24,7 @@
 #include <vector>
 
 class AnimationFrameDialog;
+class CommandGroup;
 class Dialog;
 class EditorAnimationProperties;
 class EventLabelCtrl;
@@ -231,13 +232,13 @@ private:
     static wxString Captioned(const char* key, const TTesObjRef& object);
 
 public:
-    // before: the queue's count when the dialog opened; a cancel takes the
-    // dialog's commands since then back. The step held open while the
-    // dialog was ends after these.
-    void OnAddFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame, int32_t before,
+    // step: the undo scope held open while the dialog was, which ends after
+    // these; a cancel takes its commands back, so the undo list is as it was
+    // before the dialog opened.
+    void OnAddFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame, CommandGroup& step,
                           int32_t index);
     void OnEditFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame, bool existed,
-                           int32_t before, int32_t after);
+                           CommandGroup& step);
     void OnTimesDialogOk(class Grid& grid);
 
 private:

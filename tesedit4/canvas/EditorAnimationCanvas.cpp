@@ -4,7 +4,7 @@
 
 #include "canvas/EditorAnimation.h"
 #include "canvas/SpriteText.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "canvas/TEditableAnimation.h"
 #include "data/schema/GameXmlIds.h"

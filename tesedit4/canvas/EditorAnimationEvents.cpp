@@ -4,7 +4,7 @@
 #include "canvas/EditorAnimation.h"
 #include "canvas/SpriteText.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "canvas/TEditableAnimation.h"
 #include "data/schema/GameXmlIds.h"
@@ -113,8 +113,7 @@ void EditorAnimation::OnFieldChanged(const TesLinkEvent& link) {
         if (animation != nullptr) {
             TActiveStateWrite unmarked(animation->GetActiveObject());
             TTesObjRef(animation->GetActiveObject())
-                .SetBool(xn::PlayOppositeDirection, edited.GetInt(xn::AnimationReplay) == 1,
-                         TTessarlineObject::kSetChanged);
+                .SetBool(xn::PlayOppositeDirection, edited.GetInt(xn::AnimationReplay) == 1, kSetChanged);
         }
         return;
     case xn::AnimationWalkSteps:

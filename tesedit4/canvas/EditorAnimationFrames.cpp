@@ -4,7 +4,8 @@
 #include "canvas/EditorAnimation.h"
 #include "canvas/SpriteText.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
+#include "datalayer/ValueWriters.h"
 
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"
@@ -15,7 +16,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "fieldcontrols/TimelineCtrl.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "ui/toolkit/BaseContainer.h"
 
@@ -37,11 +37,6 @@ bool ParseWholeInt(const wxString& text, int32_t& out) {
     return true;
 }
 
-// The property frame's AnimationFrameIndex by command; whether it ran.
-bool SetFrameIndex(const TTesObjRef& frame, int32_t index) {
-    return TEditCommand::SetValue(frame, xn::AnimationFrameIndex, TCommandValue::Int(index)).Run();
-}
-
 // The frame's walk step, property frame and picture go; the property frames
 // after it move one place down.
 void DeleteFrame(const TTesObjRef& object, int32_t f) {
@@ -55,14 +50,9 @@ void DeleteFrame(const TTesObjRef& object, int32_t f) {
         if (index == f)
             TEditCommand::DeleteObject(frame).Run();
         else if (index > f)
-            SetFrameIndex(frame, index - 1);
+            RunSetValueCommand(frame, xn::AnimationFrameIndex, index - 1);
     }
     TEditCommand::RemoveValue(object, xn::AnimationSprites, f).Run();
-}
-
-int32_t FramesQueueCount() {
-    TCommandQueue* queue = CommandQueue();
-    return queue != nullptr ? queue->CurrentIndex() + 1 : 0;
 }
 
 } // namespace
@@ -130,15 +120,14 @@ void EditorAnimation::OnAddFrameClick() {
     const TTesObjRef object = GetObject();
     const int32_t c = timeline->GetCurrentFrame();
     const int32_t k = std::max(0, animation->HasModel() ? c : c + 1);
-    const int32_t before = FramesQueueCount();
     // The new frame, the dialog's edits and its close are one step, open
     // while the dialog is.
     auto step = std::make_shared<CommandGroup>(Captioned("CmdAddAnimationFrame%s", object));
     const TTesObjRef frame = CreatePropertyFrame(object, k);
     dialog->ShowPictureControls(animation->UsesFrames());
     dialog->SetPropertyFrame(frame);
-    OpenFrameDialog(dialog, [this, frame, before, k, step](bool ok, const TSprite& sprite) {
-        OnAddFrameClosed(ok, sprite, frame, before, k);
+    OpenFrameDialog(dialog, [this, frame, k, step](bool ok, const TSprite& sprite) {
+        OnAddFrameClosed(ok, sprite, frame, *step, k);
         step->Close();
     });
 }
@@ -162,7 +151,6 @@ void EditorAnimation::OnLoadEditClick() {
     if (dialog == nullptr) return;
     const TTesObjRef object = GetObject();
     const int32_t c = timeline->GetCurrentFrame();
-    const int32_t before = FramesQueueCount();
     TObjectVector frames;
     object.GetLinks(xn::AnimationPropertyFrames, 0, frames);
     TTesObjRef frame;
@@ -176,15 +164,14 @@ void EditorAnimation::OnLoadEditClick() {
     // one step with its close, open while the dialog is.
     auto step = std::make_shared<CommandGroup>(Captioned("CmdEditAnimationFrame%s", object));
     if (!existed) frame = CreatePropertyFrame(object, c);
-    const int32_t after = FramesQueueCount();
     dialog->ShowPictureControls(animation->UsesFrames());
     dialog->SetPropertyFrame(frame);
     if (!animation->UsesFrames())
         dialog->SetTitle(tr("EditAnimationFrameTitle"));
     else if (currentFrame != nullptr)
         dialog->LoadSprite(TSprite(*currentFrame));
-    OpenFrameDialog(dialog, [this, frame, existed, before, after, step](bool ok, const TSprite& sprite) {
-        OnEditFrameClosed(ok, sprite, frame, existed, before, after);
+    OpenFrameDialog(dialog, [this, frame, existed, step](bool ok, const TSprite& sprite) {
+        OnEditFrameClosed(ok, sprite, frame, existed, *step);
         step->Close();
     });
 }
@@ -234,7 +221,7 @@ void EditorAnimation::OnFrameDragged(int32_t t) {
                 moved = e - 1;
             else if (t <= e && e < c)
                 moved = e + 1;
-            if (moved != e) SetFrameIndex(frame, moved);
+            if (moved != e) RunSetValueCommand(frame, xn::AnimationFrameIndex, moved);
         }
         if (!model) TEditCommand::RemoveValue(object, xn::AnimationSprites, t < c ? c + 1 : c, true).Run();
     }

@@ -5,7 +5,8 @@
 #include "canvas/EditorAnimation.h"
 #include "canvas/SpriteText.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
+#include "datalayer/ValueWriters.h"
 
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"
@@ -18,8 +19,6 @@
 #include "fieldcontrols/TimelineCtrl.h"
 #include "filedialog/FileDialog.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
 #include "platform/TDir.h"
 #include "platform/wxFileName.h"
 #include "render/pictures/TPictureIO.h"
@@ -35,16 +34,6 @@
 #include <string>
 
 namespace {
-
-int32_t ListsQueueCount() {
-    TCommandQueue* queue = CommandQueue();
-    return queue != nullptr ? queue->CurrentIndex() + 1 : 0;
-}
-
-void UndoBackTo(int32_t count) {
-    while (ListsQueueCount() > count)
-        if (!CommandQueue()->Undo()) break;
-}
 
 TEditCommand SpriteSet(const TSprite& sprite, const TTesObjRef& object, int32_t index) {
     return TEditCommand::SetElement(object, xn::AnimationSprites, TCommandValue::Sprite(sprite), index);
@@ -174,8 +163,7 @@ void EditorAnimation::OnPauseChanged(int32_t value) {
     if (k < 0) return;
     if (k >= int32_t(pauses.size())) {
         pauses.resize(size_t(k) + 1, -1);
-        TEditCommand::SetValue(object, xn::AnimationPauses, TCommandValue::ListOf(pauses, TCommandValue::Int))
-            .Run();
+        RunSetIntListCommand(object, xn::AnimationPauses, pauses);
     }
     TEditCommand::SetElement(object, xn::AnimationPauses, TCommandValue::Int(value), k).Run();
 }
@@ -195,8 +183,9 @@ void EditorAnimation::OnFramePositionChanged(const wxString& text) {
 // --- The add and edit dialogs' close ---
 
 void EditorAnimation::OnAddFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame,
-                                       int32_t before, int32_t index) {
-    if (!ok || frame.IsEmpty() || !CarriesSomething(frame)) UndoBackTo(before);
+                                       CommandGroup& step, int32_t index) {
+    // A property frame that carries nothing is no part of the new frame.
+    if (!ok || frame.IsEmpty() || !CarriesSomething(frame)) step.Cancel();
     if (!ok) {
         DispatchLinkEvents();
         return;
@@ -214,7 +203,7 @@ void EditorAnimation::AddFrameCommands(const TSprite& sprite, const TTesObjRef& 
     for (const TTesObjRef& other : frames) {
         const int32_t g = other.GetInt(xn::AnimationFrameIndex);
         if (other == frame || g < index) continue;
-        TEditCommand::SetValue(other, xn::AnimationFrameIndex, TCommandValue::Int(g + 1)).Run();
+        RunSetValueCommand(other, xn::AnimationFrameIndex, g + 1);
     }
     const TTesObjRef played = animation != nullptr ? animation->GetAnimationRef() : object;
     TFloatList steps;
@@ -228,15 +217,16 @@ void EditorAnimation::AddFrameCommands(const TSprite& sprite, const TTesObjRef& 
 }
 
 void EditorAnimation::OnEditFrameClosed(bool ok, const TSprite& sprite, const TTesObjRef& frame, bool existed,
-                                        int32_t before, int32_t after) {
+                                        CommandGroup& step) {
     if (!ok) {
-        UndoBackTo(before);
+        step.Cancel();
         DispatchLinkEvents();
         return;
     }
-    const bool dialogLeft = after < ListsQueueCount();
+    // A frame made for the dialog, or the dialog's edits of one that was
+    // there, that left it carrying nothing go.
     const bool empty = frame.IsEmpty() || !CarriesSomething(frame);
-    if (empty && (!existed || dialogLeft)) UndoBackTo(before);
+    if (empty && (!existed || step.Queued())) step.Cancel();
     const TTesObjRef object = GetObject();
     if (empty && existed && !frame.IsEmpty()) TEditCommand::DeleteObject(frame).Run();
     SpriteSet(sprite, object, timeline->GetCurrentFrame()).Run();

@@ -1,7 +1,7 @@
 // Playback, seeking, the view modes and the enable rule of every tool.
 
 #include "canvas/EditorAnimation.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "canvas/AnimationDialogs.h"
 #include "canvas/TEditableAnimation.h"
@@ -43,8 +43,7 @@ void EditorAnimation::OnSeekClick(int32_t tool) {
 
 void EditorAnimation::StopPlayback() {
     TActiveStateWrite unmarked(animation->GetActiveObject());
-    TTesObjRef(animation->GetActiveObject())
-        .SetBool(xn::AnimationActive, false, TTessarlineObject::kSetChanged);
+    TTesObjRef(animation->GetActiveObject()).SetBool(xn::AnimationActive, false, kSetChanged);
 }
 
 void EditorAnimation::OnPlayClick() {

@@ -5,11 +5,11 @@
 #include "canvas/TEditableAnimation.h"
 #include "canvas/TGraphicsTool.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorOptions.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
@@ -134,11 +134,11 @@ void TGraphicsTool::HandlePress(const wxPoint& point) {
 // before the one command of the release.
 void TGraphicsTool::WriteAnimationPosition(TEditableAnimation& animation, const wxPoint& position) {
     TTesObjRef data = animation.GetAnimationRef();
-    if (data.SetPoint(xn::AnimationPosition, position, TTessarlineObject::kSetChanged))
+    if (data.SetPoint(xn::AnimationPosition, position, kSetChanged))
         PostFieldChange(data, xn::AnimationPosition);
     TActiveStateWrite unmarked(animation.GetActiveObject());
     TTesObjRef running = animation.GetActiveObject();
-    running.SetPoint(xn::AnimationCurrentPosition, position, TTessarlineObject::kSetChanged);
+    running.SetPoint(xn::AnimationCurrentPosition, position, kSetChanged);
 }
 
 // The dragged layer at the origin moved by the offset: an animation in
@@ -171,7 +171,7 @@ void TGraphicsTool::CommitDrag(const wxPoint& offset) {
         TEditableAnimation& animation = *entry->animations[size_t(selectedAnimation)];
         TActiveStateWrite unmarked(animation.GetActiveObject());
         TTesObjRef running = animation.GetActiveObject();
-        running.SetPoint(xn::AnimationCurrentPosition, to, TTessarlineObject::kSetChanged);
+        running.SetPoint(xn::AnimationCurrentPosition, to, kSetChanged);
     }
     UpdatePositionFields();
 }
@@ -311,7 +311,7 @@ void TGraphicsTool::NudgeSelection(int32_t dx, int32_t dy) {
         {
             TActiveStateWrite unmarked(animation->GetActiveObject());
             TTesObjRef running = animation->GetActiveObject();
-            running.SetPoint(xn::AnimationCurrentPosition, to, TTessarlineObject::kSetChanged);
+            running.SetPoint(xn::AnimationCurrentPosition, to, kSetChanged);
         }
         CommitMove(to);
         RestartAnimation(animation);
@@ -329,7 +329,7 @@ void TGraphicsTool::SetSelectedPosition(const wxPoint& position) {
         {
             TActiveStateWrite unmarked(animation->GetActiveObject());
             TTesObjRef running = animation->GetActiveObject();
-            running.SetPoint(xn::AnimationCurrentPosition, position, TTessarlineObject::kSetChanged);
+            running.SetPoint(xn::AnimationCurrentPosition, position, kSetChanged);
         }
         CommitMove(position);
     } else if (selectedSprite >= 0) {

@@ -400,7 +400,7 @@ void TGraphicsTool::UpdateAnimationLayers(GraphicsEntry& entry, const TTesObjRef
     } else if (field == xn::AnimationReplay) {
         TActiveStateWrite unmarked(layer->GetActiveObject());
         TTesObjRef active = layer->GetActiveObject();
-        active.SetBool(xn::PlayOppositeDirection, changed.GetInt(xn::AnimationReplay) == 1, TTessarlineObject::kSetChanged);
+        active.SetBool(xn::PlayOppositeDirection, changed.GetInt(xn::AnimationReplay) == 1, kSetChanged);
     } else if (field == xn::AnimationSprites && kind == ON_CHANGEFIELD) {
         if (index >= 0 && index < layer->GetDuration()) layer->ReloadFrame(index);
     } else if (field == xn::AnimationSprites && kind == ON_REMOVE) {

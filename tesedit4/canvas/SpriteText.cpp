@@ -1,6 +1,6 @@
 #include "canvas/SpriteText.h"
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 wxString QuotedSpriteText(const TSprite& sprite) {
     return TCommandValue::Sprite(sprite).Literal();

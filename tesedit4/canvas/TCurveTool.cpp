@@ -1,5 +1,5 @@
 #include "canvas/TCurveTool.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include <cmath>
 

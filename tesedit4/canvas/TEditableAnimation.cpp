@@ -14,9 +14,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int32_t kNotify = TTessarlineObject::kSetChanged;
-constexpr int32_t kSilent = TTessarlineObject::kSetQuiet;
 constexpr int32_t kSoundKindEffects = 1;
 
 int32_t RoundHalfAway(float value) {
@@ -86,7 +83,7 @@ void TEditableAnimation::Start(bool reverse, float size) {
 
 void TEditableAnimation::Activate() {
     TActiveStateWrite unmarked(m_active);
-    m_active.SetBool(xn::AnimationActive, true, kNotify);
+    m_active.SetBool(xn::AnimationActive, true, kSetChanged);
     m_elapsed = 0;
 }
 
@@ -131,7 +128,7 @@ void TEditableAnimation::PlayFrameSound(const TTesObjRef& property) {
 void TEditableAnimation::SetCurrentIndex(int32_t index) {
     {
         TActiveStateWrite unmarked(m_active);
-        m_active.SetInt(xn::AnimationCurrentSpriteIndex, index, kNotify);
+        m_active.SetInt(xn::AnimationCurrentSpriteIndex, index, kSetChanged);
     }
     m_current = HasValidFrame() ? m_frames[size_t(index)].get() : nullptr;
 }
@@ -160,7 +157,7 @@ void TEditableAnimation::GotoNextFrame() {
 
 void TEditableAnimation::SetFrameCount() {
     TActiveStateWrite unmarked(m_active);
-    m_active.SetInt(xn::AnimationLastFrame, FrameCount(), kSilent);
+    m_active.SetInt(xn::AnimationLastFrame, FrameCount(), kSetQuiet);
 }
 
 void TEditableAnimation::DeleteFrame(int32_t n) {
@@ -217,6 +214,6 @@ TPictureIO* TEditableAnimation::PositionFirstFrame() {
                      p.y + RoundHalfAway(float(o.y - c.y) * scale));
     }
     TActiveStateWrite unmarked(m_active);
-    m_active.SetPoint(xn::AnimationCurrentSpritePos, at, kSilent);
+    m_active.SetPoint(xn::AnimationCurrentSpritePos, at, kSetQuiet);
     return first;
 }

@@ -196,9 +196,9 @@ void TGraphicsTool::RestartAnimation(TEditableAnimation* animation) {
     {
         TActiveStateWrite unmarked(active);
         TTesObjRef target = active;
-        target.SetInt(xn::AnimationCurrentSpriteIndex, -1, TTessarlineObject::kSetAlways);
-        target.SetPoint(xn::AnimationCurrentPosition, animation->GetAnimationRef().GetPoint(xn::AnimationPosition),
-                        TTessarlineObject::kSetAlways);
+        target.SetInt(xn::AnimationCurrentSpriteIndex, -1, kSetAlways);
+        target.SetPoint(xn::AnimationCurrentPosition,
+                        animation->GetAnimationRef().GetPoint(xn::AnimationPosition), kSetAlways);
         animation->NextFrame(false);
     }
     animation->SetPlayable(true);

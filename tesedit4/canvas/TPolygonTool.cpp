@@ -1,5 +1,5 @@
 #include "canvas/TPolygonTool.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "canvas/ArrowKeys.h"
 #include "canvas/ObjectTransform.h"

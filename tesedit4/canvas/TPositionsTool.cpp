@@ -1,5 +1,5 @@
 #include "canvas/TPositionsTool.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include <algorithm>
 
@@ -161,8 +161,7 @@ void TPositionsTool::CommitDirection(int32_t degrees) {
 void TPositionsTool::WritePosition(const wxPoint& position) {
     entries[selectedEntry]->MoveTo(position);
     TTesObjRef target = SelectedObject();
-    if (target.SetPoint(positionField, position, TTessarlineObject::kSetAlways))
-        PostFieldChange(target, positionField);
+    if (target.SetPoint(positionField, position, kSetAlways)) PostFieldChange(target, positionField);
 }
 
 void TPositionsTool::ShowDrag(const wxPoint& offset) {

@@ -1,5 +1,5 @@
 #include "canvas/TRectangleTool.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "canvas/ToolCursors.h"
 #include "datalayer/EditorCursors.h"

@@ -1,5 +1,5 @@
 #include "canvas/TSnoopAnimationsTool.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include <algorithm>
 
@@ -229,11 +229,11 @@ void TSnoopAnimationsTool::ShowAt(const SnoopAnimationRecord& record, const wxPo
     TEditableAnimation* animation = AnimationOf(record);
     if (animation == nullptr) return;
     TTesObjRef played = animation->GetAnimationRef();
-    played.SetPoint(xn::AnimationPosition, animationPosition, TTessarlineObject::kSetChanged);
+    played.SetPoint(xn::AnimationPosition, animationPosition, kSetChanged);
     TTesObjRef active = animation->GetActiveObject();
-    active.SetPoint(xn::AnimationCurrentPosition, activePosition, TTessarlineObject::kSetChanged);
+    active.SetPoint(xn::AnimationCurrentPosition, activePosition, kSetChanged);
     TTesObjRef shown = record.object;
-    shown.SetPoint(positionField, q, TTessarlineObject::kSetChanged);
+    shown.SetPoint(positionField, q, kSetChanged);
 }
 
 void TSnoopAnimationsTool::TrackHover(const wxPoint& p) {
@@ -303,8 +303,7 @@ void TSnoopAnimationsTool::OnDataChanged(const TesLinkEvent& event) {
     if (playing == nullptr) return;
     TActiveStateWrite quiet(playing->GetActiveObject());
     TTesObjRef active = playing->GetActiveObject();
-    active.SetBool(xn::PlayOppositeDirection, animation.GetInt(xn::AnimationReplay) == 1,
-                   TTessarlineObject::kSetChanged);
+    active.SetBool(xn::PlayOppositeDirection, animation.GetInt(xn::AnimationReplay) == 1, kSetChanged);
 }
 
 bool TSnoopAnimationsTool::HandleEvent(Event* event) {

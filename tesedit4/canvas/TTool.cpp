@@ -1,5 +1,5 @@
 #include "canvas/TTool.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 TTool::TTool(IPaintBox* paintBox) : paintBox(paintBox) {}
 

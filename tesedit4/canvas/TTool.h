@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "commands/EditCommand.h"
 #include "data/store/TTesObjRef.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TTesObjFilter.h"
 #include "platform/Geometry.h"

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t kSetIfChanged = TTessarlineObject::kSetChanged;
-
 int64_t NextSerial() {
     static int64_t serial = 0;
     return ++serial;
@@ -125,7 +123,7 @@ bool CmdTextUpdate::Apply(bool insert) {
             return false;
         }
         if (!Edit(text, insert)) return false;
-        object.SetStringUtf8(m_field, StoredForm(text, plain), kSetIfChanged);
+        object.SetStringUtf8(m_field, StoredForm(text, plain), kSetChanged);
         // After the write: a notification never names an edit that failed.
         PostFieldChange(object, m_field, m_serial);
         return true;
@@ -140,7 +138,7 @@ bool CmdTextUpdate::Apply(bool insert) {
     std::string text = EditForm(records[static_cast<size_t>(m_index)].text);
     if (!Edit(text, insert)) return false;
     records[static_cast<size_t>(m_index)].text = StoredForm(text, plain);
-    object.SetRecordList(m_field, records, kSetIfChanged);
+    object.SetRecordList(m_field, records, kSetChanged);
     PostListElementChange(object, m_field, m_index, m_serial);
     return true;
 }

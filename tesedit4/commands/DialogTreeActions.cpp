@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "commands/FilledCaption.h"
 #include "commands/GeneratedNames.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSDialog.h"
 #include "data/store/TTesObjRef.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/LinkNotifications.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t kSetMode = TTessarlineObject::kSetAlways;
-
 bool KeepsEmptyEntries(int32_t field) {
     return field == LookupXmlNameIdWx(L"ConditionConditions") || field == LookupXmlNameIdWx(L"ComponentLinks");
 }
@@ -107,16 +105,26 @@ void ReadFieldValue(const TTesObjRef& object, int32_t field, int32_t kind, TComm
 
 bool WriteFieldValue(TTesObjRef& object, int32_t field, const TCommandFieldValue& value) {
     switch (value.kind) {
-    case kBool: return object.SetBool(field, value.boolean, kSetMode);
-    case kInt: return object.SetInt(field, value.integer, kSetMode);
-    case kFloat: return object.SetFloat(field, value.number, kSetMode);
-    case kString: return object.SetStringUtf8(field, value.text, kSetMode);
-    case kPath: return object.SetStringWx(field, value.text.ToWx(), kSetMode);
-    case kPoint: return object.SetPoint(field, value.point, kSetMode);
-    case kRect: return object.SetRect(field, value.rect, kSetMode);
-    case kSprite: return object.SetSprite(field, value.Lists().sprite, kSetMode);
-    case kSpriteList: return object.SetSprites(field, value.Lists().sprites, kSetMode);
-    case kRecordList: return object.SetRecordList(field, value.Lists().records, kSetMode);
+    case kBool:
+        return object.SetBool(field, value.boolean, kSetAlways);
+    case kInt:
+        return object.SetInt(field, value.integer, kSetAlways);
+    case kFloat:
+        return object.SetFloat(field, value.number, kSetAlways);
+    case kString:
+        return object.SetStringUtf8(field, value.text, kSetAlways);
+    case kPath:
+        return object.SetStringWx(field, value.text.ToWx(), kSetAlways);
+    case kPoint:
+        return object.SetPoint(field, value.point, kSetAlways);
+    case kRect:
+        return object.SetRect(field, value.rect, kSetAlways);
+    case kSprite:
+        return object.SetSprite(field, value.Lists().sprite, kSetAlways);
+    case kSpriteList:
+        return object.SetSprites(field, value.Lists().sprites, kSetAlways);
+    case kRecordList:
+        return object.SetRecordList(field, value.Lists().records, kSetAlways);
     case kLink: {
         TTesObjRef target;
         if (!ResolveLinkTarget(value.link, target)) return false;
@@ -127,13 +135,20 @@ bool WriteFieldValue(TTesObjRef& object, int32_t field, const TCommandFieldValue
             return object.GetFieldType(field) == kLink && object.Get() != nullptr && object.Get()->UnlinkField(field, true);
         return object.SetLink(field, target, true);
     }
-    case kBoolList: return object.SetBools(field, value.Lists().bools, kSetMode);
-    case kIntList: return object.SetInts(field, value.Lists().ints, kSetMode);
-    case kFloatList: return object.SetFloats(field, value.Lists().floats, kSetMode);
-    case kStringList: return object.SetStrings(field, value.Lists().texts, kSetMode);
-    case kPathList: return object.SetPaths(field, value.Lists().texts, kSetMode);
-    case kPointList: return object.SetPoints(field, value.Lists().points, kSetMode);
-    case kRectList: return object.SetRects(field, value.Lists().rects, kSetMode);
+    case kBoolList:
+        return object.SetBools(field, value.Lists().bools, kSetAlways);
+    case kIntList:
+        return object.SetInts(field, value.Lists().ints, kSetAlways);
+    case kFloatList:
+        return object.SetFloats(field, value.Lists().floats, kSetAlways);
+    case kStringList:
+        return object.SetStrings(field, value.Lists().texts, kSetAlways);
+    case kPathList:
+        return object.SetPaths(field, value.Lists().texts, kSetAlways);
+    case kPointList:
+        return object.SetPoints(field, value.Lists().points, kSetAlways);
+    case kRectList:
+        return object.SetRects(field, value.Lists().rects, kSetAlways);
     case kLinkList: return object.SetLinks(field, ResolveLinkList(value.Lists().links, field), true);
     default: return false;
     }

@@ -91,7 +91,7 @@ void CmdPasteValue::ShiftOtherFrames(const TTesObjRef& owner, int32_t by) const 
     for (TTesObjRef frame : frames) {
         if (std::find(m_created.begin(), m_created.end(), frame.GetRef()) != m_created.end()) continue;
         const int32_t index = frame.GetInt(xn::AnimationFrameIndex);
-        if (index >= m_target) frame.SetInt(xn::AnimationFrameIndex, index + by, 1);
+        if (index >= m_target) frame.SetInt(xn::AnimationFrameIndex, index + by, kSetChanged);
     }
 }
 
@@ -130,7 +130,7 @@ bool CmdPasteValue::Execute() {
         const size_t at = std::min(pictures.size(), static_cast<size_t>(std::max(m_target, 0)));
         pictures.insert(pictures.begin() + static_cast<std::ptrdiff_t>(at), m_savedPictures.begin(),
                         m_savedPictures.end());
-        owner.SetSprites(xn::AnimationSprites, pictures, 1);
+        owner.SetSprites(xn::AnimationSprites, pictures, kSetChanged);
         for (int32_t i = 0; i < static_cast<int32_t>(m_savedPictures.size()); ++i)
             PostListElementInsert(owner, xn::AnimationSprites, m_target + i);
         m_savedPictures.clear();
@@ -165,7 +165,7 @@ bool CmdPasteValue::Undo() {
                            pictures.begin() + static_cast<std::ptrdiff_t>(to));
     pictures.erase(pictures.begin() + static_cast<std::ptrdiff_t>(from),
                    pictures.begin() + static_cast<std::ptrdiff_t>(to));
-    owner.SetSprites(xn::AnimationSprites, pictures, 1);
+    owner.SetSprites(xn::AnimationSprites, pictures, kSetChanged);
     for (const TTesObjRef& frame : frames) {
         CreationStore()->StoreObjects(frame);
         m_parked.push_back(frame.GetRef());

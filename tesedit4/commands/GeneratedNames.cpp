@@ -3,7 +3,6 @@
 #include <string>
 
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "commands/FilledCaption.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -11,6 +10,7 @@
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/ActionLabels.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "commands/EditCommand.h"
 #include "data/store/TTesObjRef.h"
+#include "datalayer/EditCommand.h"
 
 // How the rows are ordered: 1 by ordering number, 2 by object id, other
 // values as collected.

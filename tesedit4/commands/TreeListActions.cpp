@@ -1,7 +1,6 @@
 #include "commands/TreeListActions.h"
 
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "commands/GeneratedNames.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -10,6 +9,7 @@
 #include "data/store/TTessarline.h"
 #include "datalayer/ActionDefinitions.h"
 #include "datalayer/ActionLabels.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorOptions.h"
 #include "datalayer/EditorTranslation.h"
@@ -24,7 +24,7 @@ TTesObjRef CreateAudioObject(int32_t field, const TTesObjRef& object) {
 void NameAndType(TTesObjRef created, const wchar_t* name, int32_t type) {
     if (created.IsEmpty()) return;
     created.SetName(TUtf8String::FromWx(wxString(name)));
-    created.SetInt(xn::AudioBusType, type, 1);
+    created.SetInt(xn::AudioBusType, type, kSetChanged);
 }
 
 const wchar_t* ContainerName(int32_t type) {
@@ -69,7 +69,7 @@ void OnActionAdded(const TTesObjRef& action) {
         // Written directly: undoing the action's creation takes the part with it.
         TTesObjRef part = data->CreateObject(eActionParts, action, xn::ActionActionParts, true);
         if (!part.IsEmpty()) {
-            part.SetInt(xn::ActionPartCommand, kTextCommand, 2);
+            part.SetInt(xn::ActionPartCommand, kTextCommand, kSetQuiet);
             part.SetLink(xn::ActionPartAltLink, data->GetGameObject().GetLink(xn::GameFirstCharacter), false);
         }
     }

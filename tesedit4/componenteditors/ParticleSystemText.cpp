@@ -1,9 +1,9 @@
 #include "componenteditors/ParticleSystemText.h"
 
 #include "animation/particles/ParticleNode.h"
-#include "commands/EditCommand.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
+#include "datalayer/EditCommand.h"
 #include "lua/EngineUserdata.h"
 #include "lua/ParticleBindings.h"
 #include "platform/wxString.h"

@@ -1,6 +1,6 @@
 #include "componenteditors/TesComponent.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "canvas/ComponentData.h"

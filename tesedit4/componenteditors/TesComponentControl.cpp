@@ -1,5 +1,6 @@
 #include "componenteditors/TesComponentControl.h"
-#include "commands/EditCommand.h"
+#include "commands/CreateObjectWith.h"
+#include "datalayer/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "canvas/ComponentData.h"
@@ -16,7 +17,6 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/FieldDialogs.h"
-#include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TScriptValue.h"
 #include "platform/Log.h"
@@ -30,8 +30,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int32_t kSetNotify = 1;
 
 std::string AddToolPicture(const char* name) {
     return SkinImagePath() + name + (UiScale() == 1.0f ? ".png" : ".svg");
@@ -137,7 +135,7 @@ TTesObjRef TesComponentControl::Create(const TTesObjRef& owner, const TComponent
     // The command would make a component that belongs to nothing.
     if (owner.IsEmpty()) return TTesObjRef();
     const TTesObjRef created = CreateObjectWith(eComponents, owner, fieldId, values);
-    if (created.IsEmpty()) Log(1, L"No component was created for %s.", ObjectIdText(owner).wc_str());
+    if (created.IsEmpty()) Log(1, L"No component was created for %s.", owner.IdText().wc_str());
     return created;
 }
 

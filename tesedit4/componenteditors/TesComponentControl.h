@@ -8,7 +8,7 @@
 // script class whose subclasses it offers as behaviours, the page's canvas
 // (or none: behaviours only) and whether its list scrolls. UI thread only.
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "fieldcontrols/FieldLife.h"
 #include "window/TesEditor.h"
 #include "workspaces/ComponentControls.h"

@@ -14,11 +14,12 @@
 #include "data/store/FieldValue.h"
 #include "data/store/TObjectId.h"
 #include "data/store/TTesObjRef.h"
+#include "lua/TCommandMark.h"
+#include "platform/wxString.h"
 
 class EventHandler;
 class TTesObjFilter;
 class wxFileName;
-class wxString;
 
 // Aligned to a cache line, so that what a delivery reads (the fields up to
 // the handlers) lies in one.
@@ -56,22 +57,30 @@ public:
     // The link's place among all table links, in the order they were listed.
     uint64_t ListOrder() const { return listOrder; }
 
-    // The link's object and field set to the value, as one setValue of the
-    // typed edit door. They are the door's (commands/DataLinkWrites.cpp),
-    // over the data layer: a command text is made by the door's makers
-    // alone.
-    void SetLinkValue(const TTesObjRef& value) const;
-    void SetStringValue(const wxString& value) const;
-    void SetBoolValue(bool value) const;
-    void SetRectValue(const TRect& value) const;
-    void SetPointValue(const wxPoint& value) const;
-    void SetPathValue(const wxFileName& value) const;
-    void SetIntValue(int32_t value) const;
-    void SetFloatValue(float value) const;
-    void SetFloatList(const std::vector<float>& values) const;
-    void SetIntList(const std::vector<int32_t>& values) const;
-    void SetStringList(const std::vector<TUtf8String>& values) const;
-    void SetRectList(const std::vector<TRect>& values) const;
+    // The value writers for the link's object and field (ValueWriters.h):
+    // one setValue of the typed door each, the mark and caption handed to
+    // the queued command as they stand.
+    void SetLinkValue(const TTesObjRef& value, int32_t mark = kMarkNone,
+                      const wxString& caption = wxString()) const;
+    void SetStringValue(const wxString& value, int32_t mark = kMarkNone,
+                        const wxString& caption = wxString()) const;
+    void SetBoolValue(bool value, int32_t mark = kMarkNone, const wxString& caption = wxString()) const;
+    void SetRectValue(const TRect& value, int32_t mark = kMarkNone,
+                      const wxString& caption = wxString()) const;
+    void SetPointValue(const wxPoint& value, int32_t mark = kMarkNone,
+                       const wxString& caption = wxString()) const;
+    void SetPathValue(const wxFileName& value, int32_t mark = kMarkNone,
+                      const wxString& caption = wxString()) const;
+    void SetIntValue(int32_t value, int32_t mark = kMarkNone, const wxString& caption = wxString()) const;
+    void SetFloatValue(float value, int32_t mark = kMarkNone, const wxString& caption = wxString()) const;
+    void SetFloatList(const std::vector<float>& values, int32_t mark = kMarkNone,
+                      const wxString& caption = wxString()) const;
+    void SetIntList(const std::vector<int32_t>& values, int32_t mark = kMarkNone,
+                    const wxString& caption = wxString()) const;
+    void SetStringList(const std::vector<TUtf8String>& values, int32_t mark = kMarkNone,
+                       const wxString& caption = wxString()) const;
+    void SetRectList(const std::vector<TRect>& values, int32_t mark = kMarkNone,
+                     const wxString& caption = wxString()) const;
 
     // What every delivery of a field change reads comes first, so that it
     // mostly lies in one cache line: links are many and met in no order.

@@ -1,5 +1,5 @@
 #include "fieldcontrols/TesActionLinkCtrl.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/schema/GameTables.h"
 #include "datalayer/EditorTranslation.h"

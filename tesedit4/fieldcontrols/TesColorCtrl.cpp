@@ -1,10 +1,10 @@
 #include "fieldcontrols/TesColorCtrl.h"
-#include "commands/EditCommand.h"
 
+#include "commands/CommandGroup.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommandQueue.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/ColorPicker.h"
 
@@ -34,17 +34,19 @@ bool TesColorCtrl::ApplyToData() {
     const uint32_t stored = uint32_t(link->object.GetInt(link->field));
     const uint32_t value = picker->showAlpha ? shown : (shown & ~kAlphaBits) | (stored & kAlphaBits);
     if (value == stored) return true;
-    TCommandQueue* queue = CommandQueue();
-    // A write drops the undone commands first: its own start where the
-    // current one ends.
-    const size_t before = queue != nullptr ? size_t(queue->CurrentIndex() + 1) : 0;
+    const bool inOpening = picker->IsPopupOpen();
     bool written = true;
-    WriteFrame([value, &written](const TDataLink& bound) {
-        written = TEditCommand::SetValue(bound.object, bound.field, TCommandValue::Int(int32_t(value))).Run();
-    });
+    {
+        // The colours of one opening are one step.
+        const CommandGroup write(inOpening ? &opening.Writes() : nullptr);
+        WriteFrame([value, &written](const TDataLink& bound) {
+            written =
+                TEditCommand::SetValue(bound.object, bound.field, TCommandValue::Int(int32_t(value))).Run();
+        });
+    }
     // The picker must not show a colour the field does not hold.
     if (!written) UpdateFromData();
-    if (written && picker->IsPopupOpen()) opening.Join(before);
+    if (written && inOpening) opening.Begin();
     return true;
 }
 

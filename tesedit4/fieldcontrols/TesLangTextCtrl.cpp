@@ -1,5 +1,5 @@
 #include "fieldcontrols/TesLangTextCtrl.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "commands/CmdTextUpdate.h"
@@ -17,7 +17,6 @@
 #include "fieldcontrols/FieldDialogs.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "platform/wxFileName.h"
 #include "text/TSText.h"
@@ -221,22 +220,18 @@ bool TesLangTextBase::ApplyToData() {
     TTesObjRef text = TextObject();
     const bool create = text.IsEmpty() && !IsUnbound() && link->field >= 0;
     if (text.IsEmpty() && !create) return true;
-    TCommandQueue* queue = CommandQueue();
-    // A write drops the undone commands first: its own start where the current one ends.
-    const size_t before = queue != nullptr ? size_t(queue->CurrentIndex() + 1) : 0;
-    {
-        // One undo step: the created object, the appended record, the edit
-        // and what the after-write callback adds, named as the field's edit.
-        CommandGroup group(EditCaption(),
-                           wholeWritesMerge ? CommandGroup::kRepeatsMerge : CommandGroup::kRepeatsStay);
-        writing = true;
-        WriteText(text, language, create);
-        writing = false;
-        if (afterWrite && !text.IsEmpty()) afterWrite(link->object);
-    }
-    // Typed edits of one entry are one step, with the text object and the
-    // record its first edit made.
-    if (pending != nullptr) typedEntry.Join(before);
+    // One undo step: the created object, the appended record, the edit and
+    // what the after-write callback adds, named as the field's edit. Typed
+    // edits of one entry are one step, with the text object and the record
+    // its first edit made.
+    CommandGroup group(pending != nullptr ? &typedEntry.Writes() : nullptr, EditCaption(),
+                       wholeWritesMerge ? CommandGroup::kRepeatsMerge : CommandGroup::kRepeatsStay);
+    writing = true;
+    WriteText(text, language, create);
+    writing = false;
+    if (afterWrite && !text.IsEmpty()) afterWrite(link->object);
+    group.Close();
+    if (pending != nullptr && group.Queued()) typedEntry.Begin();
     return true;
 }
 

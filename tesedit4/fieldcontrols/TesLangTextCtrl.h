@@ -13,7 +13,7 @@
 // TesLangTextCtrlEx adds the record's speech file and can edit the
 // translation language instead (SetMode). UI thread only.
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "window/TesControl.h"
 #include "window/TypedEntry.h"
 

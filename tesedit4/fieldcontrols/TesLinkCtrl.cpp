@@ -158,7 +158,7 @@ void TesLinkCtrl::Write(const TTesObjRef& object) {
     if (IsLinkField())
         WriteFrame([&object](const TDataLink& bound) { bound.SetLinkValue(object); });
     else
-        WriteText(ObjectIdText(object));
+        WriteText(object.IdText());
     // Its own write's notices do not refresh the field.
     UpdateFromData();
 }

@@ -2,10 +2,10 @@
 
 #include "commands/CommandGroup.h"
 #include "commands/CopyPasteCommands.h"
-#include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/TTessarlineClipboard.h"
 #include "data/store/TTessarline.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"

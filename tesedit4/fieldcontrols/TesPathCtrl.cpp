@@ -1,6 +1,6 @@
 #include "fieldcontrols/TesPathCtrl.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "data/schema/GameTables.h"
@@ -15,7 +15,6 @@
 #include "fieldcontrols/DlgWaveformPreview.h"
 #include "fieldcontrols/FieldDialogs.h"
 #include "filedialog/FileDialog.h"
-#include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
 #include "platform/Log.h"
 #include "platform/wxFileName.h"
@@ -278,7 +277,7 @@ void TesPathCtrl::ApplySpriteLink(const TSprite& sprite) {
         if (created.IsEmpty()) {
             if (GetLogLevel() >= 0)
                 Log(0, L"Could not create sprite object. Parent: '%ls', Field: V%ls",
-                    ObjectIdText(bound.object).wc_str(), field.wc_str());
+                    bound.object.IdText().wc_str(), field.wc_str());
             return;
         }
         spriteLink->SetWatching(true);

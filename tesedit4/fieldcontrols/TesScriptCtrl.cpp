@@ -1,5 +1,5 @@
 #include "fieldcontrols/TesScriptCtrl.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "application/MainFrame.h"
 #include "application/ScriptBreakpoints.h"
@@ -10,7 +10,6 @@
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
 #include "filedialog/FileDialog.h"
-#include "lua/ObjectReferences.h"
 #include "orlin/services/LuaLangInterface.h"
 #include "orlin/services/OrlinLangInterface.h"
 #include "platform/DebugLink.h"
@@ -146,7 +145,7 @@ bool TesScriptCtrl::OffersBreakpoints() const {
     return dynamic_cast<LuaLangInterface*>(service) != nullptr || dynamic_cast<OrlinLangInterface*>(service) != nullptr;
 }
 
-std::string TesScriptCtrl::BreakpointKey() const { return ObjectIdText(GetObject()).ToUtf8(); }
+std::string TesScriptCtrl::BreakpointKey() const { return GetObject().IdText().ToUtf8(); }
 
 void TesScriptCtrl::ShowBreakpoints() {
     if (!OffersBreakpoints()) return;

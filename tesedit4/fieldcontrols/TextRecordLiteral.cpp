@@ -1,6 +1,6 @@
 #include "fieldcontrols/TextRecordLiteral.h"
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 wxString FormatTextRecord(const TTextRecord& record) {
     return TCommandValue::Record(record).Literal();

@@ -3,16 +3,16 @@
 #include "application/MainFrame.h"
 #include "application/ProjectTrust.h"
 #include "application/UpdateCheck.h"
-#include "build/FieldSetModes.h"
+#include "build/FieldTexts.h"
 #include "build/PlayerPackages.h"
 #include "build/exporters/PlatformExporterFactory.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "commands/EditorCommands.h"
 #include "commands/FilledCaption.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorStartup.h"
 #include "datalayer/EditorTranslation.h"
@@ -96,15 +96,7 @@ void SetTextField(const TTesObjRef& game, int32_t field, const wxString& text) {
 // and the options. A value as it is stored writes nothing.
 void WriteBuildChoices(const DlgBuild& dialog, bool building, const TTesObjRef& game) {
     const CommandGroup step(FilledCaption("CmdBuildSettings%s", ObjectCaption(game)));
-    const TStringList rules = dialog.BuildRules();
-    TStringList stored;
-    game.GetStrings(xn::GameBuildRules, stored);
-    if ((building || dialog.RulesEdited()) && !DlgBuild::SameRules(rules, stored))
-        TEditCommand::SetValue(
-            game, xn::GameBuildRules,
-            TCommandValue::ListOf(rules,
-                                  [](const TUtf8String& rule) { return TCommandValue::Text(rule.ToWx()); }))
-            .Run();
+    if (building || dialog.RulesEdited()) dialog.StoreBuildRules(game);
     if (!building) return;
     const std::string output = dialog.GetOutputPath();
     SetTextField(game, xn::GameComposedFile, wxString::FromUtf8(output.data(), output.size()));

@@ -4,7 +4,7 @@
 #include "application/EditorCommandLine.h"
 #include "application/MainFrame.h"
 #include "application/ProjectTrust.h"
-#include "build/FieldSetModes.h"
+#include "build/FieldTexts.h"
 #include "build/GameBuild.h"
 #include "build/PlatformExporter.h"
 #include "build/exporters/PlatformExporterFactory.h"
@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int32_t kQuiet = 2;
-
 // A project without rules is built with the defaults, as the build dialog
 // gives them; true when the project changed.
 bool EnsureBuildRules(TTesObjRef& game) {
@@ -31,7 +29,7 @@ bool EnsureBuildRules(TTesObjRef& game) {
     if (!rules.empty()) return false;
     for (const std::string& rule : DefaultBuildRules())
         rules.push_back(TUtf8String::FromCStr(rule.c_str()));
-    game.SetStrings(xn::GameBuildRules, rules, kQuiet);
+    game.SetStrings(xn::GameBuildRules, rules, kSetQuiet);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
+#include "datalayer/ValueWriters.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "filedialog/FileDialog.h"
 #include "platform/Log.h"
@@ -546,4 +547,11 @@ TStringList DlgBuild::BuildRules() const {
         rules.push_back(TUtf8String::FromCStr((on ? rule : "#" + rule).c_str()));
     }
     return rules;
+}
+
+void DlgBuild::StoreBuildRules(const TTesObjRef& game) const {
+    const TStringList rules = BuildRules();
+    TStringList stored;
+    game.GetStrings(xn::GameBuildRules, stored);
+    if (!SameRules(rules, stored)) RunSetStringListCommand(game, xn::GameBuildRules, rules);
 }

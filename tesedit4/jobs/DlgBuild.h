@@ -7,9 +7,9 @@
 // platform's package is there (downloading it when needed) and that the
 // platform accepts the settings, then closes with 1; Close closes with 0.
 // Problems are shown in a message box and leave the dialog open. Its owner
-// takes the rules after either result (BuildRules; after Close only when
-// the author changed them) and the platform, the output path and the
-// options on 1. UI thread only.
+// stores the rules after either result (StoreBuildRules; after Close only
+// when the author changed them) and takes the platform, the output path and
+// the options on 1. UI thread only.
 
 #include "build/BuildSettings.h"
 #include "build/PlatformExporter.h"
@@ -73,6 +73,9 @@ public:
     void OnPackageChecked(bool available, PlatformExporter* exporter);
     // The rules as the grid holds them, in their stored form.
     TStringList BuildRules() const;
+    // The rules into the game's GameBuildRules, by one command of the
+    // owner's step, when they differ from the stored ones.
+    void StoreBuildRules(const TTesObjRef& game) const;
     // Whether the author changed the rules since the dialog opened.
     bool RulesEdited() const { return !SameRules(BuildRules(), openedRules); }
     static bool SameRules(const TStringList& a, const TStringList& b);

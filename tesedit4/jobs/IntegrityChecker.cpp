@@ -294,7 +294,7 @@ bool IntegrityChecker::MissingFile(const TUtf8String& path) {
 
 void IntegrityChecker::CheckPathField(TTessarlineObject* object, int32_t field, const TUtf8String& path) {
     if (!MissingFile(path) || !clearMissingFiles) return;
-    if (object->SetStringUtf8(field, TUtf8String(), TTessarlineObject::kSetQuiet))
+    if (object->SetStringUtf8(field, TUtf8String(), kSetQuiet))
         repairs.changes.push_back({TTesObjRef(object), field, true});
 }
 
@@ -302,7 +302,7 @@ void IntegrityChecker::CheckSpriteField(TTessarlineObject* object, int32_t field
     if (!MissingFile(stored.path) || !clearMissingFiles) return;
     TSprite sprite(stored);
     sprite.path.Clear();
-    if (object->SetSprite(field, sprite, TTessarlineObject::kSetQuiet))
+    if (object->SetSprite(field, sprite, kSetQuiet))
         repairs.changes.push_back({TTesObjRef(object), field, true});
 }
 
@@ -316,7 +316,7 @@ void IntegrityChecker::CheckSpriteListField(TTessarlineObject* object, int32_t f
     TSpriteList list(stored);
     for (size_t i : missing)
         list[i].path.Clear();
-    if (object->SetSprites(field, list, TTessarlineObject::kSetQuiet))
+    if (object->SetSprites(field, list, kSetQuiet))
         repairs.changes.push_back({TTesObjRef(object), field, true});
 }
 
@@ -329,7 +329,7 @@ void IntegrityChecker::CheckPathListField(TTessarlineObject* object, int32_t fie
     TStringList list(stored);
     for (size_t i : missing)
         list[i].Clear();
-    if (object->SetPaths(field, list, TTessarlineObject::kSetQuiet))
+    if (object->SetPaths(field, list, kSetQuiet))
         repairs.changes.push_back({TTesObjRef(object), field, true});
 }
 

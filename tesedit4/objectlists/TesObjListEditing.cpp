@@ -4,17 +4,16 @@
 #include "objectlists/TesObjListCtrl.h"
 
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "commands/EditorCommands.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TTesObjFilter.h"
 #include "lua/ObjectReferences.h"
-#include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"
@@ -29,14 +28,11 @@ namespace {
 // group scope named after it. The result is null unless the command queued
 // itself.
 bool RunOpeningCommand(const TEditCommand& command, TScriptValue*& result) {
-    TCommandQueue* queue = CommandQueue();
-    // The position, not the count: a new command first drops the undone ones.
-    const int32_t before = queue != nullptr ? queue->CurrentIndex() : -1;
+    const CommandGroup opening;
     result = nullptr;
     TScriptValue* value = nullptr;
     if (!command.Run(&value)) return false;
-    if (queue == nullptr || queue->CurrentIndex() <= before) return true;
-    result = value;
+    if (opening.Queued()) result = value;
     return true;
 }
 

@@ -6,9 +6,9 @@
 
 #include "application/MainFrame.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "lua/TCommand.h"

@@ -3,11 +3,11 @@
 #include "application/TreeStateFile.h"
 
 #include "commands/DialogTreeActions.h"
-#include "commands/EditCommand.h"
 #include "commands/TreeListActions.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"

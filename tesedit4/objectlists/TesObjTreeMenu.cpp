@@ -6,9 +6,9 @@
 #include "objectlists/TesObjTreeCtrl.h"
 
 #include "application/MainFrame.h"
-#include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 

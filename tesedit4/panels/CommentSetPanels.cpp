@@ -1,5 +1,5 @@
 #include "panels/CommentSetPanels.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TextLookup.h"

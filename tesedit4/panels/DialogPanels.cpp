@@ -1,5 +1,5 @@
 #include "panels/DialogPanels.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSDialog.h"

@@ -1,5 +1,5 @@
 #include "panels/DlgWaypointsTool.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"

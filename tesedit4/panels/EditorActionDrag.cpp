@@ -7,11 +7,12 @@
 
 #include "application/FindObjectAtPoint.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
+#include "datalayer/ValueWriters.h"
 #include "render/renderer/TRenderer.h"
 #include "render/shapes/Polyline.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -136,9 +137,7 @@ void EditorActionProperties::AddLinkedPart(const TTesObjRef& target, int32_t com
         if (part.IsEmpty()) return;
         SetPartCommand(part, command);
         DispatchLinkEvents();
-        TEditCommand::SetValue(part, alternative ? xn::ActionPartAltLink : xn::ActionPartLink,
-                               TCommandValue::Link(target))
-            .Run();
+        RunSetLinkValueCommand(part, alternative ? xn::ActionPartAltLink : xn::ActionPartLink, target);
     }
     DispatchLinkEvents();
 }

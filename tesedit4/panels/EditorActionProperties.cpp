@@ -1,6 +1,7 @@
 #include "panels/EditorActionProperties.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
+#include "datalayer/ValueWriters.h"
 
 #include "application/EditorUiScale.h"
 #include "commands/GeneratedNames.h"
@@ -577,13 +578,13 @@ void EditorActionProperties::DuplicateSelected() {
 
 void EditorActionProperties::DisableSelected() {
     for (const TTesObjRef& part : provider->GetSelectedObjects())
-        TEditCommand::SetValue(part, xn::ActionPartDisabled, TCommandValue::Bool(true)).Run();
+        RunSetBoolValueCommand(part, xn::ActionPartDisabled, true);
     DispatchLinkEvents();
 }
 
 void EditorActionProperties::EnableSelected() {
     for (const TTesObjRef& part : provider->GetSelectedObjects())
-        TEditCommand::SetValue(part, xn::ActionPartDisabled, TCommandValue::Bool(false)).Run();
+        RunSetBoolValueCommand(part, xn::ActionPartDisabled, false);
     DispatchLinkEvents();
 }
 

@@ -1,5 +1,5 @@
 #include "panels/EditorAnimationProperties.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"

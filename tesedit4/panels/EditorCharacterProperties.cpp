@@ -1,5 +1,5 @@
 #include "panels/EditorCharacterProperties.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "application/EditorUiScale.h"
 #include "data/schema/GameXmlIds.h"

@@ -1,9 +1,9 @@
 #include "panels/EditorFontProperties.h"
 
-#include "commands/EditCommand.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TSprite.h"
 #include "data/store/TTessarline.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TTesObjFilter.h"

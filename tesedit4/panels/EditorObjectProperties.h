@@ -8,7 +8,7 @@
 // as one command; a cancelled pick, or one that gives no point, writes
 // nothing. A menu's objects have no centre row. UI thread only.
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "window/TesEditor.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "panels/EditorOutfitProperties.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "animation/model/T3DModel.h"
 #include "animation/model/T3DModelCache.h"

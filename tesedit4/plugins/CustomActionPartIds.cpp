@@ -28,7 +28,9 @@ bool TCustomActionPartClaims::Claim(const std::vector<wxString>& names) {
         const TUtf8String utf8(name);
         if (FindName(m_working, utf8) == m_working.end()) {
             m_working.push_back(utf8);
-            m_game.SetStrings(xn::GameCustomActionParts, m_working, TTessarlineObject::kSetChanged);
+            // A direct write, no command: an undo would give a claimed name's
+            // command id to the next name, and the stored parts would change.
+            m_game.SetStrings(xn::GameCustomActionParts, m_working, kSetChanged);
         }
         m_claimed.push_back(name);
     }

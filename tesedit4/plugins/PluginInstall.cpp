@@ -48,11 +48,13 @@ bool Unpack(const wxString& archive, const wxString& pluginFolder) {
 void RecordInstall(const wxString& name) {
     TTessarline* root = GetTessarline();
     if (root == nullptr) return;
+    // A direct write, no command: the plug-in's files are unpacked on disk,
+    // which no undo takes back.
     TTesObjRef plugin = root->CreateObject(ePlugins, root->GetGameObject(), xn::GamePlugins, true);
     plugin.SetName(TUtf8String::FromWx(name));
-    plugin.SetBool(xn::PluginActive, true, TTessarlineObject::kSetChanged);
-    plugin.SetStringWx(xn::PluginDirectory, name, TTessarlineObject::kSetChanged);
-    plugin.SetStringWx(xn::PluginData, wxString(), TTessarlineObject::kSetChanged);
+    plugin.SetBool(xn::PluginActive, true, kSetChanged);
+    plugin.SetStringWx(xn::PluginDirectory, name, kSetChanged);
+    plugin.SetStringWx(xn::PluginData, wxString(), kSetChanged);
 }
 
 } // namespace

@@ -9,13 +9,14 @@
 #include <set>
 #include <vector>
 
-#include "commands/EditCommand.h"
+#include "commands/CreateObjectWith.h"
 #include "componenteditors/ScriptClassQueries.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTessarlineObject.h"
 #include "datalayer/ActionPartRows.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/TDefinitionNode.h"
@@ -162,7 +163,9 @@ public:
         }
         m_switchOff = true;
         if (RunScripts(plugin, name, folder, files, editorLua, config, error)) return true;
-        if (m_switchOff) plugin.SetBool(xn::PluginActive, false, TTessarlineObject::kSetChanged);
+        // A direct write, no command: the loader switches a failed plug-in
+        // off, which is no edit of the author's to undo.
+        if (m_switchOff) plugin.SetBool(xn::PluginActive, false, kSetChanged);
         return false;
     }
 

@@ -367,16 +367,20 @@ void HandlePluginImageReply(PluginsPage& page, const wxString& cacheFile, Plugin
 }
 
 void DeactivatePlugin(TTesObjRef plugin) {
-    plugin.SetBool(xn::PluginActive, false, TTessarlineObject::kSetChanged);
+    // A direct write, no command: the plug-ins are loaded again at once from
+    // the project's list, which an undo would leave out of step.
+    plugin.SetBool(xn::PluginActive, false, kSetChanged);
     ReloadPluginsAndRebuildPage();
 }
 
 void ActivatePlugin(TTesObjRef plugin) {
-    plugin.SetBool(xn::PluginActive, true, TTessarlineObject::kSetChanged);
+    // A direct write, as DeactivatePlugin's.
+    plugin.SetBool(xn::PluginActive, true, kSetChanged);
     ReloadPluginsAndRebuildPage();
 }
 
 void RemovePluginFromProject(TTesObjRef plugin) {
+    // A direct write, as DeactivatePlugin's.
     if (TTessarlineObject* object = plugin.GetAddRef()) object->Remove(true, true);
     ReloadPluginsAndRebuildPage();
 }
@@ -384,11 +388,12 @@ void RemovePluginFromProject(TTesObjRef plugin) {
 void AddLocalPluginToProject(const wxString& name, const std::string& folder) {
     TTessarline* root = GetTessarline();
     if (root == nullptr) return;
+    // A direct write, as DeactivatePlugin's.
     TTesObjRef plugin = root->CreateObject(ePlugins, root->GetGameObject(), xn::GamePlugins, true);
     plugin.SetName(TUtf8String::FromWx(name));
-    plugin.SetBool(xn::PluginActive, true, TTessarlineObject::kSetChanged);
-    plugin.SetStringWx(xn::PluginDirectory, wxString::FromStdString(folder), TTessarlineObject::kSetChanged);
-    plugin.SetStringWx(xn::PluginData, wxString(), TTessarlineObject::kSetChanged);
+    plugin.SetBool(xn::PluginActive, true, kSetChanged);
+    plugin.SetStringWx(xn::PluginDirectory, wxString::FromStdString(folder), kSetChanged);
+    plugin.SetStringWx(xn::PluginData, wxString(), kSetChanged);
     ReloadPluginsAndRebuildPage();
 }
 

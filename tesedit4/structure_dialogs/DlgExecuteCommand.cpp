@@ -1,6 +1,6 @@
 #include "structure_dialogs/DlgExecuteCommand.h"
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "platform/wxString.h"

@@ -1,5 +1,5 @@
 #include "structure_dialogs/DlgExplorer.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "structure_dialogs/ExplorerSupport.h"
 
 #include "data/store/TTessarline.h"

@@ -10,7 +10,6 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TTesObjFilter.h"
 #include "fieldcontrols/EventLabelCtrl.h"
-#include "lua/ObjectReferences.h"
 #include "panels/EditorActionPartProperties.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -129,7 +128,7 @@ void DlgPosSelection::InstallPositionTool(const TTesObjRef& object, int32_t x, i
     tool->SetParameter(L"y", wxString::Format(L"%d", y));
     if (mode == kPoint) tool->SetParameter(L"select", L"point");
     if (mode == kHorizontalLine) tool->SetParameter(L"select", L"horizontalLine");
-    if (!object.IsEmpty()) tool->SetParameter(L"objId", ObjectIdText(object));
+    if (!object.IsEmpty()) tool->SetParameter(L"objId", object.IdText());
     canvas->AddTool(tool, true, false);
 }
 

@@ -1,6 +1,6 @@
 #include "structure_dialogs/DlgRelocate.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/store/FieldValue.h"
 #include "data/store/TSprite.h"

@@ -5,8 +5,8 @@
 // they own (paths, path lists), DlgRename the names of the given objects.
 // Nothing is written before OK; OK writes one undoable command group.
 
-#include "commands/EditCommand.h"
 #include "data/store/TTesObjRef.h"
+#include "datalayer/EditCommand.h"
 #include "ui/toolkit/Dialog.h"
 
 #include <optional>

@@ -57,7 +57,7 @@ bool CmdImportTexts::Write(bool after) {
     }
     for (size_t i = 0; i < m_changes.size(); ++i) {
         texts[i].SetRecordList(xn::TextTextLanguages, after ? m_changes[i].after : m_changes[i].before,
-                               TTessarlineObject::kSetChanged);
+                               kSetChanged);
         if (after)
             texts[i].Touch();
         else
@@ -76,6 +76,8 @@ bool CmdImportTexts::Undo() {
     return Write(false);
 }
 
+// The import writes the store directly, text by text; this step, made by
+// hand from what it changed, lets one undo take the whole import back.
 int32_t RunImportAsCommand(TTessarline& root, const std::function<int32_t()>& import) {
     std::unordered_map<int32_t, TBefore> before = TextsNow(root);
     const int32_t result = import();

@@ -356,7 +356,9 @@ void ApplySpeechImports(TTessarline& root, const std::vector<TSpeechAssignment>&
         }
         if (assignment.setPath) entry->sound = TUtf8String::FromCStr(assignment.path.ToUtf8().c_str());
         TTesObjRef text = assignment.text;
-        text.SetRecordList(xn::TextTextLanguages, records, TTessarlineObject::kSetQuiet);
+        // A direct write, no command: the files are copied already, and a
+        // path an undo took back would name a file no text uses.
+        text.SetRecordList(xn::TextTextLanguages, records, kSetQuiet);
         changed = true;
     }
     // The paths are unsaved work: closing must ask.

@@ -555,8 +555,9 @@ void ImportTextEntry(TTessarline& root, int32_t textId, const std::string& text,
     }
     if (setText) entry->text = TUtf8String::FromCStr(text.c_str());
     if (setSpeech) entry->sound = TUtf8String::FromCStr(speechFile.c_str());
-    // Views bound to the text redraw from the change notice; no undo step.
-    object.SetRecordList(xn::TextTextLanguages, records, TTessarlineObject::kSetChanged);
+    // A direct write, no command per text: the whole import is one undo
+    // step, made by RunImportAsCommand; bound views redraw from the notice.
+    object.SetRecordList(xn::TextTextLanguages, records, kSetChanged);
 }
 
 int32_t ImportTextsFromPO(TTessarline& root, const wxString& path, bool setText, bool setSpeech) {

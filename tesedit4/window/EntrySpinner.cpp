@@ -1,7 +1,7 @@
 #include "window/EntrySpinner.h"
 
+#include "commands/CommandGroup.h"
 #include "datalayer/EditorTranslation.h"
-#include "lua/TCommandQueue.h"
 #include "ui/toolkit/CallableLists.h"
 #include "window/FieldNumberText.h"
 #include "window/TesTextCtrl.h"
@@ -87,12 +87,13 @@ void EntrySpinner::EndEntry() {
 
 void EntrySpinner::OnValue(int32_t value) {
     if (!TypedValueFits()) return;
-    TCommandQueue* queue = CommandQueue();
-    // A write drops the undone commands first: its own start where the
-    // current one ends.
-    const size_t before = queue != nullptr ? size_t(queue->CurrentIndex() + 1) : 0;
+    if (!typing) {
+        RunCallables(entryHandlers, value);
+        return;
+    }
+    // A typed value's write joins the entry's earlier ones.
+    const CommandGroup write(&entry.Writes());
     RunCallables(entryHandlers, value);
-    if (typing) entry.Join(before);
 }
 
 bool EntrySpinner::HandleEvent(Event* event) {

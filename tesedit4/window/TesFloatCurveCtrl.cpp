@@ -1,8 +1,8 @@
 #include "window/TesFloatCurveCtrl.h"
 
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "data/store/TTessarline.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/TDataLink.h"
 #include "ui/toolkit/UiDraw.h"

@@ -150,7 +150,7 @@ bool TesLinkComboBox::ApplyToData() {
     return WriteFrame([this](const TDataLink& bound) {
         const TTesObjRef value = ComboBoxGetSelectedObject(*this);
         if (bound.object.GetFieldType(bound.field) == kTypeString)
-            bound.SetStringValue(ObjectIdText(value));
+            bound.SetStringValue(value.IdText());
         else
             bound.SetLinkValue(value);
     });
@@ -177,7 +177,7 @@ bool TesLinkComboBox::HoldsAlready(const TTesObjRef& value) const {
                           : (value.IsEmpty() ? current.IsEmpty() : value == current);
     if (!same || link->object.GetFieldType(link->field) != kTypeString) return same;
     const wxString text = link->object.GetStringWx(link->field);
-    return text.IsEmpty() || text == ObjectIdText(value);
+    return text.IsEmpty() || text == value.IdText();
 }
 
 void TesLinkComboBox::SelectTarget() {

@@ -1,5 +1,5 @@
 #include "window/TesLinksCtrl.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/store/TTessarline.h"
 #include "datalayer/LinkNotifications.h"

@@ -1,7 +1,7 @@
 #include "window/TesTextCtrl.h"
 
-#include "commands/EditCommand.h"
 #include "data/store/FieldValue.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"

@@ -8,8 +8,9 @@
 // the value its data holds, not the typed text, and the next key starts a
 // step of its own. UI thread only.
 
-#include <cstddef>
 #include <functional>
+
+#include "commands/CommandGroup.h"
 
 class TypedEntry {
 public:
@@ -20,10 +21,11 @@ public:
 
     // The author edits the field: the entry is open until it ends.
     void Begin();
-    // The commands queued from the queue index firstNew on, by a write of
-    // the entry, join its step when nothing was done or undone between; the
-    // step reads as its first write.
-    void Join(size_t firstNew);
+    // The step of the entry's writes: a write's scope opened on it
+    // (CommandGroup(&Writes())) joins the entry's earlier writes while
+    // nothing was done or undone between; the step reads as its first
+    // write.
+    CommandStep& Writes() { return writes; }
     // Return, Tab, the focus leaving, an undo or a redo.
     void End();
     // Ends an entry that is no edit (a refused number, or the value it began
@@ -37,13 +39,7 @@ public:
 
 private:
     bool open = false;
-    // Whether the entry wrote: its commands run from entryFirst to
-    // entryLast, the last known by identity too (one undone and replaced is
-    // not the entry's).
-    bool written = false;
-    size_t entryFirst = 0;
-    size_t entryLast = 0;
-    const void* entryLastCommand = nullptr;
+    CommandStep writes;
 };
 
 // Ends the open entry, if one is, with its onEndedByStep: undo and redo call

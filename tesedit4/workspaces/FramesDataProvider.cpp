@@ -1,6 +1,7 @@
 #include "workspaces/FramesDataProvider.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
+#include "datalayer/ValueWriters.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
@@ -65,8 +66,7 @@ void FramesDataProvider::MoveItem(int64_t from, int64_t to) {
         for (const TTesObjRef& property : properties) {
             const int32_t index = property.GetInt(xn::AnimationFrameIndex);
             const int32_t moved = MovedIndex(index, int32_t(from), int32_t(to));
-            if (moved != index)
-                TEditCommand::SetValue(property, xn::AnimationFrameIndex, TCommandValue::Int(moved)).Run();
+            if (moved != index) RunSetValueCommand(property, xn::AnimationFrameIndex, moved);
         }
         const int64_t old = from > to ? from + 1 : from;
         TEditCommand::RemoveValue(animation, xn::AnimationSprites, int32_t(old), true).Run();
@@ -108,8 +108,7 @@ void FramesDataProvider::DeleteFrame(int64_t frame) {
             if (index == frame)
                 TEditCommand::DeleteObject(property).Run();
             else if (index > frame)
-                TEditCommand::SetValue(property, xn::AnimationFrameIndex, TCommandValue::Int(index - 1))
-                    .Run();
+                RunSetValueCommand(property, xn::AnimationFrameIndex, index - 1);
         }
         TEditCommand::RemoveValue(animation, xn::AnimationSprites, int32_t(frame)).Run();
     }

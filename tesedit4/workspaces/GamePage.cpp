@@ -1,7 +1,7 @@
 #include "workspaces/GamePage.h"
 
 #include "application/TreeStateFile.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"

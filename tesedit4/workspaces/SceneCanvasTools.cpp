@@ -268,5 +268,5 @@ void PlaceNewSprite(const TToolBox& canvas, const TTesObjRef& record) {
     const int32_t y = int32_t(float(scrollY) / zoom);
     sprite.SetPosition(wxPoint(x > 0 ? x : 0, y < 0 ? 0 : y));
     TTesObjRef target = record;
-    target.SetSprite(xn::SpriteSprite, sprite, 0);
+    target.SetSprite(xn::SpriteSprite, sprite, kSetAlways);
 }

@@ -1,12 +1,12 @@
 #include "workspaces/SceneObjectDrop.h"
 
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
 #include "data/store/TSprite.h"
 #include "data/store/TTessarline.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorStartup.h"
 #include "datalayer/EditorTranslation.h"

@@ -1,5 +1,5 @@
 #include "workspaces/TranslateViaOpenAiDialog.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorData.h"

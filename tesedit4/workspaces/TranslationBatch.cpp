@@ -1,5 +1,5 @@
 #include "workspaces/TranslationBatch.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "fieldcontrols/TextRecordLiteral.h"

@@ -5,8 +5,8 @@
 // with it, the request body, the reading of the reply's numbered lines and
 // the command that writes one translation. UI thread only.
 
-#include "commands/EditCommand.h"
 #include "data/store/TTesObjRef.h"
+#include "datalayer/EditCommand.h"
 #include "platform/wxString.h"
 
 #include <cstddef>

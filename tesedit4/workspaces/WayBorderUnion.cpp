@@ -1,5 +1,5 @@
 #include "workspaces/WayBorderUnion.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/SchemaQueries.h"

@@ -5,8 +5,8 @@
 // comes back as a hole of the merged outline, polygons that only touch stay
 // as they are. The border is written back as one command. UI thread only.
 
-#include "commands/EditCommand.h"
 #include "data/store/TTesObjRef.h"
+#include "datalayer/EditCommand.h"
 #include "platform/TPtrList.h"
 
 #include <vector>

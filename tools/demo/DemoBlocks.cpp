@@ -34,7 +34,7 @@ void Configure(DemoBlock& block, int32_t kind, const std::string& className, con
 
 void Write(DemoBlock& block, int32_t x, int32_t y) {
     WriteBlockObject(block.object.Get(), block.model);
-    block.object.SetPoint(xn::BlockPosition, wxPoint(x, y), 2);
+    block.object.SetPoint(xn::BlockPosition, wxPoint(x, y), kSetQuiet);
 }
 
 } // namespace

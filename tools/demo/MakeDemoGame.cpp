@@ -99,7 +99,7 @@ TTesObjRef Make(TTessarlineGame& root, int32_t table, int32_t gameList, const st
 
 // Every frame of the animation shows the one picture.
 void ShowPicture(TTesObjRef animation, const std::string& picture) {
-    animation.SetSprites(xn::AnimationSprites, TSpriteList{Sprite(picture)}, 2);
+    animation.SetSprites(xn::AnimationSprites, TSpriteList{Sprite(picture)}, kSetQuiet);
 }
 
 std::vector<std::string> Split(const std::string& list, char separator = ',') {
@@ -115,16 +115,16 @@ std::vector<std::string> Split(const std::string& list, char separator = ',') {
 void DescribeObject(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
     TTesObjRef object = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
     object.SetName(TUtf8String::FromCStr(d.Get("Object").c_str()));
-    object.SetPoint(xn::ObjectPosition, d.Size("ObjectPosition"), 2);
+    object.SetPoint(xn::ObjectPosition, d.Size("ObjectPosition"), kSetQuiet);
     TTesObjRef animation = root.CreateObject(eAnimations, object, xn::ObjectAnimations, true);
     animation.SetName(TUtf8String::FromCStr((d.Get("Object") + " flying").c_str()));
     TSpriteList frames;
     for (const std::string& picture : Split(d.Get("ObjectFrames")))
         frames.push_back(Sprite(picture));
-    animation.SetSprites(xn::AnimationSprites, frames, 2);
-    animation.SetInt(xn::AnimationPause, d.Int("ObjectPause"), 2);
-    animation.SetInt(xn::AnimationNumberOfLoops, 0, 2);
-    animation.SetPoint(xn::AnimationPosition, d.Size("ObjectPosition"), 2);
+    animation.SetSprites(xn::AnimationSprites, frames, kSetQuiet);
+    animation.SetInt(xn::AnimationPause, d.Int("ObjectPause"), kSetQuiet);
+    animation.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
+    animation.SetPoint(xn::AnimationPosition, d.Size("ObjectPosition"), kSetQuiet);
     object.SetLink(xn::ObjectAnimation, animation, false);
 }
 
@@ -148,12 +148,12 @@ void DescribeWalkableArea(TTessarlineGame& root, TTesObjRef scene, const TDescri
     if (!hole.empty()) border.push_back(wxPoint(-10000, -10000));
     for (const wxPoint& point : hole)
         border.push_back(point);
-    waySystem.SetPoints(xn::WaySystemBorder, border, 2);
+    waySystem.SetPoints(xn::WaySystemBorder, border, kSetQuiet);
     TObjectVector wayPoints;
     for (const wxPoint& position : Points(d.Get("WayPoints"))) {
         TTesObjRef point = root.CreateObject(ePoints, waySystem, xn::WaySystemPoints, true);
-        point.SetPoint(xn::PointPosition, position, 2);
-        point.SetInt(xn::PointSize, 100, 2);
+        point.SetPoint(xn::PointPosition, position, kSetQuiet);
+        point.SetInt(xn::PointSize, 100, kSetQuiet);
         wayPoints.push_back(point);
     }
     for (size_t i = 0; i < wayPoints.size(); ++i) {
@@ -169,7 +169,8 @@ void DescribeWalkableArea(TTessarlineGame& root, TTesObjRef scene, const TDescri
 void DescribeParticles(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
     if (d.Get("SceneParticles").empty()) return;
     TTesObjRef container = Make(root, eParticleContainers, xn::GameParticleContainerLinks, d.Get("Scene") + " lights");
-    container.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr(d.Get("SceneParticles").c_str()), 2);
+    container.SetStringUtf8(xn::ParticleContainerSettings,
+                            TUtf8String::FromCStr(d.Get("SceneParticles").c_str()), kSetQuiet);
     scene.SetLink(xn::SceneParticleSystem, container, false);
 }
 
@@ -178,13 +179,14 @@ void DescribeParticles(TTessarlineGame& root, TTesObjRef scene, const TDescripti
 void DressCharacter(TTesObjRef character, const TDescription& d) {
     TTesObjRef outfit = character.GetLink(xn::CharacterCurrentOutfit);
     const wxPoint figure = d.Size("CharacterSize");
-    if (!d.Get("CharacterSpeed").empty()) outfit.SetInt(xn::OutfitCharacterSpeed, d.Int("CharacterSpeed"), 2);
+    if (!d.Get("CharacterSpeed").empty())
+        outfit.SetInt(xn::OutfitCharacterSpeed, d.Int("CharacterSpeed"), kSetQuiet);
     for (int32_t list : {xn::OutfitStandingAnimations, xn::OutfitWalkAnimations}) {
         TObjectVector animations;
         outfit.GetLinkObjects(list, 0, animations);
         for (TTesObjRef& animation : animations) {
             ShowPicture(animation, d.Get("CharacterPicture"));
-            animation.SetPoint(xn::AnimationCenter, wxPoint(figure.x / 2, figure.y), 2);
+            animation.SetPoint(xn::AnimationCenter, wxPoint(figure.x / 2, figure.y), kSetQuiet);
         }
     }
 }
@@ -214,9 +216,9 @@ TSprite SpriteAt(const std::string& path, const wxPoint& at) {
 
 void SetButtonPictures(TTesObjRef button, const std::string& inactive, const std::string& active,
                        const wxPoint& at) {
-    button.GetLink(xn::ButtonInactiveSprite).SetSprite(xn::SpriteSprite, SpriteAt(inactive, at), 2);
+    button.GetLink(xn::ButtonInactiveSprite).SetSprite(xn::SpriteSprite, SpriteAt(inactive, at), kSetQuiet);
     if (!active.empty())
-        button.GetLink(xn::ButtonActiveSprite).SetSprite(xn::SpriteSprite, SpriteAt(active, at), 2);
+        button.GetLink(xn::ButtonActiveSprite).SetSprite(xn::SpriteSprite, SpriteAt(active, at), kSetQuiet);
 }
 
 TPointList Rectangle(const wxPoint& at, int32_t width, int32_t height) {
@@ -228,12 +230,12 @@ TPointList Rectangle(const wxPoint& at, int32_t width, int32_t height) {
 // clicked inside its "<key>Size".
 void ShowPictureAt(TTessarlineGame& root, TTesObjRef object, const TDescription& d, const std::string& key) {
     const wxPoint at = d.Size(key + "Position"), size = d.Size(key + "Size");
-    object.SetPoint(xn::ObjectPosition, at, 2);
+    object.SetPoint(xn::ObjectPosition, at, kSetQuiet);
     // Owned by the object's link, as the editor makes it: a sprite in no
     // parent is an orphan to the integrity check.
     TTesObjRef sprite = root.CreateObject(eSprites, object, xn::ObjectSprite, true);
-    sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get(key + "Picture"), at), 2);
-    object.SetPoints(xn::ObjectPolygon, Rectangle(at, size.x, size.y), 2);
+    sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get(key + "Picture"), at), kSetQuiet);
+    object.SetPoints(xn::ObjectPolygon, Rectangle(at, size.x, size.y), kSetQuiet);
 }
 
 // A command button's picture, its name drawn on it.
@@ -251,19 +253,19 @@ void DescribeInterfaceButtons(TTessarlineGame& root, TTesObjRef interface, const
     for (size_t i = 0; i < names.size(); ++i) {
         TTesObjRef button = root.CreateObject(eButtons, interface, xn::InterfaceButtons, true);
         button.SetName(TUtf8String::FromCStr(names[i].c_str()));
-        button.SetInt(xn::ButtonType, kCommandType, 2);
-        if (i < types.size()) button.SetInt(xn::ButtonCommandType, std::atoi(types[i].c_str()), 2);
+        button.SetInt(xn::ButtonType, kCommandType, kSetQuiet);
+        if (i < types.size()) button.SetInt(xn::ButtonCommandType, std::atoi(types[i].c_str()), kSetQuiet);
         const wxPoint at(8 + int32_t(i) * (kCommandWidth + 8), kButtonTop);
         SetButtonPictures(button, CommandPicture(names[i], false), CommandPicture(names[i], true), at);
-        button.SetPoints(xn::ButtonPolygon, Rectangle(at, kCommandWidth, kCommandHeight), 2);
+        button.SetPoints(xn::ButtonPolygon, Rectangle(at, kCommandWidth, kCommandHeight), kSetQuiet);
     }
     for (int32_t i = 0; i < d.Int("InterfaceSlots"); ++i) {
         TTesObjRef slot = root.CreateObject(eButtons, interface, xn::InterfaceButtons, true);
         slot.SetName(TUtf8String::FromCStr(("Slot " + std::to_string(i + 1)).c_str()));
-        slot.SetInt(xn::ButtonType, kItemSlotType, 2);
+        slot.SetInt(xn::ButtonType, kItemSlotType, kSetQuiet);
         const wxPoint at(kFirstSlotX + i * (kSlotSize + 8), kSlotTop);
         SetButtonPictures(slot, "pictures/slot.png", "", at);
-        slot.SetPoints(xn::ButtonPolygon, Rectangle(at, kSlotSize, kSlotSize), 2);
+        slot.SetPoints(xn::ButtonPolygon, Rectangle(at, kSlotSize, kSlotSize), kSetQuiet);
     }
 }
 
@@ -274,7 +276,7 @@ bool DescribeCommandAction(TTessarlineGame& root, const TTesObjRef& scene, TTesO
                            const std::string& key) {
     TTesObjRef action = root.CreateObject(eActions, object, xn::ObjectActions, true);
     action.SetName(TUtf8String::FromCStr(key.c_str()));
-    action.SetInt(xn::ActionExecutionType, kCommandAtOnce, 2);
+    action.SetInt(xn::ActionExecutionType, kCommandAtOnce, kSetQuiet);
     action.SetLink(xn::ActionCommand, command, false);
     if (!item.IsEmpty()) action.SetLink(xn::ActionFixture, item, false);
     for (int n = 1;; ++n) {
@@ -294,11 +296,11 @@ bool DescribeItem(TTessarlineGame& root, const TTesObjRef& scene, const TDescrip
     if (d.Get("Item").empty()) return true;
     TTesObjRef item = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
     item.SetName(TUtf8String::FromCStr(d.Get("Item").c_str()));
-    item.SetBool(xn::ObjectIsItem, true, 2);
+    item.SetBool(xn::ObjectIsItem, true, kSetQuiet);
     ShowPictureAt(root, item, d, "Item");
     item.SetLink(xn::ObjectValue, FindOrMakeValue(root, scene, d.Get("ItemTakenValue")), false);
-    item.SetInt(xn::ObjectValueOperator, 0, 2);
-    item.SetInt(xn::ObjectValueInt, 0, 2);
+    item.SetInt(xn::ObjectValueOperator, 0, kSetQuiet);
+    item.SetInt(xn::ObjectValueInt, 0, kSetQuiet);
     if (!DescribeCommandAction(root, scene, item, Command(root, d, 0), TTesObjRef(), d, "ItemTakeAction"))
         return false;
     TTesObjRef target;
@@ -313,11 +315,11 @@ bool DescribeObjectClick(TTessarlineGame& root, const TTesObjRef& scene, const T
     if (line.empty()) return true;
     TTesObjRef object;
     root.FindObjectByName(object, eObjects, wxString::FromStdString(d.Get("Object")));
-    object.SetPoints(xn::ObjectPolygon, Points(d.Get("ObjectArea")), 2);
+    object.SetPoints(xn::ObjectPolygon, Points(d.Get("ObjectArea")), kSetQuiet);
     TTesObjRef action = root.CreateObject(eActions, object, xn::ObjectActions, true);
     action.SetName(TUtf8String::FromCStr((d.Get("Object") + " clicked").c_str()));
     const TTesObjRef command = Command(root, d, 0);
-    action.SetInt(xn::ActionExecutionType, command.IsEmpty() ? kLeftClickAtOnce : kCommandAtOnce, 2);
+    action.SetInt(xn::ActionExecutionType, command.IsEmpty() ? kLeftClickAtOnce : kCommandAtOnce, kSetQuiet);
     action.SetLink(xn::ActionCommand, command, false);
     for (int n = 1;; ++n) {
         const std::string& text = n == 1 ? line : d.Get("ObjectClickActionPart" + std::to_string(n));
@@ -351,7 +353,7 @@ TTesObjRef FindOrMakeValue(TTessarlineGame& root, const TTesObjRef& scene, const
     if (root.FindObjectByName(value, eValues, wxString::FromStdString(name))) return value;
     value = root.CreateObject(eValues, scene, xn::SceneValues, true);
     value.SetName(TUtf8String::FromCStr(name.c_str()));
-    value.SetInt(xn::ValueInt, 0, 2);
+    value.SetInt(xn::ValueInt, 0, kSetQuiet);
     return value;
 }
 
@@ -364,8 +366,8 @@ bool DescribeValuePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRe
     const auto found = operators.find(op);
     if (value.empty() || found == operators.end()) return false;
     part.SetLink(xn::ActionPartLink, FindOrMakeValue(root, scene, value), false);
-    part.SetInt(xn::ActionPartInt, found->second, 2);
-    part.SetInt(xn::ActionPartAltInt, number, 2);
+    part.SetInt(xn::ActionPartInt, found->second, kSetQuiet);
+    part.SetInt(xn::ActionPartAltInt, number, kSetQuiet);
     return true;
 }
 
@@ -376,7 +378,7 @@ bool DescribeCustomPart(TTessarlineGame& root, TTesObjRef part, const std::strin
     root.GetGameObject().GetStrings(xn::GameCustomActionParts, names);
     for (size_t i = 0; i < names.size(); ++i)
         if (name == names[i].c_str()) {
-            part.SetInt(xn::ActionPartCommand, 1000 + static_cast<int32_t>(i), 2);
+            part.SetInt(xn::ActionPartCommand, 1000 + static_cast<int32_t>(i), kSetQuiet);
             return true;
         }
     return false;
@@ -387,7 +389,7 @@ void SetWords(TTessarlineGame& root, TTesObjRef text, const std::string& words) 
     TTextRecord record;
     record.text = TUtf8String::FromCStr(words.c_str());
     record.language = root.GetGameObject().GetLink(xn::GameStandardLanguage).GetRef().objectId;
-    text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 2);
+    text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, kSetQuiet);
 }
 
 // A text with the words in the game's language, owned by the owner's link.
@@ -402,13 +404,13 @@ bool DescribeSpeechPart(TTessarlineGame& root, TTesObjRef part, const std::strin
     std::string rest;
     std::getline(words >> std::ws, rest);
     if (command == "Say") {
-        part.SetInt(xn::ActionPartCommand, kShowText, 2);
+        part.SetInt(xn::ActionPartCommand, kShowText, kSetQuiet);
         MakeText(root, part, xn::ActionPartLink, rest);
         return true;
     }
     TTesObjRef dialog;
     if (!root.FindObjectByName(dialog, eDialogs, wxString::FromStdString(rest))) return false;
-    part.SetInt(xn::ActionPartCommand, kStartDialog, 2);
+    part.SetInt(xn::ActionPartCommand, kStartDialog, kSetQuiet);
     part.SetLink(xn::ActionPartLink, dialog, false);
     return true;
 }
@@ -422,12 +424,12 @@ bool DescribeOrlinPart(TTessarlineGame& root, TTesObjRef part, const std::string
         std::fprintf(stderr, "%s %s: %s", command.c_str(), code.c_str(), error.c_str());
         return false;
     }
-    part.SetInt(xn::ActionPartCommand, command == "IfOrlin" ? kIfOrlin : kExecOrlin, 2);
+    part.SetInt(xn::ActionPartCommand, command == "IfOrlin" ? kIfOrlin : kExecOrlin, kSetQuiet);
     TTesObjRef container = root.CreateObject(eBlockContainers, part, xn::ActionPartLink, true);
-    container.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(stored.c_str()), 2);
+    container.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(stored.c_str()), kSetQuiet);
     // With its source beside it the editor keeps the code as it is instead
     // of generating it anew from the (absent) blocks.
-    container.SetStringUtf8(xn::BlockContainerSource, TUtf8String::FromCStr(code.c_str()), 2);
+    container.SetStringUtf8(xn::BlockContainerSource, TUtf8String::FromCStr(code.c_str()), kSetQuiet);
     return true;
 }
 
@@ -444,30 +446,30 @@ bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef par
     if (command == "Script") {
         std::string code;
         std::getline(words >> std::ws, code);
-        part.SetInt(xn::ActionPartCommand, kExecuteScript, 2);
-        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(code.c_str()), 2);
+        part.SetInt(xn::ActionPartCommand, kExecuteScript, kSetQuiet);
+        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(code.c_str()), kSetQuiet);
         return true;
     }
     if (command == "SetValue" || command == "IfValue") {
         const bool set = command == "SetValue";
-        part.SetInt(xn::ActionPartCommand, set ? kSetValue : kIfValue, 2);
+        part.SetInt(xn::ActionPartCommand, set ? kSetValue : kIfValue, kSetQuiet);
         return DescribeValuePart(root, scene, part, set ? kSetOperators : kCompareOperators, words);
     }
     if (command == "Pause") {
         int milliseconds = 0;
         words >> milliseconds;
-        part.SetInt(xn::ActionPartCommand, kMakePause, 2);
-        part.SetInt(xn::ActionPartInt, milliseconds, 2);
+        part.SetInt(xn::ActionPartCommand, kMakePause, kSetQuiet);
+        part.SetInt(xn::ActionPartInt, milliseconds, kSetQuiet);
         return true;
     }
     if (command == "Video") {
         std::string path;
         int soundMode = 1;
         words >> path >> soundMode;
-        part.SetInt(xn::ActionPartCommand, kPlayVideo, 2);
-        part.SetStringWx(xn::ActionPartPath, wxString::FromStdString(path), 2);
-        part.SetInt(xn::ActionPartInt, 1, 2);
-        part.SetInt(xn::ActionPartAltInt, soundMode, 2);
+        part.SetInt(xn::ActionPartCommand, kPlayVideo, kSetQuiet);
+        part.SetStringWx(xn::ActionPartPath, wxString::FromStdString(path), kSetQuiet);
+        part.SetInt(xn::ActionPartInt, 1, kSetQuiet);
+        part.SetInt(xn::ActionPartAltInt, soundMode, kSetQuiet);
         return !path.empty();
     }
     if (command == "Say" || command == "Dialog") return DescribeSpeechPart(root, part, command, words);
@@ -476,9 +478,9 @@ bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef par
         int milliseconds = 0;
         words >> mode >> milliseconds;
         if (mode != "show" && mode != "hide") return false;
-        part.SetInt(xn::ActionPartCommand, kShowHideSnoopAnimations, 2);
-        part.SetInt(xn::ActionPartInt, mode == "show" ? 0 : 1, 2);
-        part.SetInt(xn::ActionPartAltInt, milliseconds, 2);
+        part.SetInt(xn::ActionPartCommand, kShowHideSnoopAnimations, kSetQuiet);
+        part.SetInt(xn::ActionPartInt, mode == "show" ? 0 : 1, kSetQuiet);
+        part.SetInt(xn::ActionPartAltInt, milliseconds, kSetQuiet);
         return true;
     }
     if (command == "Show") {
@@ -486,19 +488,19 @@ bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef par
         std::getline(words >> std::ws, name);
         TTesObjRef target;
         if (!root.FindObjectByName(target, eScenes, wxString::FromStdString(name))) return false;
-        part.SetInt(xn::ActionPartCommand, kShowScene, 2);
+        part.SetInt(xn::ActionPartCommand, kShowScene, kSetQuiet);
         part.SetLink(xn::ActionPartLink, target, false);
         return true;
     }
     if (command == "SaveGame" || command == "LoadGame") {
         // A save goes on after a load of it; a load ends the action.
-        part.SetInt(xn::ActionPartCommand, kLoadSaveGame, 2);
-        part.SetInt(xn::ActionPartInt, command == "SaveGame" ? 1 : 0, 2);
-        part.SetInt(xn::ActionPartAltInt, 1, 2);
+        part.SetInt(xn::ActionPartCommand, kLoadSaveGame, kSetQuiet);
+        part.SetInt(xn::ActionPartInt, command == "SaveGame" ? 1 : 0, kSetQuiet);
+        part.SetInt(xn::ActionPartAltInt, 1, kSetQuiet);
         return true;
     }
     if (command != "Else" && command != "Endif") return false;
-    part.SetInt(xn::ActionPartCommand, command == "Else" ? kElse : kEndif, 2);
+    part.SetInt(xn::ActionPartCommand, command == "Else" ? kElse : kEndif, kSetQuiet);
     return true;
 }
 
@@ -525,8 +527,8 @@ bool DescribeOrlinScript(TTessarlineGame& root, const TDescription& d) {
     }
     TTesObjRef container = root.CreateObject(eBlockContainers, root.GetGameObject(), xn::GameBlockContainers, true);
     container.SetName(TUtf8String::FromCStr(std::filesystem::path(name).stem().string().c_str()));
-    container.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(stored.c_str()), 2);
-    container.SetStringUtf8(xn::BlockContainerSource, TUtf8String::FromCStr(source.c_str()), 2);
+    container.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(stored.c_str()), kSetQuiet);
+    container.SetStringUtf8(xn::BlockContainerSource, TUtf8String::FromCStr(source.c_str()), kSetQuiet);
     return true;
 }
 
@@ -578,26 +580,28 @@ void DescribePath(TTessarlineGame& root, TTesObjRef scene, const TDescription& d
     TTesObjRef path = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
     path.SetName(TUtf8String::FromCStr("Path"));
     TTesObjRef map = root.CreateObject(eComponents, path, xn::ObjectComponents, true);
-    map.SetInt(xn::ComponentType, 103, 2);
-    map.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(("{'f':'tespath:" + d.Get("PathMap") + "'}").c_str()),
-                      2);
+    map.SetInt(xn::ComponentType, 103, kSetQuiet);
+    map.SetStringUtf8(xn::ComponentData,
+                      TUtf8String::FromCStr(("{'f':'tespath:" + d.Get("PathMap") + "'}").c_str()), kSetQuiet);
 }
 
 void DescribeSceneContainer(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
     const std::string& source = d.Get("SceneContainer");
     if (source.empty()) return;
     TTesObjRef echo = Make(root, eAudioBusses, xn::GameAudioMixLinks, "Echo");
-    echo.SetInt(xn::AudioBusType, 6, 2);
-    echo.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr("[{'type':'effect','effect':4}]"), 2);
+    echo.SetInt(xn::AudioBusType, 6, kSetQuiet);
+    echo.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr("[{'type':'effect','effect':4}]"),
+                       kSetQuiet);
     TTesObjRef strip = Make(root, eAudioBusses, xn::GameAudioMixLinks, "Garden strip");
-    strip.SetInt(xn::AudioBusType, 1, 2);
+    strip.SetInt(xn::AudioBusType, 1, kSetQuiet);
     strip.SetStringUtf8(xn::AudioBusSettings,
-                        TUtf8String::FromCStr("[{'type':'mixer','volume':0,'send':[{'sx':0,'send':1}]}]"), 2);
+                        TUtf8String::FromCStr("[{'type':'mixer','volume':0,'send':[{'sx':0,'send':1}]}]"),
+                        kSetQuiet);
     strip.SetLinks(xn::AudioBusLinkedObjects, TObjectVector{echo}, false);
     TTesObjRef container = Make(root, eAudioBusses, xn::GameAudioContainerLinks, "Garden click");
-    container.SetInt(xn::AudioBusType, 3, 2);
+    container.SetInt(xn::AudioBusType, 3, kSetQuiet);
     const std::string settings = "[{'type':'sound','src':'tespath:" + source + "'}]";
-    container.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(settings.c_str()), 2);
+    container.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(settings.c_str()), kSetQuiet);
     container.SetLink(xn::AudioBusOutputBus, strip, false);
     scene.SetLinks(xn::SceneAudioBusses, TObjectVector{container}, false);
 }
@@ -606,13 +610,14 @@ void DescribeSkeleton(TTessarlineGame& root, TTesObjRef scene, const TDescriptio
     if (d.Get("Skeleton").empty()) return;
     TTesObjRef object = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
     object.SetName(TUtf8String::FromCStr(d.Get("Skeleton").c_str()));
-    object.SetPoint(xn::ObjectPosition, d.Size("SkeletonPosition"), 2);
-    object.SetStringWx(xn::ObjectModel, wxString::FromStdString(d.Get("SkeletonFile")), 2);
+    object.SetPoint(xn::ObjectPosition, d.Size("SkeletonPosition"), kSetQuiet);
+    object.SetStringWx(xn::ObjectModel, wxString::FromStdString(d.Get("SkeletonFile")), kSetQuiet);
     TTesObjRef animation = root.CreateObject(eAnimations, object, xn::ObjectAnimations, true);
     animation.SetName(TUtf8String::FromCStr((d.Get("Skeleton") + " " + d.Get("SkeletonAnimation")).c_str()));
-    animation.SetStringWx(xn::AnimationModelName, wxString::FromStdString(d.Get("SkeletonAnimation")), 2);
-    animation.SetInt(xn::AnimationNumberOfLoops, 0, 2);
-    animation.SetPoint(xn::AnimationPosition, d.Size("SkeletonPosition"), 2);
+    animation.SetStringWx(xn::AnimationModelName, wxString::FromStdString(d.Get("SkeletonAnimation")),
+                          kSetQuiet);
+    animation.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
+    animation.SetPoint(xn::AnimationPosition, d.Size("SkeletonPosition"), kSetQuiet);
     object.SetLink(xn::ObjectAnimation, animation, false);
 }
 
@@ -622,29 +627,29 @@ void DescribeModelCharacter(TTessarlineGame& root, TTesObjRef scene, const TDesc
     if (d.Get("ModelCharacter").empty()) return;
     TTesObjRef character = Make(root, eCharacters, xn::GameCharacterLinks, d.Get("ModelCharacter"));
     character.SetLink(xn::CharacterStartScene, scene, false);
-    character.SetPoint(xn::CharacterStartPos, d.Size("ModelPosition"), 2);
+    character.SetPoint(xn::CharacterStartPos, d.Size("ModelPosition"), kSetQuiet);
     TTesObjRef outfit = character.GetLink(xn::CharacterCurrentOutfit);
-    outfit.SetStringWx(xn::OutfitModel, wxString::FromStdString(d.Get("ModelFile")), 2);
+    outfit.SetStringWx(xn::OutfitModel, wxString::FromStdString(d.Get("ModelFile")), kSetQuiet);
     outfit.SetPaths(xn::OutfitModelTextures,
-                    TStringList{TUtf8String::FromCStr(d.Get("ModelTexture").c_str())}, 2);
-    outfit.SetInt(xn::OutfitModelScaleFactor, d.Int("ModelScale"), 2);
-    outfit.SetInt(xn::OutfitCameraAngle, d.Int("ModelCameraAngle"), 2);
-    outfit.SetInt(xn::OutfitCameraHeight, 0, 2);
-    outfit.SetFloat(xn::OutfitLightPosX, 0.0f, 2);
-    outfit.SetFloat(xn::OutfitLightPosY, 1.0f, 2);
-    outfit.SetFloat(xn::OutfitLightPosZ, 3.0f, 2);
-    outfit.SetInt(xn::OutfitLightColor, 0x303030, 2);
-    outfit.SetInt(xn::OutfitAmbientLightColor, 0xD0D0D0, 2);
-    outfit.SetInt(xn::OutfitModelShadow, 0, 2);
-    outfit.SetInt(xn::OutfitModelAmbientOcclusion, 0, 2);
-    outfit.SetBool(xn::OutfitModelShowOutline, false, 2);
+                    TStringList{TUtf8String::FromCStr(d.Get("ModelTexture").c_str())}, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelScaleFactor, d.Int("ModelScale"), kSetQuiet);
+    outfit.SetInt(xn::OutfitCameraAngle, d.Int("ModelCameraAngle"), kSetQuiet);
+    outfit.SetInt(xn::OutfitCameraHeight, 0, kSetQuiet);
+    outfit.SetFloat(xn::OutfitLightPosX, 0.0f, kSetQuiet);
+    outfit.SetFloat(xn::OutfitLightPosY, 1.0f, kSetQuiet);
+    outfit.SetFloat(xn::OutfitLightPosZ, 3.0f, kSetQuiet);
+    outfit.SetInt(xn::OutfitLightColor, 0x303030, kSetQuiet);
+    outfit.SetInt(xn::OutfitAmbientLightColor, 0xD0D0D0, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelShadow, 0, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelAmbientOcclusion, 0, kSetQuiet);
+    outfit.SetBool(xn::OutfitModelShowOutline, false, kSetQuiet);
     for (int32_t list : {xn::OutfitStandingAnimations, xn::OutfitWalkAnimations}) {
         TObjectVector animations;
         outfit.GetLinkObjects(list, 0, animations);
         for (TTesObjRef& animation : animations) {
-            animation.SetInt(xn::AnimationModelAnimIndex, 0, 2);
-            animation.SetInt(xn::AnimationModelAnimSpeed, 0, 2);
-            animation.SetInt(xn::AnimationNumberOfLoops, 0, 2);
+            animation.SetInt(xn::AnimationModelAnimIndex, 0, kSetQuiet);
+            animation.SetInt(xn::AnimationModelAnimSpeed, 0, kSetQuiet);
+            animation.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
         }
     }
 }
@@ -653,20 +658,20 @@ void DescribePlugin(TTessarlineGame& root, const TDescription& d) {
     TStringList parts;
     for (const std::string& name : Split(d.Get("CustomActionParts")))
         parts.push_back(TUtf8String::FromCStr(name.c_str()));
-    root.GetGameObject().SetStrings(xn::GameCustomActionParts, parts, 2);
+    root.GetGameObject().SetStrings(xn::GameCustomActionParts, parts, kSetQuiet);
     if (d.Get("Plugin").empty()) return;
     TTesObjRef plugin = Make(root, ePlugins, xn::GamePlugins, d.Get("Plugin"));
-    plugin.SetBool(xn::PluginActive, true, 2);
-    plugin.SetStringWx(xn::PluginDirectory, wxString::FromStdString(d.Get("Plugin")), 2);
+    plugin.SetBool(xn::PluginActive, true, kSetQuiet);
+    plugin.SetStringWx(xn::PluginDirectory, wxString::FromStdString(d.Get("Plugin")), kSetQuiet);
 }
 
 TTesObjRef MakeFont(TTessarlineGame& root, const TDescription& d, const std::string& name, uint32_t colour) {
     TTesObjRef font = Make(root, eFonts, xn::GameFontLinks, name);
-    font.SetBool(xn::FontTrueTypeFont, true, 2);
-    font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromStdString(d.Get("FontFile")), 2);
-    font.SetFloat(xn::FontSize, float(d.Int("FontSize")), 2);
-    font.SetInt(xn::FontColor, int32_t(colour), 2);
-    font.SetInt(xn::FontLetterSpacing, 0, 2);
+    font.SetBool(xn::FontTrueTypeFont, true, kSetQuiet);
+    font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromStdString(d.Get("FontFile")), kSetQuiet);
+    font.SetFloat(xn::FontSize, float(d.Int("FontSize")), kSetQuiet);
+    font.SetInt(xn::FontColor, int32_t(colour), kSetQuiet);
+    font.SetInt(xn::FontLetterSpacing, 0, kSetQuiet);
     return font;
 }
 
@@ -689,7 +694,7 @@ void DescribeSpeech(TTessarlineGame& root, TTesObjRef character, const TDescript
     if (d.Get("Dialog").empty()) return;
     int x = 0, y = 0, w = 0, h = 0;
     std::sscanf(d.Get("DialogArea").c_str(), "%d,%d,%d,%d", &x, &y, &w, &h);
-    character.SetRect(xn::CharacterDialogArea, TRect(x, y, w, h), 2);
+    character.SetRect(xn::CharacterDialogArea, TRect(x, y, w, h), kSetQuiet);
     TTesObjRef dialog = root.CreateObject(eDialogs, character, xn::CharacterDialogs, true);
     const wxPoint butterfly = d.Size("ObjectPosition");
     dialog.SetName(TUtf8String::FromCStr(d.Get("Dialog").c_str()));
@@ -704,22 +709,25 @@ void DescribeSpeech(TTessarlineGame& root, TTesObjRef character, const TDescript
         const std::string answer = fields.size() > 1 ? fields[1] : "";
         TTesObjRef part = root.CreateObject(eDialogParts, dialog, xn::DialogDialogParts, true);
         part.SetName(TUtf8String::FromCStr(said.c_str()));
-        part.SetBool(xn::DialogPartAvailable, true, 2);
-        if (fields.size() > 2 && fields[2] == "end") part.SetInt(xn::DialogPartReturn, kDialogEnds, 2);
+        part.SetBool(xn::DialogPartAvailable, true, kSetQuiet);
+        if (fields.size() > 2 && fields[2] == "end")
+            part.SetInt(xn::DialogPartReturn, kDialogEnds, kSetQuiet);
         MakeText(root, part, xn::DialogPartText, said);
         TTesObjRef action = root.CreateObject(eActions, part, xn::DialogPartAction, true);
         // The butterfly is no character: its answer is shown above it, where
         // a dialog answer would be said by the character owning the dialog.
         TTesObjRef reply = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        reply.SetInt(xn::ActionPartCommand, kShowTextXy, 2);
+        reply.SetInt(xn::ActionPartCommand, kShowTextXy, kSetQuiet);
         MakeText(root, reply, xn::ActionPartLink, answer);
-        reply.SetInt(xn::ActionPartInt, butterfly.x - kAnswerLeft, 2);
-        reply.SetInt(xn::ActionPartAltInt, butterfly.y - kAnswerAbove, 2);
+        reply.SetInt(xn::ActionPartInt, butterfly.x - kAnswerLeft, kSetQuiet);
+        reply.SetInt(xn::ActionPartAltInt, butterfly.y - kAnswerAbove, kSetQuiet);
         reply.SetLink(xn::ActionPartAltLink, font, false);
         TTesObjRef print = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        print.SetInt(xn::ActionPartCommand, kExecuteScript, 2);
-        print.SetStringUtf8(xn::ActionPartString,
-                            TUtf8String::FromCStr(("print('Demo: the butterfly answers: " + answer + "')").c_str()), 2);
+        print.SetInt(xn::ActionPartCommand, kExecuteScript, kSetQuiet);
+        print.SetStringUtf8(
+            xn::ActionPartString,
+            TUtf8String::FromCStr(("print('Demo: the butterfly answers: " + answer + "')").c_str()),
+            kSetQuiet);
     }
 }
 
@@ -729,9 +737,9 @@ void DescribeTree(TTessarlineGame& root, TTesObjRef scene, const TDescription& d
     TTesObjRef tree = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
     tree.SetName(TUtf8String::FromCStr(d.Get("Tree").c_str()));
     const wxPoint at = d.Size("TreePosition");
-    tree.SetPoint(xn::ObjectPosition, at, 2);
+    tree.SetPoint(xn::ObjectPosition, at, kSetQuiet);
     TTesObjRef sprite = root.CreateObject(eSprites, tree, xn::ObjectSprite, true);
-    sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get("TreePicture"), at), 2);
+    sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get("TreePicture"), at), kSetQuiet);
 }
 
 // A scene object showing one picture, clickable over it, whose component
@@ -745,8 +753,9 @@ void DescribeBee(TTessarlineGame& root, TTesObjRef scene, const TDescription& d)
     bee.SetName(TUtf8String::FromCStr(d.Get("Bee").c_str()));
     ShowPictureAt(root, bee, d, "Bee");
     TTesObjRef behaviour = root.CreateObject(eComponents, bee, xn::ObjectComponents, true);
-    behaviour.SetInt(xn::ComponentType, kBehaviourComponent, 2);
-    behaviour.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(d.Get("BeeSettings").c_str()), 2);
+    behaviour.SetInt(xn::ComponentType, kBehaviourComponent, kSetQuiet);
+    behaviour.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(d.Get("BeeSettings").c_str()),
+                            kSetQuiet);
 }
 
 // Each named object gets an endless one-picture marker animation of its own
@@ -765,14 +774,14 @@ bool DescribeSnoop(TTessarlineGame& root, const TTesObjRef& scene, const TDescri
         TTesObjRef marker = root.CreateObject(eAnimations, object, xn::ObjectAnimations, true);
         marker.SetName(TUtf8String::FromCStr((mark.substr(0, at) + " snoop").c_str()));
         ShowPicture(marker, d.Get("SnoopPicture"));
-        marker.SetInt(xn::AnimationNumberOfLoops, 0, 2);
+        marker.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
         object.SetLink(xn::ObjectSnoopAnimation, marker, false);
-        object.SetPoint(xn::ObjectSnoopAnimationPos, wxPoint(x, y), 2);
+        object.SetPoint(xn::ObjectSnoopAnimationPos, wxPoint(x, y), kSetQuiet);
     }
     const std::string& key = d.Get("SnoopKey");
     if (key.empty()) return true;
     TTesObjRef action = Make(root, eActions, xn::GameActions, "Snoop key");
-    action.SetInt(xn::ActionExecutionType, static_cast<unsigned char>(key[0]), 2);
+    action.SetInt(xn::ActionExecutionType, static_cast<unsigned char>(key[0]), kSetQuiet);
     for (int n = 1;; ++n) {
         const std::string& line = d.Get("SnoopKeyActionPart" + std::to_string(n));
         if (line.empty()) return true;
@@ -798,8 +807,9 @@ void DescribeLoading(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef loading = root.GetGameObject().GetLink(xn::GameLoading);
     if (loading.IsEmpty()) return;
     const TDemoRect bar = LoadingBarRect(d);
-    loading.SetSprite(xn::LoadingSprite, Sprite(d.Get("LoadingPicture")), 2);
-    loading.SetSprite(xn::LoadingStatusSprite, SpriteAt(d.Get("LoadingBar"), wxPoint(bar.x, bar.y)), 2);
+    loading.SetSprite(xn::LoadingSprite, Sprite(d.Get("LoadingPicture")), kSetQuiet);
+    loading.SetSprite(xn::LoadingStatusSprite, SpriteAt(d.Get("LoadingBar"), wxPoint(bar.x, bar.y)),
+                      kSetQuiet);
 }
 
 // The savegame places of "MenuAreas", "x,y,w,h;...".
@@ -817,13 +827,13 @@ std::vector<TDemoRect> MenuAreas(const TDescription& d) {
 void DescribeMenu(TTessarlineGame& root, const TDescription& d) {
     if (d.Get("MenuScene").empty()) return;
     TTesObjRef menu = Make(root, eScenes, xn::GameSceneLinks, d.Get("MenuScene"));
-    menu.SetSprite(xn::SceneSprite, Sprite(d.Get("MenuBackground")), 2);
-    menu.SetBool(xn::SceneIsMenu, true, 2);
+    menu.SetSprite(xn::SceneSprite, Sprite(d.Get("MenuBackground")), kSetQuiet);
+    menu.SetBool(xn::SceneIsMenu, true, kSetQuiet);
     TRectList areas;
     for (const TDemoRect& area : MenuAreas(d))
         areas.push_back(TRect(area.x, area.y, area.width, area.height));
-    menu.SetRects(xn::SceneSavegameAreas, areas, 2);
-    menu.SetInt(xn::SceneSavegameScrollStep, d.Int("MenuScrollStep"), 2);
+    menu.SetRects(xn::SceneSavegameAreas, areas, kSetQuiet);
+    menu.SetInt(xn::SceneSavegameScrollStep, d.Int("MenuScrollStep"), kSetQuiet);
     TTesObjRef font;
     if (root.FindObjectByName(font, eFonts, wxString::FromStdString(d.Get("Font"))))
         menu.SetLink(xn::SceneSavegameFont, font, false);
@@ -879,7 +889,7 @@ bool HangTexts(TTessarlineGame& root, const TDescription& d) {
 bool DescribeKeys(TTessarlineGame& root, const TTesObjRef& scene, const TDescription& d) {
     for (const std::string& key : Split(d.Get("Keys"))) {
         TTesObjRef action = Make(root, eActions, xn::GameActions, "Key " + key);
-        action.SetInt(xn::ActionExecutionType, static_cast<unsigned char>(key[0]), 2);
+        action.SetInt(xn::ActionExecutionType, static_cast<unsigned char>(key[0]), kSetQuiet);
         for (int n = 1;; ++n) {
             const std::string& line = d.Get("Key" + key + "ActionPart" + std::to_string(n));
             if (line.empty()) break;
@@ -895,25 +905,25 @@ bool DescribeKeys(TTessarlineGame& root, const TTesObjRef& scene, const TDescrip
 
 void DescribeLightMap(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
     if (d.Get("SceneLightMap").empty()) return;
-    scene.SetStringWx(xn::SceneLightMap, wxString::FromStdString(d.Get("SceneLightMap")), 2);
+    scene.SetStringWx(xn::SceneLightMap, wxString::FromStdString(d.Get("SceneLightMap")), kSetQuiet);
     for (const std::string& name : Split(d.Get("LightmapObjects"))) {
         TTesObjRef object;
         if (root.FindObjectByName(object, eObjects, wxString::FromStdString(name)))
-            object.SetBool(xn::ObjectLightmapAffected, true, 2);
+            object.SetBool(xn::ObjectLightmapAffected, true, kSetQuiet);
     }
 }
 
 void DescribeConsoleFont(TTessarlineGame& root, const TDescription& d) {
     if (d.Get("ConsoleFont").empty()) return;
     TTesObjRef font = Make(root, eFonts, xn::GameFontLinks, d.Get("ConsoleFont"));
-    font.SetBool(xn::FontTrueTypeFont, true, 2);
-    font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromStdString(d.Get("ConsoleFontFile")), 2);
-    font.SetFloat(xn::FontSize, float(d.Int("ConsoleFontSize")), 2);
-    font.SetInt(xn::FontColor, 0xFFFFFF, 2);
+    font.SetBool(xn::FontTrueTypeFont, true, kSetQuiet);
+    font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromStdString(d.Get("ConsoleFontFile")), kSetQuiet);
+    font.SetFloat(xn::FontSize, float(d.Int("ConsoleFontSize")), kSetQuiet);
+    font.SetInt(xn::FontColor, 0xFFFFFF, kSetQuiet);
     // Plain letters at their own advances: no border, shadow or squeeze.
-    font.SetInt(xn::FontLetterSpacing, 0, 2);
-    font.SetBool(xn::FontBorder, false, 2);
-    font.SetBool(xn::FontShadow, false, 2);
+    font.SetInt(xn::FontLetterSpacing, 0, kSetQuiet);
+    font.SetBool(xn::FontBorder, false, kSetQuiet);
+    font.SetBool(xn::FontShadow, false, kSetQuiet);
 }
 
 bool CopyFontFile(const TDescription& d, const std::filesystem::path& folder) {
@@ -944,25 +954,25 @@ void NameInterfaceClasses(TTessarlineGame& root) {
 bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef game = root.GetGameObject();
     NameInterfaceClasses(root);
-    game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), 2);
-    game.SetStringWx(xn::GameGameName, wxString::FromStdString(d.Get("Name")), 2);
-    game.SetStringWx(xn::GameId, wxString::FromStdString(d.Get("GameId")), 2);
-    game.SetPoint(xn::GameWindowResolution, d.Size("Resolution"), 2);
-    game.SetInt(xn::GameLimitFramerate, d.Int("FrameRate"), 2);
+    game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), kSetQuiet);
+    game.SetStringWx(xn::GameGameName, wxString::FromStdString(d.Get("Name")), kSetQuiet);
+    game.SetStringWx(xn::GameId, wxString::FromStdString(d.Get("GameId")), kSetQuiet);
+    game.SetPoint(xn::GameWindowResolution, d.Size("Resolution"), kSetQuiet);
+    game.SetInt(xn::GameLimitFramerate, d.Int("FrameRate"), kSetQuiet);
 
     TTesObjRef scene = Make(root, eScenes, xn::GameSceneLinks, d.Get("Scene"));
-    scene.SetSprite(xn::SceneSprite, Sprite(d.Get("SceneBackground")), 2);
+    scene.SetSprite(xn::SceneSprite, Sprite(d.Get("SceneBackground")), kSetQuiet);
     if (!d.Get("SceneMusic").empty())
-        scene.SetStringWx(xn::SceneBackgroundMusic, wxString::FromStdString(d.Get("SceneMusic")), 2);
+        scene.SetStringWx(xn::SceneBackgroundMusic, wxString::FromStdString(d.Get("SceneMusic")), kSetQuiet);
     game.SetLink(xn::GameFirstScene, scene, false);
 
     TTesObjRef interface = Make(root, eInterfaces, xn::GameInterfaces, d.Get("Interface"));
-    interface.SetSprite(xn::InterfaceSprite, Sprite(d.Get("InterfacePicture")), 2);
+    interface.SetSprite(xn::InterfaceSprite, Sprite(d.Get("InterfacePicture")), kSetQuiet);
     DescribeInterfaceButtons(root, interface, d);
 
     TTesObjRef character = Make(root, eCharacters, xn::GameCharacterLinks, d.Get("Character"));
     character.SetLink(xn::CharacterStartScene, scene, false);
-    character.SetPoint(xn::CharacterStartPos, d.Size("CharacterPosition"), 2);
+    character.SetPoint(xn::CharacterStartPos, d.Size("CharacterPosition"), kSetQuiet);
     character.SetLinks(xn::CharacterInterfaces, TObjectVector{interface}, false);
     DressCharacter(character, d);
     game.SetLink(xn::GameFirstCharacter, character, false);

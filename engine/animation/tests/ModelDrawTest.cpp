@@ -24,8 +24,6 @@ using namespace modeltest;
 
 namespace {
 
-constexpr int32_t kQuiet = 2;
-
 class ModelDrawTest : public GLRendererTest {
 protected:
     void SetUp() override {
@@ -251,9 +249,9 @@ TEST_F(ModelDrawTest, TheSettingsMakeAndDropThePassObjects) {
                     !m.HasShader("3d_blobshadow.bin");
          }},
     };
-    outfit.SetBool(xn::OutfitModelShowOutline, true, kQuiet);
+    outfit.SetBool(xn::OutfitModelShowOutline, true, kSetQuiet);
     for (const Case& c : cases) {
-        outfit.SetInt(c.field, c.value, kQuiet);
+        outfit.SetInt(c.field, c.value, kSetQuiet);
         model->Update(0);
         EXPECT_TRUE(c.check(*model)) << c.what;
         model->Draw(0, nullptr, 0);
@@ -262,13 +260,13 @@ TEST_F(ModelDrawTest, TheSettingsMakeAndDropThePassObjects) {
 
 TEST_F(ModelDrawTest, EveryEffectDrawsWithoutLosingTheModel) {
     Ready(dir / "cube.obj", {texture});
-    outfit.SetBool(xn::OutfitModelShowOutline, true, kQuiet);
-    outfit.SetInt(xn::OutfitModelOutlineWidth, 14, kQuiet);
-    outfit.SetInt(xn::OutfitModelOutlineColor, 0x00FF00, kQuiet);
-    outfit.SetInt(xn::OutfitModelAmbientOcclusion, 50, kQuiet);
-    outfit.SetBool(xn::OutfitModelUseToonShading, true, kQuiet);
+    outfit.SetBool(xn::OutfitModelShowOutline, true, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelOutlineWidth, 14, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelOutlineColor, 0x00FF00, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelAmbientOcclusion, 50, kSetQuiet);
+    outfit.SetBool(xn::OutfitModelUseToonShading, true, kSetQuiet);
     for (int32_t shadow : {1, 2}) {
-        outfit.SetInt(xn::OutfitModelShadow, shadow, kQuiet);
+        outfit.SetInt(xn::OutfitModelShadow, shadow, kSetQuiet);
         model->Update(30);
         model->Draw(0, nullptr, 0);
         EXPECT_GT(PictureAt(512, 512)[3], 0) << "shadow mode " << shadow;

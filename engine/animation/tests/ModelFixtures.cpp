@@ -172,22 +172,21 @@ std::string WithoutBindMatrices(const std::string& gltf) {
 
 TTesObjRef PlainOutfit(TTessarlineGame& root) {
     TTesObjRef outfit = root.CreateObject(eOutfits, TTesObjRef(), -1, true);
-    constexpr int32_t kQuiet = 2;
-    outfit.SetInt(xn::OutfitModelScaleFactor, 100, kQuiet);
-    outfit.SetInt(xn::OutfitCameraAngle, 0, kQuiet);
-    outfit.SetInt(xn::OutfitCameraHeight, 0, kQuiet);
-    outfit.SetFloat(xn::OutfitLightPosX, 0, kQuiet);
-    outfit.SetFloat(xn::OutfitLightPosY, 0, kQuiet);
-    outfit.SetFloat(xn::OutfitLightPosZ, 1, kQuiet);
-    outfit.SetInt(xn::OutfitLightColor, 0, kQuiet);
-    outfit.SetInt(xn::OutfitAmbientLightColor, 0xFFFFFF, kQuiet);
-    outfit.SetBool(xn::OutfitModelUseToonShading, false, kQuiet);
-    outfit.SetInt(xn::OutfitModelToonNuances, 3, kQuiet);
-    outfit.SetBool(xn::OutfitModelShowOutline, false, kQuiet);
-    outfit.SetInt(xn::OutfitModelOutlineWidth, 5, kQuiet);
-    outfit.SetInt(xn::OutfitModelShadow, 0, kQuiet);
-    outfit.SetInt(xn::OutfitModelShadowVisibility, 50, kQuiet);
-    outfit.SetInt(xn::OutfitModelAmbientOcclusion, 0, kQuiet);
+    outfit.SetInt(xn::OutfitModelScaleFactor, 100, kSetQuiet);
+    outfit.SetInt(xn::OutfitCameraAngle, 0, kSetQuiet);
+    outfit.SetInt(xn::OutfitCameraHeight, 0, kSetQuiet);
+    outfit.SetFloat(xn::OutfitLightPosX, 0, kSetQuiet);
+    outfit.SetFloat(xn::OutfitLightPosY, 0, kSetQuiet);
+    outfit.SetFloat(xn::OutfitLightPosZ, 1, kSetQuiet);
+    outfit.SetInt(xn::OutfitLightColor, 0, kSetQuiet);
+    outfit.SetInt(xn::OutfitAmbientLightColor, 0xFFFFFF, kSetQuiet);
+    outfit.SetBool(xn::OutfitModelUseToonShading, false, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelToonNuances, 3, kSetQuiet);
+    outfit.SetBool(xn::OutfitModelShowOutline, false, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelOutlineWidth, 5, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelShadow, 0, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelShadowVisibility, 50, kSetQuiet);
+    outfit.SetInt(xn::OutfitModelAmbientOcclusion, 0, kSetQuiet);
     return outfit;
 }
 

@@ -117,11 +117,11 @@ TEST(TCurve, ShortCurvesAndFarPositionsStayInside) {
 TEST(TCurve, AShapeIsKeptOnceAsked) {
     TTessarlineGame root;
     TTesObjRef object = root.CreateObject(eCurves, TTesObjRef(), -1, true);
-    object.SetInt(xn::CurveType, 0, 2);
-    object.SetPoints(xn::CurvePoints, TPointList{{0, 0}, {10, 0}, {20, 0}, {30, 0}}, 2);
+    object.SetInt(xn::CurveType, 0, kSetQuiet);
+    object.SetPoints(xn::CurvePoints, TPointList{{0, 0}, {10, 0}, {20, 0}, {30, 0}}, kSetQuiet);
     const TCurve& first = GetCurve(object);
     EXPECT_EQ(first.PositionAt(0), wxPoint(10, 0));
-    object.SetPoints(xn::CurvePoints, TPointList{{0, 0}, {50, 50}, {60, 60}, {70, 70}}, 2);
+    object.SetPoints(xn::CurvePoints, TPointList{{0, 0}, {50, 50}, {60, 60}, {70, 70}}, kSetQuiet);
     const TCurve& again = GetCurve(object);
     EXPECT_EQ(&again, &first);
     EXPECT_EQ(again.PositionAt(0), wxPoint(10, 0));

@@ -138,7 +138,7 @@ void TTessarlineClipboard::AddAnimationFrames(const TTesObjRef& animation,
             chosen.push_back(sprites[i]);
             ++cursor;
         }
-    copy.SetSprites(xn::AnimationSprites, chosen, TTessarlineObject::kSetAlways);
+    copy.SetSprites(xn::AnimationSprites, chosen, kSetAlways);
     TObjectVector children;
     animation.GetOwnedObjects(children);
     std::unordered_set<int64_t> visited;
@@ -150,8 +150,7 @@ void TTessarlineClipboard::AddAnimationFrames(const TTesObjRef& animation,
             continue;
         }
         CopyTree(child, visited)
-            .SetInt(xn::AnimationFrameIndex, static_cast<int32_t>(listed - frames.begin()),
-                    TTessarlineObject::kSetAlways);
+            .SetInt(xn::AnimationFrameIndex, static_cast<int32_t>(listed - frames.begin()), kSetAlways);
     }
 }
 
@@ -266,7 +265,7 @@ bool TTessarlineClipboard::PasteAnimationFramesInto(TTessarline& target, const T
     animation.GetSprites(xn::AnimationSprites, sprites);
     size_t at = static_cast<size_t>(std::clamp<int32_t>(position, 0, static_cast<int32_t>(sprites.size())));
     sprites.insert(sprites.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(), inserted.end());
-    TTesObjRef(animation).SetSprites(xn::AnimationSprites, sprites, TTessarlineObject::kSetAlways);
+    TTesObjRef(animation).SetSprites(xn::AnimationSprites, sprites, kSetAlways);
     TObjectVector children;
     copied.GetOwnedObjects(children);
     PasteRecord record;
@@ -275,8 +274,7 @@ bool TTessarlineClipboard::PasteAnimationFramesInto(TTessarline& target, const T
         TTesObjRef duplicate =
             DuplicateObjectTree(target, child, animation, child->GetParentField(), out, true, record);
         duplicate.SetInt(xn::AnimationFrameIndex,
-                         duplicate.GetInt(xn::AnimationFrameIndex) + static_cast<int32_t>(at),
-                         TTessarlineObject::kSetAlways);
+                         duplicate.GetInt(xn::AnimationFrameIndex) + static_cast<int32_t>(at), kSetAlways);
     }
     FinishPaste(target, record);
     return true;

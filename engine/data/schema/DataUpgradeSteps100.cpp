@@ -18,7 +18,7 @@ constexpr int32_t kFallbackSpaceWidth = 10;
 void SetEach(TTessarline* root, int32_t table, std::initializer_list<int32_t> fields, int32_t value) {
     ForEach(root, table, [&](TTesObjRef& object) {
         for (int32_t field : fields)
-            object.SetInt(field, value, kUpgradeSet);
+            object.SetInt(field, value, kSetQuiet);
     });
 }
 
@@ -46,8 +46,8 @@ void CursorAnimationsFromHotspot(TTessarline* root) {
         for (int32_t field : {xn::CursorActiveAnimation, xn::CursorInactiveAnimation}) {
             TTesObjRef animation = cursor.GetLink(field);
             if (animation.IsEmpty()) continue;
-            animation.SetPoint(xn::AnimationCenter, cursor.GetPoint(xn::CursorHotspot), kUpgradeSet);
-            animation.SetInt(xn::AnimationNumberOfLoops, 0, kUpgradeSet);
+            animation.SetPoint(xn::AnimationCenter, cursor.GetPoint(xn::CursorHotspot), kSetQuiet);
+            animation.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
         }
     });
 }
@@ -69,32 +69,32 @@ void Step100(TTessarline* root) {
     SetEach(root, eObjects, {xn::ObjectVisibility, xn::ObjectDestVisibility}, 100);
     SetEach(root, eScenes, {xn::SceneBrightness}, 100);
     ForEach(root, eButtons, [](TTesObjRef& button) {
-        button.SetInt(xn::ButtonCommandType, button.GetInt(xn::ButtonType), kUpgradeSet);
-        button.SetInt(xn::ButtonType, button.GetInt(xn::ButtonAction), kUpgradeSet);
+        button.SetInt(xn::ButtonCommandType, button.GetInt(xn::ButtonType), kSetQuiet);
+        button.SetInt(xn::ButtonType, button.GetInt(xn::ButtonAction), kSetQuiet);
         button.SetBool(xn::ButtonUseOnCurrentCharacter, button.GetBool(xn::ButtonUseOnOwnCharacter),
-                       kUpgradeSet);
+                       kSetQuiet);
     });
     ForEach(root, eDialogParts, [](TTesObjRef& part) {
-        part.SetBool(xn::DialogPartConditionNegate, !part.GetBool(xn::DialogPartConditionValue), kUpgradeSet);
+        part.SetBool(xn::DialogPartConditionNegate, !part.GetBool(xn::DialogPartConditionValue), kSetQuiet);
     });
     Step100PartCommands(root);
     ForEach(root, eFonts,
-            [](TTesObjRef& font) { font.SetInt(xn::FontSpaceWidth, SpaceWidth(font), kUpgradeSet); });
+            [](TTesObjRef& font) { font.SetInt(xn::FontSpaceWidth, SpaceWidth(font), kSetQuiet); });
     TTesObjRef game = root->GetGameObject();
     for (int32_t field :
          {xn::GameSceneComposedFiles, xn::GameCharacterComposedFiles, xn::GameMovieComposedFiles})
-        game.SetInt(field, 0, kUpgradeSet);
-    game.SetBool(xn::GameKeepCharacterSpritesDuringMenus, true, kUpgradeSet);
+        game.SetInt(field, 0, kSetQuiet);
+    game.SetBool(xn::GameKeepCharacterSpritesDuringMenus, true, kSetQuiet);
     ForEach(root, eInterfaces,
-            [](TTesObjRef& interface) { interface.SetBool(xn::InterfaceVisible, true, kUpgradeSet); });
-    game.SetBool(xn::GameAutoHideInterfacesInMenu, true, kUpgradeSet);
-    game.SetInt(xn::GameDisableInteractionDuringAnim, 1, kUpgradeSet);
+            [](TTesObjRef& interface) { interface.SetBool(xn::InterfaceVisible, true, kSetQuiet); });
+    game.SetBool(xn::GameAutoHideInterfacesInMenu, true, kSetQuiet);
+    game.SetInt(xn::GameDisableInteractionDuringAnim, 1, kSetQuiet);
     wxString about = game.GetStringWx(xn::GameAbout);
     about.Replace(L"<br>", L"<br/>", true);
-    game.SetStringWx(xn::GameAbout, about, kUpgradeSet);
+    game.SetStringWx(xn::GameAbout, about, kSetQuiet);
     ForEach(root, eTextLanguages, [](TTesObjRef& language) {
         wxString text = language.GetStringWx(xn::TextLanguageText);
-        if (text.HasText()) language.SetStringWx(xn::TextLanguageText, TidyTextLanguage(text), kUpgradeSet);
+        if (text.HasText()) language.SetStringWx(xn::TextLanguageText, TidyTextLanguage(text), kSetQuiet);
     });
     CursorAnimationsFromHotspot(root);
 }
@@ -108,8 +108,8 @@ void Step101(TTessarline* root) {
         }
     });
     TTesObjRef game = root->GetGameObject();
-    game.SetInt(xn::GameDisableInteractionDuringAnim, 0, kUpgradeSet);
-    if (game.GetInt(xn::GameLeftMouseHolding) == 3) game.SetInt(xn::GameLeftMouseHolding, 4, kUpgradeSet);
+    game.SetInt(xn::GameDisableInteractionDuringAnim, 0, kSetQuiet);
+    if (game.GetInt(xn::GameLeftMouseHolding) == 3) game.SetInt(xn::GameLeftMouseHolding, 4, kSetQuiet);
 }
 
 void Step102(TTessarline* root) {
@@ -131,9 +131,9 @@ void Step103(TTessarline* root) {
         for (TTesObjRef& action : Linked(object, xn::ObjectActions, false)) {
             int32_t type = action.GetInt(xn::ActionExecutionType);
             if (type == 6)
-                action.SetInt(xn::ActionExecutionType, 17, kUpgradeSet);
+                action.SetInt(xn::ActionExecutionType, 17, kSetQuiet);
             else if (type == 3)
-                action.SetInt(xn::ActionExecutionType, 20, kUpgradeSet);
+                action.SetInt(xn::ActionExecutionType, 20, kSetQuiet);
         }
     });
 }
@@ -143,7 +143,7 @@ void Step104(TTessarline* root) {
         TTesObjRef action = part.GetLink(xn::DialogPartAction);
         if (action.IsEmpty()) return;
         action.SetName(part.GetName());
-        action.SetInt(xn::ActionExecutionType, 5, kUpgradeSet);
+        action.SetInt(xn::ActionExecutionType, 5, kSetQuiet);
         MoveLink(part, xn::DialogPartAction, xn::DialogPartLinkedAction);
     });
 }
@@ -257,7 +257,7 @@ void Step107(TTessarline* root) {
     });
     ForEach(root, eCursors, [](TTesObjRef& cursor) {
         for (int32_t field : {xn::CursorActiveAnimation, xn::CursorInactiveAnimation})
-            cursor.GetLink(field).SetBool(xn::AnimationUseIndividualPause, true, kUpgradeSet);
+            cursor.GetLink(field).SetBool(xn::AnimationUseIndividualPause, true, kSetQuiet);
     });
 }
 
@@ -312,7 +312,7 @@ TTesObjRef NewStanding(TTessarline* root, const TTesObjRef& outfit, const TTesOb
                        int32_t direction) {
     TTesObjRef standing = root->CreateObject(eAnimations, outfit, xn::OutfitStandingAnimations, false);
     standing.SetName(walk.GetName());
-    standing.SetInt(xn::AnimationDirection, direction, kUpgradeSet);
+    standing.SetInt(xn::AnimationDirection, direction, kSetQuiet);
     standing.Get()->SetSortIndex(direction);
     return standing;
 }
@@ -325,9 +325,9 @@ void StandingFromWalk(TTessarline* root, TTesObjRef& outfit) {
         int32_t direction = walk.GetInt(xn::AnimationDirection);
         if (HasDirection(Linked(outfit, xn::OutfitStandingAnimations, false), direction)) continue;
         TTesObjRef standing = NewStanding(root, outfit, walk, direction);
-        standing.SetSprites(xn::AnimationSprites, TSpriteList{sprite}, kUpgradeSet);
-        standing.SetPoint(xn::AnimationCenter, walk.GetPoint(xn::AnimationCenter), kUpgradeSet);
-        standing.SetInt(xn::AnimationNumberOfLoops, 0, kUpgradeSet);
+        standing.SetSprites(xn::AnimationSprites, TSpriteList{sprite}, kSetQuiet);
+        standing.SetPoint(xn::AnimationCenter, walk.GetPoint(xn::AnimationCenter), kSetQuiet);
+        standing.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
     }
     for (const TTesObjRef& walk : walks) {
         TTesObjRef mirror = walk.GetLink(xn::AnimationMirror);
@@ -367,7 +367,7 @@ void AddMoveFrameAction(TTessarline* root, TTesObjRef& animation, int32_t lastIn
         }
     if (frame.IsEmpty()) {
         frame = root->CreateObject(eAnimationFrames, animation, xn::AnimationPropertyFrames, false);
-        frame.SetInt(xn::AnimationFrameIndex, lastIndex, kUpgradeSet);
+        frame.SetInt(xn::AnimationFrameIndex, lastIndex, kSetQuiet);
     }
     TTesObjRef action = frame.GetLink(xn::AnimationFrameAction);
     if (action.IsEmpty()) action = root->CreateObject(eActions, frame, xn::AnimationFrameAction, false);
@@ -394,7 +394,7 @@ void Step111(TTessarline* root) {
     });
     TTesObjRef game = root->GetGameObject();
     int32_t draw = game.GetInt(xn::GameDrawActionText);
-    if (draw < 0 || draw > 2) game.SetInt(xn::GameDrawActionText, 0, kUpgradeSet);
+    if (draw < 0 || draw > 2) game.SetInt(xn::GameDrawActionText, 0, kSetQuiet);
 }
 
 void Step112(TTessarline* root) {
@@ -402,7 +402,7 @@ void Step112(TTessarline* root) {
         int32_t replay = animation.GetBool(xn::AnimationRandomOrder)         ? 2
                          : animation.GetBool(xn::AnimationOppositeDirection) ? 1
                                                                              : 0;
-        animation.SetInt(xn::AnimationReplay, replay, kUpgradeSet);
+        animation.SetInt(xn::AnimationReplay, replay, kSetQuiet);
     });
 }
 
@@ -410,7 +410,7 @@ void Step113(TTessarline* root) {
     ForEach(root, eAnimations, [](TTesObjRef& animation) {
         int32_t parent = ParentTable(animation);
         if (parent != eOutfits && parent != eCursors)
-            animation.SetPoint(xn::AnimationCenter, wxPoint(0, 0), kUpgradeSet);
+            animation.SetPoint(xn::AnimationCenter, wxPoint(0, 0), kSetQuiet);
     });
 }
 

@@ -225,39 +225,39 @@ void Step135(TTessarline* root) {
 void OutfitDefaults(TTessarline* root, int32_t threshold) {
     ForEach(root, eOutfits, [threshold](TTesObjRef& outfit) {
         if (threshold == 140) {
-            outfit.SetInt(xn::OutfitCameraHeight, 0, kUpgradeSet);
-            outfit.SetInt(xn::OutfitCameraAngle, 0, kUpgradeSet);
+            outfit.SetInt(xn::OutfitCameraHeight, 0, kSetQuiet);
+            outfit.SetInt(xn::OutfitCameraAngle, 0, kSetQuiet);
             for (int32_t field : {xn::OutfitLightPosX, xn::OutfitLightPosY, xn::OutfitLightPosZ})
-                outfit.SetFloat(field, 1.0f, kUpgradeSet);
-            outfit.SetInt(xn::OutfitLightColor, 0x99998E, kUpgradeSet);
+                outfit.SetFloat(field, 1.0f, kSetQuiet);
+            outfit.SetInt(xn::OutfitLightColor, 0x99998E, kSetQuiet);
         } else if (threshold == 142) {
-            outfit.SetInt(xn::OutfitModelScaleFactor, 100, kUpgradeSet);
-            outfit.SetBool(xn::OutfitModelUseToonShading, false, kUpgradeSet);
-            outfit.SetInt(xn::OutfitModelToonNuances, 3, kUpgradeSet);
-            outfit.SetBool(xn::OutfitModelShowOutline, false, kUpgradeSet);
-            outfit.SetInt(xn::OutfitModelOutlineColor, 0, kUpgradeSet);
-            outfit.SetInt(xn::OutfitModelOutlineWidth, 20, kUpgradeSet);
+            outfit.SetInt(xn::OutfitModelScaleFactor, 100, kSetQuiet);
+            outfit.SetBool(xn::OutfitModelUseToonShading, false, kSetQuiet);
+            outfit.SetInt(xn::OutfitModelToonNuances, 3, kSetQuiet);
+            outfit.SetBool(xn::OutfitModelShowOutline, false, kSetQuiet);
+            outfit.SetInt(xn::OutfitModelOutlineColor, 0, kSetQuiet);
+            outfit.SetInt(xn::OutfitModelOutlineWidth, 20, kSetQuiet);
         } else if (threshold == 144) {
-            outfit.SetInt(xn::OutfitAmbientLightColor, 0x7F7F66, kUpgradeSet);
+            outfit.SetInt(xn::OutfitAmbientLightColor, 0x7F7F66, kSetQuiet);
         } else if (threshold == 163 || threshold == 164) {
-            outfit.SetInt(xn::OutfitRandomMinTime, 10000, kUpgradeSet);
-            outfit.SetInt(xn::OutfitRandomMaxTime, 30000, kUpgradeSet);
+            outfit.SetInt(xn::OutfitRandomMinTime, 10000, kSetQuiet);
+            outfit.SetInt(xn::OutfitRandomMaxTime, 30000, kSetQuiet);
         } else if (threshold == 168) {
-            outfit.SetBool(xn::OutfitSlideWalkAnimation, true, kUpgradeSet);
+            outfit.SetBool(xn::OutfitSlideWalkAnimation, true, kSetQuiet);
         }
     });
 }
 
 void Step160(TTessarline* root, int32_t loadedVersion) {
     ForEach(root, eOutfits, [loadedVersion](TTesObjRef& outfit) {
-        outfit.SetInt(xn::OutfitModelShadow, 2, kUpgradeSet);
-        outfit.SetInt(xn::OutfitModelAmbientOcclusion, 50, kUpgradeSet);
+        outfit.SetInt(xn::OutfitModelShadow, 2, kSetQuiet);
+        outfit.SetInt(xn::OutfitModelAmbientOcclusion, 50, kSetQuiet);
         int32_t visibility = 100;
         if (loadedVersion >= 143) {
             int32_t translucency = outfit.GetInt(xn::OutfitModelShadowTranslucency);
             visibility = translucency >= 0 && translucency <= 100 ? 100 - translucency : -1;
         }
-        outfit.SetInt(xn::OutfitModelShadowVisibility, visibility, kUpgradeSet);
+        outfit.SetInt(xn::OutfitModelShadowVisibility, visibility, kSetQuiet);
     });
 }
 
@@ -281,7 +281,7 @@ void Step165(TTessarline* root) {
     for (TTesObjRef& action : Linked(root->GetGameObject(), xn::GameActions, true)) {
         int32_t type = action.GetInt(xn::ActionExecutionType);
         int32_t converted = ConvertKeyCode(type);
-        if (converted != type) action.SetInt(xn::ActionExecutionType, converted, kUpgradeSet);
+        if (converted != type) action.SetInt(xn::ActionExecutionType, converted, kSetQuiet);
     }
 }
 
@@ -299,7 +299,7 @@ void Step167(TTessarline* root) {
             record.language = linked.IsEmpty() ? -1 : linked.GetRef().objectId;
             records.push_back(record);
         }
-        if (records.size() != before) text.SetRecordList(xn::TextTextLanguages, records, kUpgradeSet);
+        if (records.size() != before) text.SetRecordList(xn::TextTextLanguages, records, kSetQuiet);
     });
     if (TTable* languages = root->GetTable(eTextLanguages)) languages->Clear();
 }
@@ -319,9 +319,9 @@ constexpr TClickSetting kClickSettings[] = {
 
 void Step171(TTessarline* root) {
     ForEach(root, eFonts, [](TTesObjRef& font) {
-        font.SetBool(xn::FontTrueTypeFont, false, kUpgradeSet);
-        font.SetFloat(xn::FontSize, 12.0f, kUpgradeSet);
-        font.SetFloat(xn::FontBorderSize, 2.0f, kUpgradeSet);
+        font.SetBool(xn::FontTrueTypeFont, false, kSetQuiet);
+        font.SetFloat(xn::FontSize, 12.0f, kSetQuiet);
+        font.SetFloat(xn::FontBorderSize, 2.0f, kSetQuiet);
     });
     ForEachPartOf(root, 45, [](TTesObjRef& part, const TPartParams&) { SetValue(part, 0); });
     TTesObjRef game = root->GetGameObject();
@@ -350,7 +350,7 @@ bool RunSteps114To173(TTessarline* root, int32_t threshold, int32_t loadedVersio
         Step114(root);
         return true;
     case 115:
-        ForEach(root, eCharacters, [](TTesObjRef& c) { c.SetInt(xn::CharacterTint, -1, kUpgradeSet); });
+        ForEach(root, eCharacters, [](TTesObjRef& c) { c.SetInt(xn::CharacterTint, -1, kSetQuiet); });
         return true;
     case 118:
         SetGameInt(root, xn::GamePictureCacheSize, 40);
@@ -384,7 +384,7 @@ bool RunSteps114To173(TTessarline* root, int32_t threshold, int32_t loadedVersio
         Step131(root);
         return true;
     case 134:
-        game.SetBool(xn::GameVideosEncrypted, true, kUpgradeSet);
+        game.SetBool(xn::GameVideosEncrypted, true, kSetQuiet);
         return true;
     case 135:
         Step135(root);
@@ -405,17 +405,15 @@ bool RunSteps114To173(TTessarline* root, int32_t threshold, int32_t loadedVersio
         return true;
     case 149:
         ForEach(root, eCharacters, [](TTesObjRef& c) {
-            c.SetPoint(xn::CharacterActionDestPosition, wxPoint(-1, -1), kUpgradeSet);
+            c.SetPoint(xn::CharacterActionDestPosition, wxPoint(-1, -1), kSetQuiet);
         });
         return true;
     case 152:
         ForEach(root, eParticles, [](TTesObjRef& particle) {
             particle.SetInt(xn::ParticlePosX,
-                            static_cast<int32_t>(std::trunc(particle.GetFloat(xn::ParticleXPos))),
-                            kUpgradeSet);
+                            static_cast<int32_t>(std::trunc(particle.GetFloat(xn::ParticleXPos))), kSetQuiet);
             particle.SetInt(xn::ParticlePosY,
-                            static_cast<int32_t>(std::trunc(particle.GetFloat(xn::ParticleYPos))),
-                            kUpgradeSet);
+                            static_cast<int32_t>(std::trunc(particle.GetFloat(xn::ParticleYPos))), kSetQuiet);
         });
         return true;
     case 154:

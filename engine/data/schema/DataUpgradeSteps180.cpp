@@ -55,7 +55,7 @@ void Step180(TTessarline* root) {
         rules.push_back(TUtf8String::FromCStr(text.c_str()));
     }
     rules.push_back(TUtf8String::FromCStr("\\eGame;<Main.tes>"));
-    game.SetStrings(xn::GameBuildRules, rules, kUpgradeSet);
+    game.SetStrings(xn::GameBuildRules, rules, kSetQuiet);
 }
 
 void Step185(TTessarline* root) {
@@ -73,7 +73,7 @@ void Step185(TTessarline* root) {
                 int32_t pause = individual ? sprites[i].pause : walk.GetInt(xn::AnimationPause);
                 scaled.push_back(steps[i] / 1000.0f * static_cast<float>(pause));
             }
-            walk.SetFloats(xn::AnimationWalkSteps, scaled, kUpgradeSet);
+            walk.SetFloats(xn::AnimationWalkSteps, scaled, kSetQuiet);
         }
     });
 }
@@ -93,7 +93,7 @@ void Step187(TTessarline* root) {
             negations.push_back(condition.GetBool(negate));
         }
         condition.SetLinks(xn::ConditionConditions, entries, false);
-        condition.SetBools(xn::ConditionConditionsNegate, negations, kUpgradeSet);
+        condition.SetBools(xn::ConditionConditionsNegate, negations, kSetQuiet);
     });
     ForEachPartOf(root, 59, [](TTesObjRef& part, const TPartParams&) { SetAlt2(part, 3000); });
 }
@@ -106,11 +106,11 @@ int32_t ToDecibels(int32_t percent) {
 
 void Step191(TTessarline* root) {
     ForEach(root, eScenes, [](TTesObjRef& scene) {
-        scene.SetInt(xn::SceneMusicVolume, ToDecibels(scene.GetInt(xn::SceneMusicVolume)), kUpgradeSet);
+        scene.SetInt(xn::SceneMusicVolume, ToDecibels(scene.GetInt(xn::SceneMusicVolume)), kSetQuiet);
     });
     ForEach(root, eAnimationFrames, [](TTesObjRef& frame) {
         frame.SetInt(xn::AnimationFrameSoundVolume, ToDecibels(frame.GetInt(xn::AnimationFrameSoundVolume)),
-                     kUpgradeSet);
+                     kSetQuiet);
     });
     ForEach(root, eActionParts, [](TTesObjRef& part) {
         if (IsIn(part.GetInt(xn::ActionPartCommand), {24, 59, 72, 77, 166}))
@@ -126,7 +126,7 @@ void Step194(TTessarline* root) {
         std::string json;
         std::vector<TObjectId> linked;
         if (!defaults->WriteSettings(bus, type == 1 || type == 6, json, linked)) return;
-        bus.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(json.c_str()), kUpgradeSet);
+        bus.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(json.c_str()), kSetQuiet);
         TObjectVector objects;
         for (const TObjectId& id : linked)
             if (TTessarlineObject* object = root->FindObject(id)) objects.push_back(TTesObjRef(object));
@@ -139,8 +139,8 @@ void Step198(TTessarline* root) {
         TTesObjRef particles = object.GetLink(xn::ObjectParticleSystem);
         if (particles.IsEmpty()) return;
         TTesObjRef component = root->CreateObject(eComponents, object, xn::ObjectComponents, false);
-        component.SetInt(xn::ComponentType, kParticleComponent, kUpgradeSet);
-        component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr("{'pt':0}"), kUpgradeSet);
+        component.SetInt(xn::ComponentType, kParticleComponent, kSetQuiet);
+        component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr("{'pt':0}"), kSetQuiet);
         component.SetLinks(xn::ComponentLinks, TObjectVector{particles}, false);
     });
 }
@@ -151,7 +151,7 @@ void Step199(TTessarline* root) {
         std::string converted;
         if (PrefixStringMember(component.GetString(xn::ComponentData).c_str(), "m", kTesPathPrefix,
                                converted))
-            component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(converted.c_str()), kUpgradeSet);
+            component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(converted.c_str()), kSetQuiet);
     });
 }
 
@@ -164,7 +164,7 @@ bool RunSteps180To209(TTessarline* root, int32_t threshold) {
         Step180(root);
         return true;
     case 183:
-        game.SetBool(xn::GameSmoothScrolling, true, kUpgradeSet);
+        game.SetBool(xn::GameSmoothScrolling, true, kSetQuiet);
         return true;
     case 185:
         Step185(root);
@@ -174,7 +174,7 @@ bool RunSteps180To209(TTessarline* root, int32_t threshold) {
         return true;
     case 190:
         ForEach(root, eOutfits,
-                [](TTesObjRef& outfit) { outfit.SetInt(xn::OutfitModelTurnSpeed, 100, kUpgradeSet); });
+                [](TTesObjRef& outfit) { outfit.SetInt(xn::OutfitModelTurnSpeed, 100, kSetQuiet); });
         return true;
     case 191:
         Step191(root);
@@ -198,15 +198,15 @@ bool RunSteps180To209(TTessarline* root, int32_t threshold) {
         return true;
     case 206:
         ForEach(root, eFonts, [](TTesObjRef& font) {
-            font.SetInt(xn::FontShadowColor, static_cast<int32_t>(0xFF000000u), kUpgradeSet);
+            font.SetInt(xn::FontShadowColor, static_cast<int32_t>(0xFF000000u), kSetQuiet);
         });
         return true;
     case 207:
-        game.SetBool(xn::GameCommentWithStandardCommand, true, kUpgradeSet);
+        game.SetBool(xn::GameCommentWithStandardCommand, true, kSetQuiet);
         SetGameInt(root, xn::GameDialogTextAlignment, 0);
         return true;
     case 209:
-        game.SetPoint(xn::GameActionTextOffset, wxPoint(0, 0), kUpgradeSet);
+        game.SetPoint(xn::GameActionTextOffset, wxPoint(0, 0), kSetQuiet);
         return true;
     default:
         return false;
@@ -224,11 +224,11 @@ void PlaceOnFirstWayPoint(TTesObjRef& object) {
     if (scene.IsEmpty() || scene.GetRef().tableIndex != eScenes) return;
     TObjectVector points = Linked(scene.GetLink(xn::SceneCurrentWaySystem), xn::WaySystemPoints, false);
     if (!points.empty())
-        object.SetPoint(xn::ObjectPosition, points.front().GetPoint(xn::PointPosition), kUpgradeSet);
+        object.SetPoint(xn::ObjectPosition, points.front().GetPoint(xn::PointPosition), kSetQuiet);
 }
 
 void ClampNegative(TTesObjRef& object, int32_t field) {
-    if (object.GetInt(field) < 0) object.SetInt(field, 0, kUpgradeSet);
+    if (object.GetInt(field) < 0) object.SetInt(field, 0, kSetQuiet);
 }
 
 void CopyMirror(TTesObjRef& animation, const TTesObjRef& mirror) {
@@ -237,7 +237,7 @@ void CopyMirror(TTesObjRef& animation, const TTesObjRef& mirror) {
             animation.GetRef().objectId);
     int32_t direction = animation.GetInt(xn::AnimationDirection);
     animation.CopyFieldsFrom(mirror, false, nullptr);
-    animation.SetInt(xn::AnimationDirection, direction, kUpgradeSet);
+    animation.SetInt(xn::AnimationDirection, direction, kSetQuiet);
     if (!animation.GetBool(xn::AnimationMirrorCopied)) TSAnimation(animation).UpdateSprites(true);
     animation.SetLink(xn::AnimationMirror, mirror, false);
     if (animation.GetListCount(xn::AnimationPropertyFrames) == 0)
@@ -263,8 +263,8 @@ void RunEveryLoadRepairs(TTessarline* root, bool /*editorMode*/) {
     TTesObjRef game = root->GetGameObject();
     wxPoint window = game.GetPoint(xn::GameWindowResolution);
     bool sized = window.x > 0 && window.y > 0;
-    game.SetInt(xn::GameHorizontalScrollDistance, sized ? window.x / 6 : 100, kUpgradeSet);
-    game.SetInt(xn::GameVerticalScrollDistance, sized ? window.y / 16 : 30, kUpgradeSet);
+    game.SetInt(xn::GameHorizontalScrollDistance, sized ? window.x / 6 : 100, kSetQuiet);
+    game.SetInt(xn::GameVerticalScrollDistance, sized ? window.y / 16 : 30, kSetQuiet);
 }
 
 bool RunPlayerRepairs(TTessarline* root) {
@@ -276,7 +276,7 @@ bool RunPlayerRepairs(TTessarline* root) {
         TTesObjRef mirror = animation.GetLink(xn::AnimationMirror);
         if (!mirror.IsEmpty() && mirror.GetRef().tableIndex == eAnimations) CopyMirror(animation, mirror);
         if (animation.GetInt(xn::AnimationPause) < kMinimumPause)
-            animation.SetInt(xn::AnimationPause, kMinimumPause, kUpgradeSet);
+            animation.SetInt(xn::AnimationPause, kMinimumPause, kSetQuiet);
     });
     ForEachPartOf(root, 30, [](TTesObjRef& part, const TPartParams& p) {
         if (p.alt == 0 && p.value < kMinimumPause) SetValue(part, kMinimumPause);
@@ -303,6 +303,6 @@ void RunAudioBusRepair(TTessarline* root) {
         if (present) continue;
         TTesObjRef bus = root->CreateObject(eAudioBusses, game, xn::GameAudioMixLinks, false);
         bus.SetName(TUtf8String::FromCStr(name));
-        bus.SetInt(xn::AudioBusType, 1, kUpgradeSet);
+        bus.SetInt(xn::AudioBusType, 1, kSetQuiet);
     }
 }

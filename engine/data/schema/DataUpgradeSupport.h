@@ -12,7 +12,6 @@
 namespace dataupgrade {
 
 // The steps write without telling listeners: nothing shows loading data.
-constexpr int32_t kUpgradeSet = TTessarlineObject::kSetQuiet;
 
 // Every object of a table in stored order.
 template <typename F> void ForEach(TTessarline* root, int32_t table, F f) {
@@ -52,21 +51,21 @@ template <typename F> void ForEachPartOf(TTessarline* root, int32_t command, F c
 }
 
 inline void SetCommand(TTesObjRef& part, int32_t command) {
-    part.SetInt(xn::ActionPartCommand, command, kUpgradeSet);
+    part.SetInt(xn::ActionPartCommand, command, kSetQuiet);
 }
 inline void SetValue(TTesObjRef& part, int32_t value) {
-    part.SetInt(xn::ActionPartInt, value, kUpgradeSet);
+    part.SetInt(xn::ActionPartInt, value, kSetQuiet);
 }
 inline void SetAlt(TTesObjRef& part, int32_t value) {
-    part.SetInt(xn::ActionPartAltInt, value, kUpgradeSet);
+    part.SetInt(xn::ActionPartAltInt, value, kSetQuiet);
 }
 inline void SetAlt2(TTesObjRef& part, int32_t value) {
-    part.SetInt(xn::ActionPartAltInt2, value, kUpgradeSet);
+    part.SetInt(xn::ActionPartAltInt2, value, kSetQuiet);
 }
 
 // One integer setting of the game object.
 inline void SetGameInt(TTessarline* root, int32_t field, int32_t value) {
-    root->GetGameObject().SetInt(field, value, kUpgradeSet);
+    root->GetGameObject().SetInt(field, value, kSetQuiet);
 }
 
 // Removes an object with the links to it and the objects it owns.

@@ -24,44 +24,44 @@ wxString NewGameId() {
 }
 
 void SetInputDefaults(TTesObjRef& game) {
-    game.SetInt(xn::GameFadeDelay, 600, kQuiet);
-    game.SetInt(xn::GameFadeEffect, 3, kQuiet);
-    game.SetPoint(xn::GameWindowResolution, wxPoint(640, 480), kQuiet);
-    game.SetInt(xn::GameScrollSpeed, 300, kQuiet);
-    game.SetInt(xn::GameHoldTime, 600, kQuiet);
-    game.SetInt(xn::GameMinificationFilter, 0, kQuiet);
-    game.SetInt(xn::GameMagnificationFilter, 0, kQuiet);
-    game.SetInt(xn::GameLeftClickBehaviour, 1, kQuiet);
-    game.SetInt(xn::GameLeftHoldBehaviour, 0, kQuiet);
-    game.SetInt(xn::GameMiddleClickBehaviour, 0, kQuiet);
-    game.SetInt(xn::GameRightClickBehaviour, 0, kQuiet);
+    game.SetInt(xn::GameFadeDelay, 600, kSetQuiet);
+    game.SetInt(xn::GameFadeEffect, 3, kSetQuiet);
+    game.SetPoint(xn::GameWindowResolution, wxPoint(640, 480), kSetQuiet);
+    game.SetInt(xn::GameScrollSpeed, 300, kSetQuiet);
+    game.SetInt(xn::GameHoldTime, 600, kSetQuiet);
+    game.SetInt(xn::GameMinificationFilter, 0, kSetQuiet);
+    game.SetInt(xn::GameMagnificationFilter, 0, kSetQuiet);
+    game.SetInt(xn::GameLeftClickBehaviour, 1, kSetQuiet);
+    game.SetInt(xn::GameLeftHoldBehaviour, 0, kSetQuiet);
+    game.SetInt(xn::GameMiddleClickBehaviour, 0, kSetQuiet);
+    game.SetInt(xn::GameRightClickBehaviour, 0, kSetQuiet);
 }
 
 void SetTextAndFileDefaults(TTesObjRef& game) {
-    game.SetInt(xn::GameCommandBehaviour, 2, kQuiet);
-    game.SetBool(xn::GameAlwaysAllowSkipText, false, kQuiet);
-    game.SetInt(xn::GameDrawActionText, 1, kQuiet);
-    game.SetInt(xn::GameSceneComposedFiles, 0, kQuiet);
-    game.SetInt(xn::GameCharacterComposedFiles, 0, kQuiet);
-    game.SetInt(xn::GameInterfaceComposedFiles, 0, kQuiet);
-    game.SetInt(xn::GameGameComposedFiles, 0, kQuiet);
-    game.SetInt(xn::GameMovieComposedFiles, 2, kQuiet);
-    game.SetInt(xn::GameSpeakerTextAlignment, 0, kQuiet);
-    game.SetInt(xn::GameTextAlignment, 2, kQuiet);
-    game.SetBool(xn::GameKeepCharacterSpritesDuringMenus, true, kQuiet);
-    game.SetInt(xn::GameDisableInteractionDuringAnim, 0, kQuiet);
-    game.SetBool(xn::GameAutoHideInterfacesInMenu, true, kQuiet);
+    game.SetInt(xn::GameCommandBehaviour, 2, kSetQuiet);
+    game.SetBool(xn::GameAlwaysAllowSkipText, false, kSetQuiet);
+    game.SetInt(xn::GameDrawActionText, 1, kSetQuiet);
+    game.SetInt(xn::GameSceneComposedFiles, 0, kSetQuiet);
+    game.SetInt(xn::GameCharacterComposedFiles, 0, kSetQuiet);
+    game.SetInt(xn::GameInterfaceComposedFiles, 0, kSetQuiet);
+    game.SetInt(xn::GameGameComposedFiles, 0, kSetQuiet);
+    game.SetInt(xn::GameMovieComposedFiles, 2, kSetQuiet);
+    game.SetInt(xn::GameSpeakerTextAlignment, 0, kSetQuiet);
+    game.SetInt(xn::GameTextAlignment, 2, kSetQuiet);
+    game.SetBool(xn::GameKeepCharacterSpritesDuringMenus, true, kSetQuiet);
+    game.SetInt(xn::GameDisableInteractionDuringAnim, 0, kSetQuiet);
+    game.SetBool(xn::GameAutoHideInterfacesInMenu, true, kSetQuiet);
 }
 
 void SetPictureDefaults(TTesObjRef& game) {
-    game.SetInt(xn::GamePictureCacheSize, 40, kQuiet);
-    game.SetInt(xn::GameCursorHorizontalScrollDistance, 5, kQuiet);
-    game.SetInt(xn::GameCursorVerticalScrollDistance, 5, kQuiet);
-    game.SetInt(xn::GamePreloadPicThreads, 3, kQuiet);
-    game.SetInt(xn::GamePreloadedPicBufferSize, 16384, kQuiet);
-    game.SetInt(xn::GamePicBufferSize, 120000, kQuiet);
-    game.SetInt(xn::SpeakerSoundPanFactor, 8, kQuiet);
-    game.SetBool(xn::GameExecuteCalledActionImmediately, true, kQuiet);
+    game.SetInt(xn::GamePictureCacheSize, 40, kSetQuiet);
+    game.SetInt(xn::GameCursorHorizontalScrollDistance, 5, kSetQuiet);
+    game.SetInt(xn::GameCursorVerticalScrollDistance, 5, kSetQuiet);
+    game.SetInt(xn::GamePreloadPicThreads, 3, kSetQuiet);
+    game.SetInt(xn::GamePreloadedPicBufferSize, 16384, kSetQuiet);
+    game.SetInt(xn::GamePicBufferSize, 120000, kSetQuiet);
+    game.SetInt(xn::SpeakerSoundPanFactor, 8, kSetQuiet);
+    game.SetBool(xn::GameExecuteCalledActionImmediately, true, kSetQuiet);
 }
 
 } // namespace
@@ -72,7 +72,7 @@ TObjectVector CreateDefaultInterfaceClasses(const TTesObjRef& game) {
     TObjectVector classes;
     for (const char* name : kNames) {
         TTesObjRef interfaceClass = CreateOwned(game, eInterfaceClasses, xn::GameInterfaceClasses);
-        interfaceClass.SetStringWx(xn::InterfaceClassName, wxString::FromCStr(name), kQuiet);
+        interfaceClass.SetStringWx(xn::InterfaceClassName, wxString::FromCStr(name), kSetQuiet);
         classes.push_back(interfaceClass);
     }
     return classes;
@@ -87,24 +87,24 @@ void GameObjectDefaults(TTessarlineObject* object) {
     SetTextAndFileDefaults(game);
     CreateDefaultInterfaceClasses(game);
     SetPictureDefaults(game);
-    game.SetStringWx(xn::GameId, NewGameId(), kQuiet);
-    game.SetInt(xn::GameMinimumTurnAngle, 30, kQuiet);
-    game.SetInt(xn::GameMinimumWalkTurnAngle, 60, kQuiet);
-    game.SetInt(xn::GameLimitFramerate, 0, kQuiet);
+    game.SetStringWx(xn::GameId, NewGameId(), kSetQuiet);
+    game.SetInt(xn::GameMinimumTurnAngle, 30, kSetQuiet);
+    game.SetInt(xn::GameMinimumWalkTurnAngle, 60, kSetQuiet);
+    game.SetInt(xn::GameLimitFramerate, 0, kSetQuiet);
 }
 
 void GameObjectCompleted(TTessarlineObject* object) {
     TTesObjRef game(object);
-    game.SetInt(xn::GameTextOutput, 0, kQuiet);
-    game.SetInt(xn::GameObjectTextOutput, 0, kQuiet);
-    game.SetBool(xn::GameHideCursor, false, kQuiet);
-    game.SetBool(xn::GameHideInterfaces, false, kQuiet);
-    game.SetBool(xn::GameQuake, false, kQuiet);
-    game.SetInt(xn::GameTextSpeed, 100, kQuiet);
-    game.SetPoint(xn::GameVideoSubtitlePosition, wxPoint(-1, -1), kQuiet);
-    game.SetInt(xn::GameShaderExclude, 0, kQuiet);
-    game.SetInt(xn::GameOverlayVisibility, 0, kQuiet);
-    game.SetInt(xn::GameOverlayColor, 0, kQuiet);
-    game.SetPoint(xn::GameFadeInCenter, wxPoint(-1, -1), kQuiet);
-    game.SetPoint(xn::GameFadeCenter, wxPoint(-1, -1), kQuiet);
+    game.SetInt(xn::GameTextOutput, 0, kSetQuiet);
+    game.SetInt(xn::GameObjectTextOutput, 0, kSetQuiet);
+    game.SetBool(xn::GameHideCursor, false, kSetQuiet);
+    game.SetBool(xn::GameHideInterfaces, false, kSetQuiet);
+    game.SetBool(xn::GameQuake, false, kSetQuiet);
+    game.SetInt(xn::GameTextSpeed, 100, kSetQuiet);
+    game.SetPoint(xn::GameVideoSubtitlePosition, wxPoint(-1, -1), kSetQuiet);
+    game.SetInt(xn::GameShaderExclude, 0, kSetQuiet);
+    game.SetInt(xn::GameOverlayVisibility, 0, kSetQuiet);
+    game.SetInt(xn::GameOverlayColor, 0, kSetQuiet);
+    game.SetPoint(xn::GameFadeInCenter, wxPoint(-1, -1), kSetQuiet);
+    game.SetPoint(xn::GameFadeCenter, wxPoint(-1, -1), kSetQuiet);
 }

@@ -11,7 +11,6 @@ namespace schemahandlers {
 
 // Handlers store values without telling listeners: a new object has none yet,
 // and a loaded one is not shown before it is complete.
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
 
 // A new object of the table, owned by parent through field, with its table's
 // defaults but not its completed handler.

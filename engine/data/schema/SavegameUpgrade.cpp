@@ -19,8 +19,8 @@ void UpgradeSavegameData(TTessarline* root, int32_t version) {
     using namespace dataupgrade;
     if (!root) return;
     TTesObjRef game = root->GetGameObject();
-    if (version < 50) game.SetBool(xn::GameScrollCenterCharacter, true, kUpgradeSet);
-    if (version < 59) game.SetInt(xn::GameTextOutput, 0, kUpgradeSet);
+    if (version < 50) game.SetBool(xn::GameScrollCenterCharacter, true, kSetQuiet);
+    if (version < 59) game.SetInt(xn::GameTextOutput, 0, kSetQuiet);
     if (version < 125)
         ForEach(root, eActiveTexts, [](TTesObjRef& text) {
             if (HasFieldAtLoadedVersion(text, xn::TextSpeaker))
@@ -28,8 +28,8 @@ void UpgradeSavegameData(TTessarline* root, int32_t version) {
         });
     if (version < 133)
         ForEach(root, eActiveAnimations, [](TTesObjRef& animation) {
-            animation.SetBool(xn::AnimationStartedByUser, true, kUpgradeSet);
+            animation.SetBool(xn::AnimationStartedByUser, true, kSetQuiet);
         });
     if (version < 155)
-        ForEach(root, eActiveTexts, [](TTesObjRef& text) { text.SetInt(xn::TextAlignment, 0, kUpgradeSet); });
+        ForEach(root, eActiveTexts, [](TTesObjRef& text) { text.SetInt(xn::TextAlignment, 0, kSetQuiet); });
 }

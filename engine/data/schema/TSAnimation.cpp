@@ -32,5 +32,5 @@ void TSAnimation::UpdateSprites(bool mirrored) {
     GetSprites(xn::AnimationSprites, sprites);
     for (TSprite& sprite : sprites)
         sprite.SetFlag2(mirrored);
-    SetSprites(xn::AnimationSprites, sprites, TTessarlineObject::kSetChanged);
+    SetSprites(xn::AnimationSprites, sprites, kSetChanged);
 }

@@ -63,7 +63,7 @@ void TSCharacter::ScrollToLastItem(int32_t itemCount) {
         if (step != 0 && position + slots < itemCount) {
             while (position + slots < itemCount)
                 position += step;
-            interface.SetInt(xn::InterfaceItemsScrollPosition, position, TTessarlineObject::kSetChanged);
+            interface.SetInt(xn::InterfaceItemsScrollPosition, position, kSetChanged);
         }
         return;
     }

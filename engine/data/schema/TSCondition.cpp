@@ -192,6 +192,6 @@ bool TSCondition::EvaluateEntries(TObjectVector& guard) const {
 bool TSCondition::SetValue(bool value) {
     if (IsEmpty() || !GetBool(xn::ConditionIsVariable)) return false;
     if (GetBool(xn::ConditionValue) == value) return false;
-    SetBool(xn::ConditionValue, value, TTessarlineObject::kSetChanged);
+    SetBool(xn::ConditionValue, value, kSetChanged);
     return true;
 }

@@ -9,5 +9,5 @@ void TSValue::SetRandom(int32_t low, int32_t high) {
     // Computed wide so that extreme bounds do not overflow.
     int64_t count = static_cast<int64_t>(high) - low + 1;
     if (count != 0) r *= static_cast<double>(count);
-    SetInt(xn::ValueInt, static_cast<int32_t>(r + low), TTessarlineObject::kSetChanged);
+    SetInt(xn::ValueInt, static_cast<int32_t>(r + low), kSetChanged);
 }

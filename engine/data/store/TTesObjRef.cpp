@@ -42,6 +42,11 @@ const TObjectId& TTesObjRef::GetRef() const {
     return m_object ? m_object->GetRef() : empty;
 }
 
+wxString TTesObjRef::IdText() const {
+    const TObjectId id = IsAnyObject() ? TObjectId(-2, -2) : GetRef();
+    return wxString::Format(L"(%d,%d)", id.tableIndex, id.objectId);
+}
+
 TTesObjRef TTesObjRef::GetParent() const {
     return TTesObjRef(m_object ? m_object->GetParent() : nullptr);
 }
@@ -155,49 +160,49 @@ int32_t TTesObjRef::GetRecordListRef(int32_t fieldId, const TRecordList*& out) c
     return m_object ? m_object->GetRecordListRef(fieldId, out) : 0;
 }
 
-bool TTesObjRef::SetStringUtf8(int32_t fieldId, const TUtf8String& value, int32_t mode) {
+bool TTesObjRef::SetStringUtf8(int32_t fieldId, const TUtf8String& value, TSetMode mode) {
     return m_object && m_object->SetStringUtf8(fieldId, value, mode);
 }
-bool TTesObjRef::SetStringUtf8Ref(int32_t fieldId, const TUtf8String& value, int32_t mode) {
+bool TTesObjRef::SetStringUtf8Ref(int32_t fieldId, const TUtf8String& value, TSetMode mode) {
     return m_object && m_object->SetStringUtf8Ref(fieldId, value, mode);
 }
-bool TTesObjRef::SetStringWx(int32_t fieldId, const wxString& value, int32_t mode) {
+bool TTesObjRef::SetStringWx(int32_t fieldId, const wxString& value, TSetMode mode) {
     return m_object && m_object->SetStringWx(fieldId, value, mode);
 }
-bool TTesObjRef::SetPoint(int32_t fieldId, const wxPoint& value, int32_t mode) {
+bool TTesObjRef::SetPoint(int32_t fieldId, const wxPoint& value, TSetMode mode) {
     return m_object && m_object->SetPoint(fieldId, value, mode);
 }
-bool TTesObjRef::SetRect(int32_t fieldId, const TRect& value, int32_t mode) {
+bool TTesObjRef::SetRect(int32_t fieldId, const TRect& value, TSetMode mode) {
     return m_object && m_object->SetRect(fieldId, value, mode);
 }
-bool TTesObjRef::SetSprite(int32_t fieldId, const TSprite& value, int32_t mode) {
+bool TTesObjRef::SetSprite(int32_t fieldId, const TSprite& value, TSetMode mode) {
     return m_object && m_object->SetSprite(fieldId, value, mode);
 }
-bool TTesObjRef::SetRects(int32_t fieldId, const TRectList& value, int32_t mode) {
+bool TTesObjRef::SetRects(int32_t fieldId, const TRectList& value, TSetMode mode) {
     return m_object && m_object->SetRects(fieldId, value, mode);
 }
-bool TTesObjRef::SetSprites(int32_t fieldId, const TSpriteList& value, int32_t mode) {
+bool TTesObjRef::SetSprites(int32_t fieldId, const TSpriteList& value, TSetMode mode) {
     return m_object && m_object->SetSprites(fieldId, value, mode);
 }
-bool TTesObjRef::SetPoints(int32_t fieldId, const TPointList& value, int32_t mode) {
+bool TTesObjRef::SetPoints(int32_t fieldId, const TPointList& value, TSetMode mode) {
     return m_object && m_object->SetPoints(fieldId, value, mode);
 }
-bool TTesObjRef::SetStrings(int32_t fieldId, const TStringList& value, int32_t mode) {
+bool TTesObjRef::SetStrings(int32_t fieldId, const TStringList& value, TSetMode mode) {
     return m_object && m_object->SetStrings(fieldId, value, mode);
 }
-bool TTesObjRef::SetPaths(int32_t fieldId, const TStringList& value, int32_t mode) {
+bool TTesObjRef::SetPaths(int32_t fieldId, const TStringList& value, TSetMode mode) {
     return m_object && m_object->SetPaths(fieldId, value, mode);
 }
-bool TTesObjRef::SetInts(int32_t fieldId, const TIntList& value, int32_t mode) {
+bool TTesObjRef::SetInts(int32_t fieldId, const TIntList& value, TSetMode mode) {
     return m_object && m_object->SetInts(fieldId, value, mode);
 }
-bool TTesObjRef::SetFloats(int32_t fieldId, const TFloatList& value, int32_t mode) {
+bool TTesObjRef::SetFloats(int32_t fieldId, const TFloatList& value, TSetMode mode) {
     return m_object && m_object->SetFloats(fieldId, value, mode);
 }
-bool TTesObjRef::SetRecordList(int32_t fieldId, const TRecordList& value, int32_t mode) {
+bool TTesObjRef::SetRecordList(int32_t fieldId, const TRecordList& value, TSetMode mode) {
     return m_object && m_object->SetRecordList(fieldId, value, mode);
 }
-bool TTesObjRef::SetBools(int32_t fieldId, const TBoolList& value, int32_t mode) {
+bool TTesObjRef::SetBools(int32_t fieldId, const TBoolList& value, TSetMode mode) {
     return m_object && m_object->SetBools(fieldId, value, mode);
 }
 

@@ -83,6 +83,10 @@ public:
     bool SetName(const TUtf8String& name);
     const TUtf8String& GetName() const;
     wxString GetNamePath(int32_t depth) const;
+    // The text "(%d,%d)" of the table index and the object id, by which
+    // commands and scripts name the object: (-2,-2) for the any-object,
+    // whose own pair names no object, and (-1,-1) for none.
+    wxString IdText() const;
     void SetMarked(bool on);
     int32_t GetStamp() const { return m_object ? m_object->GetStamp() : -1; }
     void SetStamp(int32_t stamp);
@@ -117,30 +121,30 @@ public:
     }
 
     // Field setters: false on a null handle.
-    bool SetBool(int32_t fieldId, bool value, int32_t mode) {
+    bool SetBool(int32_t fieldId, bool value, TSetMode mode) {
         return m_object && m_object->SetBool(fieldId, value, mode);
     }
-    bool SetInt(int32_t fieldId, int32_t value, int32_t mode) {
+    bool SetInt(int32_t fieldId, int32_t value, TSetMode mode) {
         return m_object && m_object->SetInt(fieldId, value, mode);
     }
-    bool SetFloat(int32_t fieldId, float value, int32_t mode) {
+    bool SetFloat(int32_t fieldId, float value, TSetMode mode) {
         return m_object && m_object->SetFloat(fieldId, value, mode);
     }
-    bool SetStringUtf8(int32_t fieldId, const TUtf8String& value, int32_t mode);
-    bool SetStringUtf8Ref(int32_t fieldId, const TUtf8String& value, int32_t mode);
-    bool SetStringWx(int32_t fieldId, const wxString& value, int32_t mode);
-    bool SetPoint(int32_t fieldId, const wxPoint& value, int32_t mode);
-    bool SetRect(int32_t fieldId, const TRect& value, int32_t mode);
-    bool SetSprite(int32_t fieldId, const TSprite& value, int32_t mode);
-    bool SetRects(int32_t fieldId, const TRectList& value, int32_t mode);
-    bool SetSprites(int32_t fieldId, const TSpriteList& value, int32_t mode);
-    bool SetPoints(int32_t fieldId, const TPointList& value, int32_t mode);
-    bool SetStrings(int32_t fieldId, const TStringList& value, int32_t mode);
-    bool SetPaths(int32_t fieldId, const TStringList& value, int32_t mode);
-    bool SetInts(int32_t fieldId, const TIntList& value, int32_t mode);
-    bool SetFloats(int32_t fieldId, const TFloatList& value, int32_t mode);
-    bool SetRecordList(int32_t fieldId, const TRecordList& value, int32_t mode);
-    bool SetBools(int32_t fieldId, const TBoolList& value, int32_t mode);
+    bool SetStringUtf8(int32_t fieldId, const TUtf8String& value, TSetMode mode);
+    bool SetStringUtf8Ref(int32_t fieldId, const TUtf8String& value, TSetMode mode);
+    bool SetStringWx(int32_t fieldId, const wxString& value, TSetMode mode);
+    bool SetPoint(int32_t fieldId, const wxPoint& value, TSetMode mode);
+    bool SetRect(int32_t fieldId, const TRect& value, TSetMode mode);
+    bool SetSprite(int32_t fieldId, const TSprite& value, TSetMode mode);
+    bool SetRects(int32_t fieldId, const TRectList& value, TSetMode mode);
+    bool SetSprites(int32_t fieldId, const TSpriteList& value, TSetMode mode);
+    bool SetPoints(int32_t fieldId, const TPointList& value, TSetMode mode);
+    bool SetStrings(int32_t fieldId, const TStringList& value, TSetMode mode);
+    bool SetPaths(int32_t fieldId, const TStringList& value, TSetMode mode);
+    bool SetInts(int32_t fieldId, const TIntList& value, TSetMode mode);
+    bool SetFloats(int32_t fieldId, const TFloatList& value, TSetMode mode);
+    bool SetRecordList(int32_t fieldId, const TRecordList& value, TSetMode mode);
+    bool SetBools(int32_t fieldId, const TBoolList& value, TSetMode mode);
     bool SetLinks(int32_t fieldId, const std::vector<TTessarlineObject*>& objects, bool notify);
     bool SetLinks(int32_t fieldId, const TObjectVector& objects, bool notify);
 

@@ -411,7 +411,8 @@ void TTessarlineObject::WriteFieldPair(int32_t fieldId, int32_t type, const void
     }
 }
 
-bool TTessarlineObject::SetValueOf(int32_t fieldId, uint32_t acceptedTypes, const void* value, int32_t mode) {
+bool TTessarlineObject::SetValueOf(int32_t fieldId, uint32_t acceptedTypes, const void* value,
+                                   TSetMode mode) {
     if (IsEmpty()) return false;
     const TFieldDef* def = m_typeGroup->FindField(fieldId, m_id.objectId);
     if (def->type < 0 || !(acceptedTypes & Bit(def->type))) return false;
@@ -436,7 +437,7 @@ template int32_t TTessarlineObject::GetScalarSlow<int32_t>(int32_t, int32_t, int
 template float TTessarlineObject::GetScalarSlow<float>(int32_t, int32_t, float);
 
 // The scalar setters skip the per-type dispatch: they run on every frame.
-template <class T> bool TTessarlineObject::SetScalar(int32_t fieldId, int32_t type, T value, int32_t mode) {
+template <class T> bool TTessarlineObject::SetScalar(int32_t fieldId, int32_t type, T value, TSetMode mode) {
     if (IsEmpty()) return false;
     const TFieldDirectoryEntry* e = m_typeGroup->FindEntry(fieldId);
     if (!e || e->type != type) {
@@ -455,70 +456,70 @@ template <class T> bool TTessarlineObject::SetScalar(int32_t fieldId, int32_t ty
     return true;
 }
 
-template bool TTessarlineObject::SetScalar<bool>(int32_t, int32_t, bool, int32_t);
-template bool TTessarlineObject::SetScalar<int32_t>(int32_t, int32_t, int32_t, int32_t);
-template bool TTessarlineObject::SetScalar<float>(int32_t, int32_t, float, int32_t);
+template bool TTessarlineObject::SetScalar<bool>(int32_t, int32_t, bool, TSetMode);
+template bool TTessarlineObject::SetScalar<int32_t>(int32_t, int32_t, int32_t, TSetMode);
+template bool TTessarlineObject::SetScalar<float>(int32_t, int32_t, float, TSetMode);
 
-bool TTessarlineObject::SetStringUtf8(int32_t fieldId, const TUtf8String& value, int32_t mode) {
+bool TTessarlineObject::SetStringUtf8(int32_t fieldId, const TUtf8String& value, TSetMode mode) {
     TUtf8String copy(value); // the value may be the field itself
     return SetValueOf(fieldId, Bit(kTypeString) | Bit(kTypePath), &copy, mode);
 }
 
-bool TTessarlineObject::SetStringUtf8Ref(int32_t fieldId, const TUtf8String& value, int32_t mode) {
+bool TTessarlineObject::SetStringUtf8Ref(int32_t fieldId, const TUtf8String& value, TSetMode mode) {
     return SetValueOf(fieldId, Bit(kTypeString) | Bit(kTypePath), &value, mode);
 }
 
-bool TTessarlineObject::SetStringWx(int32_t fieldId, const wxString& value, int32_t mode) {
+bool TTessarlineObject::SetStringWx(int32_t fieldId, const wxString& value, TSetMode mode) {
     TUtf8String text(value);
     return SetValueOf(fieldId, Bit(kTypeString) | Bit(kTypePath), &text, mode);
 }
 
-bool TTessarlineObject::SetPoint(int32_t fieldId, const wxPoint& value, int32_t mode) {
+bool TTessarlineObject::SetPoint(int32_t fieldId, const wxPoint& value, TSetMode mode) {
     // Handlers set points on every object a project load completes.
     return SetInline(fieldId, kTypePoint, value, mode) || SetValueOf(fieldId, Bit(kTypePoint), &value, mode);
 }
 
-bool TTessarlineObject::SetRect(int32_t fieldId, const TRect& value, int32_t mode) {
+bool TTessarlineObject::SetRect(int32_t fieldId, const TRect& value, TSetMode mode) {
     return SetValueOf(fieldId, Bit(kTypeRect), &value, mode);
 }
 
-bool TTessarlineObject::SetSprite(int32_t fieldId, const TSprite& value, int32_t mode) {
+bool TTessarlineObject::SetSprite(int32_t fieldId, const TSprite& value, TSetMode mode) {
     return SetValueOf(fieldId, Bit(kTypeSprite), &value, mode);
 }
 
-bool TTessarlineObject::SetRects(int32_t fieldId, const TRectList& value, int32_t mode) {
+bool TTessarlineObject::SetRects(int32_t fieldId, const TRectList& value, TSetMode mode) {
     return SetValueOf(fieldId, Bit(kTypeRectList), &value, mode);
 }
 
-bool TTessarlineObject::SetSprites(int32_t fieldId, const TSpriteList& value, int32_t mode) {
+bool TTessarlineObject::SetSprites(int32_t fieldId, const TSpriteList& value, TSetMode mode) {
     return SetValueOf(fieldId, Bit(kTypeSpriteList), &value, mode);
 }
 
-bool TTessarlineObject::SetPoints(int32_t fieldId, const TPointList& value, int32_t mode) {
+bool TTessarlineObject::SetPoints(int32_t fieldId, const TPointList& value, TSetMode mode) {
     return SetValueOf(fieldId, Bit(kTypePointList), &value, mode);
 }
 
-bool TTessarlineObject::SetStrings(int32_t fieldId, const TStringList& value, int32_t mode) {
+bool TTessarlineObject::SetStrings(int32_t fieldId, const TStringList& value, TSetMode mode) {
     return SetValueOf(fieldId, Bit(kTypeStringList), &value, mode);
 }
 
-bool TTessarlineObject::SetInts(int32_t fieldId, const TIntList& value, int32_t mode) {
+bool TTessarlineObject::SetInts(int32_t fieldId, const TIntList& value, TSetMode mode) {
     return SetValueOf(fieldId, Bit(kTypeIntList), &value, mode);
 }
 
-bool TTessarlineObject::SetPaths(int32_t fieldId, const TStringList& value, int32_t mode) {
+bool TTessarlineObject::SetPaths(int32_t fieldId, const TStringList& value, TSetMode mode) {
     return SetValueOf(fieldId, Bit(kTypePathList), &value, mode);
 }
 
-bool TTessarlineObject::SetFloats(int32_t fieldId, const TFloatList& value, int32_t mode) {
+bool TTessarlineObject::SetFloats(int32_t fieldId, const TFloatList& value, TSetMode mode) {
     return SetValueOf(fieldId, Bit(kTypeFloatList), &value, mode);
 }
 
-bool TTessarlineObject::SetRecordList(int32_t fieldId, const TRecordList& value, int32_t mode) {
+bool TTessarlineObject::SetRecordList(int32_t fieldId, const TRecordList& value, TSetMode mode) {
     return SetValueOf(fieldId, Bit(kTypeRecordList), &value, mode);
 }
 
-bool TTessarlineObject::SetBools(int32_t fieldId, const TBoolList& value, int32_t mode) {
+bool TTessarlineObject::SetBools(int32_t fieldId, const TBoolList& value, TSetMode mode) {
     return SetValueOf(fieldId, Bit(kTypeBoolList), &value, mode);
 }
 

@@ -15,6 +15,7 @@
 #include "data/store/FieldValue.h"
 #include "data/store/TObjectId.h"
 #include "data/store/TObjectPool.h"
+#include "data/store/TSetMode.h"
 #include "data/store/TTypeGroup.h"
 
 class TEventHandlerInterface;
@@ -28,8 +29,6 @@ class wxString;
 
 class TTessarlineObject {
 public:
-    // Set modes: store and notify always; only a change; a change silently.
-    enum : int32_t { kSetAlways = 0, kSetChanged = 1, kSetQuiet = 2 };
     // The table index of the type group of removed objects.
     static constexpr int32_t kDetachedTable = -3;
     // Flag bits; kListened: the object has listeners.
@@ -167,30 +166,30 @@ public:
 
     // Setters: false on an empty object or a field missing or of another type;
     // every accepted call marks the data root modified.
-    bool SetBool(int32_t fieldId, bool value, int32_t mode) {
+    bool SetBool(int32_t fieldId, bool value, TSetMode mode) {
         return SetInline(fieldId, kTypeBool, value, mode) || SetScalar(fieldId, kTypeBool, value, mode);
     }
-    bool SetInt(int32_t fieldId, int32_t value, int32_t mode) {
+    bool SetInt(int32_t fieldId, int32_t value, TSetMode mode) {
         return SetInline(fieldId, kTypeInt, value, mode) || SetScalar(fieldId, kTypeInt, value, mode);
     }
-    bool SetFloat(int32_t fieldId, float value, int32_t mode) {
+    bool SetFloat(int32_t fieldId, float value, TSetMode mode) {
         return SetInline(fieldId, kTypeFloat, value, mode) || SetScalar(fieldId, kTypeFloat, value, mode);
     }
-    bool SetStringUtf8(int32_t fieldId, const TUtf8String& value, int32_t mode);
-    bool SetStringUtf8Ref(int32_t fieldId, const TUtf8String& value, int32_t mode);
-    bool SetStringWx(int32_t fieldId, const wxString& value, int32_t mode);
-    bool SetPoint(int32_t fieldId, const wxPoint& value, int32_t mode);
-    bool SetRect(int32_t fieldId, const TRect& value, int32_t mode);
-    bool SetSprite(int32_t fieldId, const TSprite& value, int32_t mode);
-    bool SetRects(int32_t fieldId, const TRectList& value, int32_t mode);
-    bool SetSprites(int32_t fieldId, const TSpriteList& value, int32_t mode);
-    bool SetPoints(int32_t fieldId, const TPointList& value, int32_t mode);
-    bool SetStrings(int32_t fieldId, const TStringList& value, int32_t mode);
-    bool SetInts(int32_t fieldId, const TIntList& value, int32_t mode);
-    bool SetPaths(int32_t fieldId, const TStringList& value, int32_t mode);
-    bool SetFloats(int32_t fieldId, const TFloatList& value, int32_t mode);
-    bool SetRecordList(int32_t fieldId, const TRecordList& value, int32_t mode);
-    bool SetBools(int32_t fieldId, const TBoolList& value, int32_t mode);
+    bool SetStringUtf8(int32_t fieldId, const TUtf8String& value, TSetMode mode);
+    bool SetStringUtf8Ref(int32_t fieldId, const TUtf8String& value, TSetMode mode);
+    bool SetStringWx(int32_t fieldId, const wxString& value, TSetMode mode);
+    bool SetPoint(int32_t fieldId, const wxPoint& value, TSetMode mode);
+    bool SetRect(int32_t fieldId, const TRect& value, TSetMode mode);
+    bool SetSprite(int32_t fieldId, const TSprite& value, TSetMode mode);
+    bool SetRects(int32_t fieldId, const TRectList& value, TSetMode mode);
+    bool SetSprites(int32_t fieldId, const TSpriteList& value, TSetMode mode);
+    bool SetPoints(int32_t fieldId, const TPointList& value, TSetMode mode);
+    bool SetStrings(int32_t fieldId, const TStringList& value, TSetMode mode);
+    bool SetInts(int32_t fieldId, const TIntList& value, TSetMode mode);
+    bool SetPaths(int32_t fieldId, const TStringList& value, TSetMode mode);
+    bool SetFloats(int32_t fieldId, const TFloatList& value, TSetMode mode);
+    bool SetRecordList(int32_t fieldId, const TRecordList& value, TSetMode mode);
+    bool SetBools(int32_t fieldId, const TBoolList& value, TSetMode mode);
     // Replaces a link-list field; a null element becomes an empty entry.
     bool SetLinks(int32_t fieldId, const std::vector<TTessarlineObject*>& objects, bool notify);
 
@@ -321,11 +320,11 @@ private:
     }
     // Out of line, so that the inline read stays a single load.
     template <class T> T GetScalarSlow(int32_t fieldId, int32_t type, T empty);
-    template <class T> bool SetScalar(int32_t fieldId, int32_t type, T value, int32_t mode);
+    template <class T> bool SetScalar(int32_t fieldId, int32_t type, T value, TSetMode mode);
     // The common case of the scalar setters, done in place: a live object, an
     // inline field of the type, no paired field (the test folds away for a
     // constant field id). False leaves the work (and every message) to SetScalar.
-    template <class T> bool SetInline(int32_t fieldId, int32_t type, T value, int32_t mode) {
+    template <class T> bool SetInline(int32_t fieldId, int32_t type, T value, TSetMode mode) {
         if (fieldId == kValueIntFieldId || fieldId == kValueFloatFieldId) return false;
         int32_t offset = InlineOffset(fieldId, type);
         if (offset < 0) return false;
@@ -352,7 +351,7 @@ private:
         m_stampHigh = static_cast<uint8_t>(stamp >> 16);
     }
     void MarkModified();
-    bool SetValueOf(int32_t fieldId, uint32_t acceptedTypes, const void* value, int32_t mode);
+    bool SetValueOf(int32_t fieldId, uint32_t acceptedTypes, const void* value, TSetMode mode);
     void WriteFieldPair(int32_t fieldId, int32_t type, const void* value);
     void ReleaseFieldValues();
     void DropReferencesToThis(bool notify);

@@ -88,7 +88,7 @@ protected:
     }
     TTesObjRef Value(const char* name, int32_t number) {
         TTesObjRef value = testdata::Make(host.root, eValues, name);
-        value.SetInt(xn::ValueInt, number, 0);
+        value.SetInt(xn::ValueInt, number, kSetAlways);
         return value;
     }
 };
@@ -106,7 +106,7 @@ TEST_F(ConsoleListDrawingTest, ValueRowIsLaidOutAgainWhenItsNumberChanges) {
     TTesObjRef gold = Value("Gold", 7);
     List({gold});
     ASSERT_EQ(TextDraws().size(), 1u);
-    gold.SetInt(xn::ValueInt, 1234, 0);
+    gold.SetInt(xn::ValueInt, 1234, kSetAlways);
     const std::vector<RecordedDraw> texts = TextDraws();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].count, 6 * 8) << "\"Gold\" and \"1234\"";

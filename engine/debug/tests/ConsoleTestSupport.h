@@ -121,7 +121,7 @@ public:
 
     FixtureHost() {
         using testdata::Make;
-        root.GetGameObject().SetPoint(xn::GameWindowResolution, wxPoint(1280, 720), 0);
+        root.GetGameObject().SetPoint(xn::GameWindowResolution, wxPoint(1280, 720), kSetAlways);
         hero = Make(root, eCharacters, "Hero");
         oldMan = Make(root, eCharacters, "Old Man");
         hall = Make(root, eScenes, "Hall");
@@ -130,9 +130,9 @@ public:
         bench = Make(root, eObjects, "Bench");
         key = Make(root, eObjects, "Key");
         coin = Make(root, eObjects, "Coin");
-        key.SetBool(xn::ObjectIsItem, true, 0);
-        coin.SetBool(xn::ObjectIsItem, true, 0);
-        door.SetPoint(xn::ObjectPosition, wxPoint(100, 200), 0);
+        key.SetBool(xn::ObjectIsItem, true, kSetAlways);
+        coin.SetBool(xn::ObjectIsItem, true, kSetAlways);
+        door.SetPoint(xn::ObjectPosition, wxPoint(100, 200), kSetAlways);
         testdata::Link(hall, xn::SceneObjects, {bench, door});
         condition = Make(root, eConditions, "Door Open");
         score = Make(root, eValues, "Score");

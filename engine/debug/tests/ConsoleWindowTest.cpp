@@ -390,13 +390,13 @@ TEST_F(ConsoleViewTest, ActionsMarkThePartBeingExecutedEachFrame) {
     TTesObjRef second = testdata::Make(host.root, eActionParts, "second", host.action, xn::ActionActionParts);
     TTesObjRef running = testdata::Make(host.root, eActiveActions, "Open Door");
     running.SetLink(xn::ActionSavedObject, host.action, false);
-    running.SetInt(xn::ActionActionPartIndex, 0, 0);
+    running.SetInt(xn::ActionActionPartIndex, 0, kSetAlways);
     Build(BuildActionsView);
     ListBox* parts = FindList(view, 1);
     auto* model = static_cast<TesObjProvider*>(parts->GetDataProvider());
     ASSERT_EQ(model->items.size(), 2u);
     EXPECT_EQ(model->markedIndex, 0);
-    running.SetInt(xn::ActionActionPartIndex, 1, 0);
+    running.SetInt(xn::ActionActionPartIndex, 1, kSetAlways);
     refresh();
     EXPECT_EQ(model->markedIndex, 1);
     (void)first;

@@ -74,7 +74,7 @@ protected:
         action.SetName(TUtf8String::FromCStr("Action"));
         TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
         part.SetName(TUtf8String::FromCStr(name));
-        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(code.c_str()), 2);
+        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(code.c_str()), kSetQuiet);
         return part;
     }
     static std::string Ref(const TTesObjRef& object) { return FormatIdPairUtf8(object.GetRef()); }

@@ -321,7 +321,7 @@ TEST_F(LuaDebugTest, SourcesAreSentWithLineBreaksMarkedAndUnknownOnesNotAtAll) {
     // An Orlin script's block container answers with its source.
     TTesObjRef container =
         root.CreateObject(eBlockContainers, root.GetGameObject(), xn::GameBlockContainers, true);
-    container.SetStringUtf8(xn::BlockContainerSource, TUtf8String::FromCStr("class A {\n}"), 2);
+    container.SetStringUtf8(xn::BlockContainerSource, TUtf8String::FromCStr("class A {\n}"), kSetQuiet);
     editor.SendFrame("LSRC", Ref(container));
     editor.SendFrame("LCON");
     ASSERT_TRUE(Run(part));

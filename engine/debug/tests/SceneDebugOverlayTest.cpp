@@ -75,7 +75,7 @@ protected:
     }
     TTesObjRef WayPoint(const char* name, wxPoint at) {
         TTesObjRef point = testdata::Make(root, ePoints, name);
-        point.SetPoint(xn::PointPosition, at, 0);
+        point.SetPoint(xn::PointPosition, at, kSetAlways);
         return point;
     }
 };

@@ -76,7 +76,7 @@ TEST_F(ConsoleTest, LayoutMarginsFollowTheGameResolution) {
     };
     for (const auto& [resolution, margin] : cases) {
         TTextConsole fresh;
-        host.root.GetGameObject().SetPoint(xn::GameWindowResolution, resolution, 0);
+        host.root.GetGameObject().SetPoint(xn::GameWindowResolution, resolution, kSetAlways);
         fresh.UpdateLayout();
         EXPECT_EQ(fresh.leftMargin, margin) << resolution.x;
         EXPECT_EQ(fresh.topMargin, margin) << resolution.x;

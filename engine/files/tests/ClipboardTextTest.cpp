@@ -130,9 +130,9 @@ TTesObjRef MakeAnimation(TTessarline& root, const TTesObjRef& owner, const char*
         sprites[i].name = TUtf8String::FromCStr(name.c_str());
         TTesObjRef frame =
             Make(root, eAnimationFrames, ("frame " + name).c_str(), animation, xn::AnimationPropertyFrames);
-        frame.SetInt(xn::AnimationFrameIndex, i, 0);
+        frame.SetInt(xn::AnimationFrameIndex, i, kSetAlways);
     }
-    animation.SetSprites(xn::AnimationSprites, sprites, 0);
+    animation.SetSprites(xn::AnimationSprites, sprites, kSetAlways);
     return animation;
 }
 

@@ -98,8 +98,8 @@ TEST(KbinProject, WorkedExampleIsWrittenByteForByteAndReadBack) {
     ASSERT_FALSE(score.IsEmpty());
     TTessarlineObject* o = score.Get();
     o->InitHeader(3, 1, 12, TUtf8String::FromCStr("Score"));
-    o->SetInt(328, 7, 0);
-    o->SetStringUtf8(632, TUtf8String::FromCStr("abc"), 0);
+    o->SetInt(328, 7, kSetAlways);
+    o->SetStringUtf8(632, TUtf8String::FromCStr("abc"), kSetAlways);
     root.GetTable(20)->RaiseNextId(3);
     root.GetTable(20)->SetLoadMarker(5);
     root.GetGameObjectPtr()->SetStamp(9);

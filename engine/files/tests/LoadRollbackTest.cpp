@@ -153,8 +153,8 @@ TEST(RootImage, TakingItDoesNotPrepareTheRootForSavingAsASaveWould) {
         TTesObjRef outfit = root.CreateObject(eOutfits, TTesObjRef(), -1, false);
         TTesObjRef first = root.CreateObject(eAnimations, outfit, xn::OutfitWalkAnimations, false);
         TTesObjRef second = root.CreateObject(eAnimations, outfit, xn::OutfitWalkAnimations, false);
-        first.SetInt(xn::AnimationDirection, 3, 0);
-        second.SetInt(xn::AnimationDirection, 1, 0);
+        first.SetInt(xn::AnimationDirection, 3, kSetAlways);
+        second.SetInt(xn::AnimationDirection, 1, kSetAlways);
         const int32_t firstOrder = first.GetSortIndex(), secondOrder = second.GetSortIndex();
         ASSERT_LT(firstOrder, secondOrder);
         root.SetModified(false);

@@ -10,7 +10,7 @@
 inline void FillSaveChildProject(TTessarlineGame& root, int perTable) {
     // A new game draws its id at random; every process must write one text.
     constexpr int32_t kGameIdField = 370;
-    root.GetGameObject().SetStringWx(kGameIdField, wxString(L"1234"), 2);
+    root.GetGameObject().SetStringWx(kGameIdField, wxString(L"1234"), kSetQuiet);
     for (TTable* table : root.GetTablesInOrder())
         if (table->GetSchema()->IsInStorageClass(false))
             for (int i = 0; i < perTable; ++i) {

@@ -67,7 +67,7 @@ protected:
         TTesObjRef enter = Make(main, eActions, "enter", hall, xn::SceneActions);
         Make(main, eActionParts, "p1", enter, xn::ActionActionParts);
         lamp.SetLink(xn::ObjectCondition, Make(main, eConditions, "shut", door, xn::ObjectConditions), false);
-        door.SetInt(xn::ObjectDirection, 1, 0);
+        door.SetInt(xn::ObjectDirection, 1, kSetAlways);
         // The export: the main project marks itself, the team file is a copy
         // loaded from its saved file and marked as a team file.
         ASSERT_TRUE(main.MarkTeamMain());
@@ -84,7 +84,7 @@ protected:
         return LoadProject(&root, Path(name), wxString(), 0, 2, nullptr, nullptr, nullptr);
     }
     static void Change(TTesObjRef object, int32_t direction) {
-        object.SetInt(xn::ObjectDirection, direction, 0);
+        object.SetInt(xn::ObjectDirection, direction, kSetAlways);
         object.Touch();
     }
 
@@ -150,7 +150,7 @@ TEST_P(TeamFiles, MergedProjectMatchesTheExpectedOneAfterSavingAndLoading) {
     // The same result made by hand from the main project's own file.
     TTessarlineGame expected;
     ASSERT_TRUE(Load(expected, "main"));
-    Named(expected, eObjects, "door").SetInt(xn::ObjectDirection, 10, 0);
+    Named(expected, eObjects, "door").SetInt(xn::ObjectDirection, 10, kSetAlways);
     Named(expected, eObjects, "lamp").SetName(TUtf8String::FromCStr("oil lamp"));
     expected.DeleteObject(Named(expected, eObjects, "statue").Get(), false, true);
     TTesObjRef leave = Make(expected, eActions, "leave", Named(expected, eScenes, "hall"), xn::SceneActions);

@@ -42,7 +42,7 @@ void PlayAnimation(const TTesObjRef& animation, bool reverse) {
         if (started != nullptr && entity >= 0) SendAnimationStarted(uint32_t(entity), started);
     }
     if (started != nullptr)
-        TTesObjRef(started->GetActiveObject()).SetBool(xn::AnimationStartedByUser, true, TTessarlineObject::kSetQuiet);
+        TTesObjRef(started->GetActiveObject()).SetBool(xn::AnimationStartedByUser, true, kSetQuiet);
 }
 
 bool IsPlayingActionAnimation(const TTesObjRef& character) {

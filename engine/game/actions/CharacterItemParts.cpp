@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t kItemWrite = TTessarlineObject::kSetChanged;
-
 // A skipped cutscene leaves the switch to its end: the character becomes
 // current there, on its scene.
 void ChangeCharacter(TPartContext& c) {
@@ -85,7 +83,7 @@ void GiveAllItemsToCharacter(TPartContext& c) {
 // 1 hides; any other value shows.
 void HideCharacter(TPartContext& c) {
     CharacterOrCurrent(c, xn::ActionPartLink)
-        .SetBool(xn::CharacterActive, c.Int(xn::ActionPartInt) != 1, kItemWrite);
+        .SetBool(xn::CharacterActive, c.Int(xn::ActionPartInt) != 1, kSetChanged);
 }
 
 void SetPickupItem(TPartContext& c) {

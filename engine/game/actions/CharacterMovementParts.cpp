@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int32_t kMoveWrite = TTessarlineObject::kSetChanged;
-
 // Where a scene object stands: its position moved by its offset.
 wxPoint ObjectPoint(const TTesObjRef& object) {
     const wxPoint& position = object.GetPoint(xn::ObjectPosition);
@@ -32,7 +30,8 @@ void WalkPart(TPartContext& c, bool waits, const wxPoint& target) {
     THCharacter* character = LinkedCharacter(c, xn::ActionPartLink);
     if (!(waits && c.Started())) {
         if (character != nullptr)
-            character->SetPoint(c.skip ? xn::CharacterPosition : xn::CharacterDestination, target, kMoveWrite);
+            character->SetPoint(c.skip ? xn::CharacterPosition : xn::CharacterDestination, target,
+                                kSetChanged);
         if (!waits) return;
         c.SetStarted(true);
     }
@@ -88,7 +87,7 @@ void AlignCharacter(TPartContext& c) {
                 const wxPoint from = character->GetPoint(xn::CharacterPosition), to = ObjectPoint(object);
                 direction = VectorToDirection(float(to.x - from.x), float(to.y - from.y));
             }
-            character->SetInt(xn::CharacterDirection, direction, kMoveWrite);
+            character->SetInt(xn::CharacterDirection, direction, kSetChanged);
         }
     }
     if (!c.skip && character->GetState() == kStateTurning) {
@@ -102,7 +101,7 @@ void AlignCharacter(TPartContext& c) {
 void SetCharacterspeed(TPartContext& c) {
     CharacterOrCurrent(c, xn::ActionPartLink)
         .GetLink(xn::CharacterCurrentOutfit)
-        .SetInt(xn::OutfitCharacterSpeed, c.Int(xn::ActionPartInt), kMoveWrite);
+        .SetInt(xn::OutfitCharacterSpeed, c.Int(xn::ActionPartInt), kSetChanged);
 }
 
 // Mode 1: the current character follows the linked one; any other mode the
@@ -114,7 +113,7 @@ void FollowCharacter(TPartContext& c) {
     const bool currentFollows = c.Int(xn::ActionPartInt) == 1;
     TTesObjRef follower = currentFollows ? current : linked;
     const TTesObjRef followed = currentFollows ? linked : current;
-    follower.SetInt(xn::CharacterFollowReachDistance, c.Int(xn::ActionPartAltInt), kMoveWrite);
+    follower.SetInt(xn::CharacterFollowReachDistance, c.Int(xn::ActionPartAltInt), kSetChanged);
     follower.SetLink(xn::CharacterFollowAction, c.Link(xn::ActionPartAltLink), true);
     follower.SetLink(xn::CharacterFollowCharacter, followed, true);
 }
@@ -130,7 +129,7 @@ void StopCharacter(TPartContext& c) {
 
 void ChangeWalkingsound(TPartContext& c) {
     CharacterOrCurrent(c, xn::ActionPartLink)
-        .SetStringWx(xn::CharacterWalkingSound, c.Part().GetPathWx(xn::ActionPartPath), kMoveWrite);
+        .SetStringWx(xn::CharacterWalkingSound, c.Part().GetPathWx(xn::ActionPartPath), kSetChanged);
 }
 
 // The character of Link (the current one when empty) onto the scene of
@@ -163,7 +162,8 @@ void ChangeWaysystem(TPartContext& c) {
 }
 
 void SetCharacteranimIndex(TPartContext& c) {
-    CharacterOrCurrent(c, xn::ActionPartLink).SetInt(xn::CharacterAnimIndex, c.Int(xn::ActionPartInt), kMoveWrite);
+    CharacterOrCurrent(c, xn::ActionPartLink)
+        .SetInt(xn::CharacterAnimIndex, c.Int(xn::ActionPartInt), kSetChanged);
 }
 
 // An object in AltLink gives the place and direction; otherwise the numbers.
@@ -171,13 +171,13 @@ void ChangeCharacterInteractionPosition(TPartContext& c) {
     TTesObjRef character = CharacterOrCurrent(c, xn::ActionPartLink);
     const TTesObjRef object = c.Link(xn::ActionPartAltLink);
     if (!object.IsEmpty()) {
-        character.SetPoint(xn::CharacterActionDestPosition, object.GetPoint(xn::ObjectPosition), kMoveWrite);
-        character.SetInt(xn::CharacterActionDestDirection, object.GetInt(xn::ObjectDirection), kMoveWrite);
+        character.SetPoint(xn::CharacterActionDestPosition, object.GetPoint(xn::ObjectPosition), kSetChanged);
+        character.SetInt(xn::CharacterActionDestDirection, object.GetInt(xn::ObjectDirection), kSetChanged);
         return;
     }
     character.SetPoint(xn::CharacterActionDestPosition,
-                       wxPoint(c.Int(xn::ActionPartInt), c.Int(xn::ActionPartAltInt)), kMoveWrite);
-    character.SetInt(xn::CharacterActionDestDirection, c.Int(xn::ActionPartAltInt2), kMoveWrite);
+                       wxPoint(c.Int(xn::ActionPartInt), c.Int(xn::ActionPartAltInt)), kSetChanged);
+    character.SetInt(xn::CharacterActionDestDirection, c.Int(xn::ActionPartAltInt2), kSetChanged);
 }
 
 // Characters load with the scene they stand on, so there is nothing to do;

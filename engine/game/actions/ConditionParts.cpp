@@ -82,7 +82,7 @@ void WaitonValueChanged(TPartContext& c) {
     const int32_t a = ValueNumber(c.LinkedObject(xn::ActionPartLink));
     TTesObjRef& active = c.Active();
     if (!c.Started() && mode == 0) {
-        active.SetInt(xn::ActionSavedValue, a, 1);
+        active.SetInt(xn::ActionSavedValue, a, kSetChanged);
         c.SetStarted(true);
     }
     if (c.skip) {
@@ -105,7 +105,7 @@ void WaitonConditionChanged(TPartContext& c) {
     const TSCondition condition(c.Link(xn::ActionPartLink));
     TTesObjRef& active = c.Active();
     if (!c.Started() && mode == 0) {
-        active.SetInt(xn::ActionSavedValue, condition.Evaluate() ? 1 : 0, 1);
+        active.SetInt(xn::ActionSavedValue, condition.Evaluate() ? 1 : 0, kSetChanged);
         c.SetStarted(true);
     }
     if (c.skip) {

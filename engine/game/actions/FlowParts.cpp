@@ -89,7 +89,7 @@ void SetValue(TPartContext& c) {
     default:
         return;
     }
-    value->SetInt(xn::ValueInt, static_cast<int32_t>(result), 1);
+    value->SetInt(xn::ValueInt, static_cast<int32_t>(result), kSetChanged);
 }
 
 void Goto(TPartContext& c) {
@@ -99,10 +99,10 @@ void Goto(TPartContext& c) {
     c.noAdvance = true;
     if (target >= 0 && target < static_cast<int64_t>(c.parts.size())) {
         c.action.MoveTo(c.position, static_cast<int32_t>(target));
-        c.action.SetInt(xn::ActionContinueWaitForEndIfElse, 0, 1);
+        c.action.SetInt(xn::ActionContinueWaitForEndIfElse, 0, kSetChanged);
         return;
     }
-    c.action.SetInt(xn::ActionActionPartIndex, -1, 1);
+    c.action.SetInt(xn::ActionActionPartIndex, -1, kSetChanged);
     c.position = static_cast<int32_t>(c.parts.size());
     c.wait = true;
 }
@@ -181,11 +181,11 @@ void MakePause(TPartContext& c) {
     TGAction& action = c.action;
     if (c.skip) {
         // A pause under way ends with the skip; the next pause starts afresh.
-        action.SetBool(xn::ActionTimerStarted, false, 1);
+        action.SetBool(xn::ActionTimerStarted, false, kSetChanged);
         return;
     }
     if (!action.GetBool(xn::ActionTimerStarted)) {
-        action.SetBool(xn::ActionTimerStarted, true, 1);
+        action.SetBool(xn::ActionTimerStarted, true, kSetChanged);
         action.PauseElapsedMs = 0;
         c.wait = true;
         return;
@@ -199,7 +199,7 @@ void MakePause(TPartContext& c) {
                                        : unit == 2 ? kMillisecondsPerMinute
                                                    : 1);
     if (action.PauseElapsedMs > duration) {
-        action.SetBool(xn::ActionTimerStarted, false, 1);
+        action.SetBool(xn::ActionTimerStarted, false, kSetChanged);
         return;
     }
     c.wait = true;

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int32_t kChanged = TTessarlineObject::kSetChanged;
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
-
 TTesObjRef CurrentCharacter(const TPartContext& c) {
     return c.game.GetLink(xn::GameCurrentCharacter);
 }
@@ -60,14 +57,13 @@ void ScrollScene(TPartContext& c) {
         TEntityRegistry::Get().Find<RSceneScroll>(state->GetActiveScene()->GetEntity());
     if (view == nullptr) return;
     const wxPoint at = object.GetPoint(xn::ObjectPosition);
-    TTesObjRef(c.game).SetPoint(xn::GameScrollToPoint, wxPoint(at.x - view->viewWidth / 2, at.y - view->viewHeight / 2),
-                                TTessarlineObject::kSetAlways);
+    TTesObjRef(c.game).SetPoint(xn::GameScrollToPoint,
+                                wxPoint(at.x - view->viewWidth / 2, at.y - view->viewHeight / 2), kSetAlways);
 }
 
 void ScrollSceneXy(TPartContext& c) {
     TTesObjRef(c.game).SetPoint(xn::GameScrollToPoint,
-                                wxPoint(c.Int(xn::ActionPartInt), c.Int(xn::ActionPartAltInt)),
-                                TTessarlineObject::kSetAlways);
+                                wxPoint(c.Int(xn::ActionPartInt), c.Int(xn::ActionPartAltInt)), kSetAlways);
 }
 
 // Mode 0 shows, 1 hides, 2 turns over.
@@ -82,9 +78,9 @@ void ShowHideInterface(TPartContext& c) {
         if (interface.IsEmpty() || !HasClass(interface, interfaceClass)) continue;
         matched = true;
         if (mode == 0 || mode == 1)
-            interface.SetBool(xn::InterfaceVisible, mode == 0, kChanged);
+            interface.SetBool(xn::InterfaceVisible, mode == 0, kSetChanged);
         else if (mode == 2)
-            interface.SetBool(xn::InterfaceVisible, !interface.GetBool(xn::InterfaceVisible), kChanged);
+            interface.SetBool(xn::InterfaceVisible, !interface.GetBool(xn::InterfaceVisible), kSetChanged);
     }
     if (matched || GetLogLevel() < 3) return;
     Log(3,
@@ -111,7 +107,7 @@ void ChangeInterface(TPartContext& c) {
         kept.push_back(interface);
     }
     if (!added.IsEmpty()) {
-        if (position >= 0) TTesObjRef(added).SetInt(xn::InterfaceItemsScrollPosition, position, kChanged);
+        if (position >= 0) TTesObjRef(added).SetInt(xn::InterfaceItemsScrollPosition, position, kSetChanged);
         kept.push_back(added);
     }
     character.SetLinks(xn::CharacterInterfaces, kept, true);
@@ -148,8 +144,8 @@ void SetActiveSprite(TPartContext& c) {
 
 void SetFadeEffect(TPartContext& c) {
     TTesObjRef game = c.game;
-    game.SetInt(xn::GameFadeEffect, c.Int(xn::ActionPartInt), kChanged);
-    game.SetInt(xn::GameFadeDelay, c.Int(xn::ActionPartAltInt), kChanged);
+    game.SetInt(xn::GameFadeEffect, c.Int(xn::ActionPartInt), kSetChanged);
+    game.SetInt(xn::GameFadeDelay, c.Int(xn::ActionPartAltInt), kSetChanged);
 }
 
 // The value linked in AltLink gives the target, else Int.
@@ -160,15 +156,15 @@ int32_t FadeTarget(const TPartContext& c) {
 
 void FadeObject(TPartContext& c) {
     TTesObjRef object = c.Link(xn::ActionPartLink);
-    object.SetInt(xn::ObjectTimeToDestVisibility, c.Int(xn::ActionPartAltInt), kQuiet);
-    object.SetInt(xn::ObjectDestVisibility, FadeTarget(c), kChanged);
+    object.SetInt(xn::ObjectTimeToDestVisibility, c.Int(xn::ActionPartAltInt), kSetQuiet);
+    object.SetInt(xn::ObjectDestVisibility, FadeTarget(c), kSetChanged);
 }
 
 void FadeCharacter(TPartContext& c) {
     TTesObjRef character = c.Link(xn::ActionPartLink);
     if (character.IsEmpty()) character = CurrentCharacter(c);
-    character.SetInt(xn::CharacterTimeToDestVisibility, c.Int(xn::ActionPartAltInt), kQuiet);
-    character.SetInt(xn::CharacterDestVisibility, FadeTarget(c), kChanged);
+    character.SetInt(xn::CharacterTimeToDestVisibility, c.Int(xn::ActionPartAltInt), kSetQuiet);
+    character.SetInt(xn::CharacterDestVisibility, FadeTarget(c), kSetChanged);
 }
 
 void FadeInterface(TPartContext& c) {
@@ -180,8 +176,8 @@ void FadeInterface(TPartContext& c) {
             TTesObjRef interface = running->GetDataObject();
             if (!HasClass(interface, interfaceClass)) continue;
             matched = true;
-            interface.SetInt(xn::InterfaceTimeToDestVisibility, c.Int(xn::ActionPartAltInt), kQuiet);
-            interface.SetInt(xn::InterfaceDestVisibility, c.Int(xn::ActionPartInt), kChanged);
+            interface.SetInt(xn::InterfaceTimeToDestVisibility, c.Int(xn::ActionPartAltInt), kSetQuiet);
+            interface.SetInt(xn::InterfaceDestVisibility, c.Int(xn::ActionPartInt), kSetChanged);
         }
     if (matched || GetLogLevel() < 3) return;
     Log(3, L"Could not find interface with class '%s' for action part FADE_INTERFACE in action '%s' (data id: %d). ",
@@ -193,14 +189,14 @@ void SetBrightness(TPartContext& c) {
     TGameState* state = GetGameState();
     if (scene.IsEmpty() && state != nullptr && state->GetActiveScene() != nullptr)
         scene = state->GetActiveScene()->GetDataObject();
-    scene.SetInt(xn::SceneBrightness, c.Int(xn::ActionPartInt), kChanged);
+    scene.SetInt(xn::SceneBrightness, c.Int(xn::ActionPartInt), kSetChanged);
 }
 
 void SetScrollcharacter(TPartContext& c) {
     TTesObjRef character = c.Link(xn::ActionPartLink);
     if (character.IsEmpty()) character = CurrentCharacter(c);
     TTesObjRef game = c.game;
-    game.SetBool(xn::GameScrollCenterCharacter, c.Int(xn::ActionPartInt) == 0, kChanged);
+    game.SetBool(xn::GameScrollCenterCharacter, c.Int(xn::ActionPartInt) == 0, kSetChanged);
     game.SetLink(xn::GameScrollCharacter, character, true);
 }
 

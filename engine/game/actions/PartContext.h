@@ -67,7 +67,7 @@ struct TPartContext {
     // The run's active-action object.
     TTesObjRef& Active() const { return action; }
     bool Started() const { return action.GetBool(xn::ActionActionPartStarted); }
-    void SetStarted(bool started) const { action.SetBool(xn::ActionActionPartStarted, started, 1); }
+    void SetStarted(bool started) const { action.SetBool(xn::ActionActionPartStarted, started, kSetChanged); }
     wxString ActionName() const { return action.ActionRef.GetName().ToWx(); }
     int32_t ActionId() const { return action.ActionRef.GetRef().objectId; }
 };

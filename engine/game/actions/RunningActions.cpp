@@ -1,5 +1,6 @@
 #include "game/actions/RunningActions.h"
 
+#include "data/schema/CommandExecutionValues.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -147,8 +148,8 @@ void RestartSceneMusic(const TActionSkipRecord& record) {
         if (!SameRecord(scene, record.Scene)) continue;
         TTesObjRef target = scene;
         const TUtf8String music = target.GetString(xn::SceneBackgroundMusic);
-        target.SetStringUtf8(xn::SceneBackgroundMusic, TUtf8String(), 2);
-        target.SetStringUtf8(xn::SceneBackgroundMusic, music, 1);
+        target.SetStringUtf8(xn::SceneBackgroundMusic, TUtf8String(), kSetQuiet);
+        target.SetStringUtf8(xn::SceneBackgroundMusic, music, kSetChanged);
         return;
     }
 }
@@ -308,7 +309,7 @@ void PrepareActionsForSave() {
             continue;
         }
         if (run->Suspended && run->GetBool(xn::ActionTimerStarted))
-            run->SetInt(xn::ActionPauseTime, run->PauseElapsedMs, 1);
+            run->SetInt(xn::ActionPauseTime, run->PauseElapsedMs, kSetChanged);
         run->SetMarked(false);
     }
 }
@@ -396,7 +397,11 @@ const std::vector<std::unique_ptr<TGAction>>& GetRunningActions() {
 }
 
 int32_t ExecutionTypeForMouseCode(int32_t mouseCode) {
-    static constexpr int32_t kKinds[] = {3, 1, 1, 4, 0, 0, 2, 2, 7, 7, 8, 9};
-    if (mouseCode < 2 || mouseCode > 13) return 0;
+    // From the left double click (2) to the wheel down (13); a left button
+    // held on (6) and the right double click (7) execute nothing.
+    static constexpr TCommandEventKind kKinds[] = {
+        kKindDoubleClick, kKindLeftClick,  kKindLeftClick,   kKindHold,        kKindNone,    kKindNone,
+        kKindRightClick,  kKindRightClick, kKindMiddleClick, kKindMiddleClick, kKindWheelUp, kKindWheelDown};
+    if (mouseCode < 2 || mouseCode > 13) return kKindNone;
     return kKinds[mouseCode - 2];
 }

@@ -57,6 +57,7 @@ TTesObjRef FindActiveActionById(int32_t objectId);
 void CollectActiveActions(TObjectVector& out);
 const std::vector<std::unique_ptr<TGAction>>& GetRunningActions();
 
-// The click kind of a mouse code: 1 left, 2 right, 3 left double click, 4
-// left hold, 7 middle, 8 wheel up, 9 wheel down, 0 none.
+// The click kind of a mouse code (a TCommandEventKind of
+// data/schema/CommandExecutionValues.h): a left click, a right click, a left double
+// click, a left hold, a middle click, the wheel up or down, none.
 int32_t ExecutionTypeForMouseCode(int32_t mouseCode);

@@ -11,8 +11,6 @@
 #include "game/services/TSavegames.h"
 
 namespace {
-
-constexpr int32_t kPartNotified = TTessarlineObject::kSetChanged;
 constexpr int32_t kMenuSelection = -1;
 constexpr int32_t kHighestBookmark = 99;
 
@@ -21,14 +19,14 @@ int32_t PartIndex(const TPartContext& c) {
 }
 
 void SetPartIndex(const TPartContext& c, int32_t index) {
-    c.Active().SetInt(xn::ActionActionPartIndex, index, TTessarlineObject::kSetQuiet);
+    c.Active().SetInt(xn::ActionActionPartIndex, index, kSetQuiet);
 }
 
 void BeginEndCutscene(TPartContext& c) {
     TTesObjRef game = c.game;
     const bool begin = c.Int(xn::ActionPartInt) == 0;
-    game.SetBool(xn::GameHideCursor, begin, kPartNotified);
-    game.SetBool(xn::GameHideInterfaces, begin, kPartNotified);
+    game.SetBool(xn::GameHideCursor, begin, kSetChanged);
+    game.SetBool(xn::GameHideInterfaces, begin, kSetChanged);
     if (begin) {
         game.SetLink(xn::GameCutsceneAction, c.Active(), true);
         return;

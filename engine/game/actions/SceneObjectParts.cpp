@@ -51,7 +51,7 @@ void SetLightmap(TPartContext& c) {
         shown->SetLightMapFade(c.Int(xn::ActionPartInt));
         scene = shown->GetDataObject();
     }
-    scene.SetStringWx(xn::SceneLightMap, c.Part().GetPathWx(xn::ActionPartPath), TTessarlineObject::kSetChanged);
+    scene.SetStringWx(xn::SceneLightMap, c.Part().GetPathWx(xn::ActionPartPath), kSetChanged);
 }
 
 // Int 0 fades the markers in (not in a skipped cutscene), any other Int out,

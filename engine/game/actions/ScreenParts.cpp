@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int32_t kAlways = TTessarlineObject::kSetAlways;
-constexpr int32_t kNotified = TTessarlineObject::kSetChanged;
-
 // The linked scene, else the active one.
 TTesObjRef SceneOf(const TPartContext& c) {
     const TTesObjRef scene = c.Link(xn::ActionPartLink);
@@ -37,7 +34,7 @@ void SetHorizontalScrollableArea(TPartContext& c) {
     TRect area = scene.GetRect(xn::SceneScrollableArea);
     area.x = c.Int(xn::ActionPartInt);
     area.width = c.Int(xn::ActionPartAltInt) - area.x + 1;
-    scene.SetRect(xn::SceneScrollableArea, area, kNotified);
+    scene.SetRect(xn::SceneScrollableArea, area, kSetChanged);
 }
 
 void SetVerticalScrollableArea(TPartContext& c) {
@@ -45,7 +42,7 @@ void SetVerticalScrollableArea(TPartContext& c) {
     TRect area = scene.GetRect(xn::SceneScrollableArea);
     area.y = c.Int(xn::ActionPartInt);
     area.height = c.Int(xn::ActionPartAltInt) - area.y + 1;
-    scene.SetRect(xn::SceneScrollableArea, area, kNotified);
+    scene.SetRect(xn::SceneScrollableArea, area, kSetChanged);
 }
 
 // The active object of the linked animation while it runs; empty else.
@@ -56,34 +53,34 @@ TTesObjRef RunningAnimationObject(const TPartContext& c, const TTesObjRef& anima
 
 void SetFirstAnimationFrame(TPartContext& c) {
     RunningAnimationObject(c, c.Link(xn::ActionPartLink))
-        .SetInt(xn::AnimationFirstFrame, c.Int(xn::ActionPartInt), kNotified);
+        .SetInt(xn::AnimationFirstFrame, c.Int(xn::ActionPartInt), kSetChanged);
 }
 
 void SetLastAnimationFrame(TPartContext& c) {
     RunningAnimationObject(c, c.Link(xn::ActionPartLink))
-        .SetInt(xn::AnimationLastFrame, c.Int(xn::ActionPartInt), kNotified);
+        .SetInt(xn::AnimationLastFrame, c.Int(xn::ActionPartInt), kSetChanged);
 }
 
 void ShowHideCursor(TPartContext& c) {
-    TTesObjRef(c.game).SetBool(xn::GameHideCursor, c.Int(xn::ActionPartInt) == 1, kNotified);
+    TTesObjRef(c.game).SetBool(xn::GameHideCursor, c.Int(xn::ActionPartInt) == 1, kSetChanged);
 }
 
 void ShowHideInterfaces(TPartContext& c) {
-    TTesObjRef(c.game).SetBool(xn::GameHideInterfaces, c.Int(xn::ActionPartInt) == 1, kNotified);
+    TTesObjRef(c.game).SetBool(xn::GameHideInterfaces, c.Int(xn::ActionPartInt) == 1, kSetChanged);
 }
 
 // A start needs a force above 0; a stop is told even when nothing shakes.
 void StartStopEarthquake(TPartContext& c) {
     TTesObjRef game = c.game;
     if (c.Int(xn::ActionPartInt) != 0) {
-        game.SetBool(xn::GameQuake, false, kAlways);
+        game.SetBool(xn::GameQuake, false, kSetAlways);
         return;
     }
     const int32_t force = c.Int(xn::ActionPartAltInt);
     if (force <= 0) return;
-    game.SetInt(xn::GameQuakeForce, force, kAlways);
-    game.SetInt(xn::GameQuakeSpeed, c.Int(xn::ActionPartAltInt2), kAlways);
-    game.SetBool(xn::GameQuake, true, kAlways);
+    game.SetInt(xn::GameQuakeForce, force, kSetAlways);
+    game.SetInt(xn::GameQuakeSpeed, c.Int(xn::ActionPartAltInt2), kSetAlways);
+    game.SetBool(xn::GameQuake, true, kSetAlways);
 }
 
 void PreloadUnloadAnimation(TPartContext& c) {
@@ -118,7 +115,7 @@ void SetAnimationPosition(TPartContext& c) {
     default:
         break;
     }
-    running.SetPoint(xn::AnimationCurrentPosition, p, kNotified);
+    running.SetPoint(xn::AnimationCurrentPosition, p, kSetChanged);
 }
 
 // The overlay's colour changes at once; its opacity fades from where it
@@ -134,7 +131,7 @@ void FadeToColor(TPartContext& c) {
     tween.object = game;
     tween.fieldId = xn::GameOverlayVisibility;
     state->AddObjectTween(tween);
-    game.SetInt(xn::GameOverlayColor, c.Int(xn::ActionPartAltInt2), kNotified);
+    game.SetInt(xn::GameOverlayColor, c.Int(xn::ActionPartAltInt2), kSetChanged);
 }
 
 // The running part waits while the change it queued runs; the action keeps

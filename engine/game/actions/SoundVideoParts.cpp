@@ -17,8 +17,6 @@
 // part files'.
 namespace soundvideoparts {
 namespace {
-
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
 constexpr int32_t kSoundEffectKind = 1;
 constexpr int32_t kMusicKind = 0;
 
@@ -59,7 +57,7 @@ void PlaySound(TPartContext& c) {
     const int32_t id = sound->PlaySound(path, c.Link(xn::ActionPartLink), float(c.Int(xn::ActionPartInt)),
                                         c.Int(xn::ActionPartAltInt), false, kSoundEffectKind, 0, 0);
     if (id == -1 || !wait) return;
-    c.Active().SetInt(xn::ActionSavedValue, id, 1);
+    c.Active().SetInt(xn::ActionSavedValue, id, kSetChanged);
     c.SetStarted(true);
     c.wait = true;
 }
@@ -78,18 +76,18 @@ void SetMusic(TPartContext& c) {
     TTesObjRef scene = c.Link(xn::ActionPartLink);
     if (scene.IsEmpty()) scene = ActiveScene();
     if (scene.IsEmpty()) return;
-    scene.SetInt(xn::SceneMusicVolume, c.Int(xn::ActionPartInt), kQuiet);
-    scene.SetInt(xn::SceneMusicBalance, c.Int(xn::ActionPartAltInt), kQuiet);
+    scene.SetInt(xn::SceneMusicVolume, c.Int(xn::ActionPartInt), kSetQuiet);
+    scene.SetInt(xn::SceneMusicBalance, c.Int(xn::ActionPartAltInt), kSetQuiet);
     const wxString path = PartPath(c);
     if (c.skip) {
         if (path == scene.GetPathWx(xn::SceneBackgroundMusic)) return;
         if (c.record != nullptr && std::find(c.record->MusicScenes.begin(), c.record->MusicScenes.end(), scene) ==
                                        c.record->MusicScenes.end())
             c.record->MusicScenes.push_back(scene);
-        scene.SetStringWx(xn::SceneBackgroundMusic, path, kQuiet);
+        scene.SetStringWx(xn::SceneBackgroundMusic, path, kSetQuiet);
         return;
     }
-    scene.SetStringWx(xn::SceneBackgroundMusic, path, kQuiet);
+    scene.SetStringWx(xn::SceneBackgroundMusic, path, kSetQuiet);
     if (!SameObject(scene, ActiveScene()) || Sound() == nullptr) return;
     Sound()->PlaySound(scene.GetPathWx(xn::SceneBackgroundMusic), TTesObjRef(),
                        float(scene.GetInt(xn::SceneMusicVolume)), scene.GetInt(xn::SceneMusicBalance), false,

@@ -122,7 +122,7 @@ void TGAction::ReportMissingLink(const TTesObjRef& part, int32_t field) {
 
 void TGAction::MoveTo(int32_t& position, int32_t target) {
     position = target;
-    SetInt(xn::ActionActionPartIndex, target, 1);
+    SetInt(xn::ActionActionPartIndex, target, kSetChanged);
 }
 
 bool TGAction::RunHooks(int32_t command, const TTesObjRef& part) {
@@ -207,8 +207,8 @@ void TGAction::Step(const TObjectVector& parts, int32_t delta, bool skip, TActio
 // the interfaces hidden.
 void TGAction::CloseOpenCutscene(TTesObjRef game) {
     if (m_discarded || !IsActiveObject(game.GetLink(xn::GameCutsceneAction))) return;
-    game.SetBool(xn::GameHideCursor, false, 1);
-    game.SetBool(xn::GameHideInterfaces, false, 1);
+    game.SetBool(xn::GameHideCursor, false, kSetChanged);
+    game.SetBool(xn::GameHideInterfaces, false, kSetChanged);
     game.ClearLink(xn::GameCutsceneAction, true);
     const bool traced = (TraceFlags() & kTraceAction) != 0 && GetLogLevel() >= 1;
     if (!traced && GetLogLevel() < 2) return;

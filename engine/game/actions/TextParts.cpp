@@ -24,7 +24,7 @@ TRunningInstances* TextControl() {
 }
 
 void SetIntIfChanged(TTesObjRef object, int32_t field, int32_t value) {
-    if (object.GetInt(field) != value) object.SetInt(field, value, TTessarlineObject::kSetChanged);
+    if (object.GetInt(field) != value) object.SetInt(field, value, kSetChanged);
 }
 
 void SetLinkIfChanged(TTesObjRef object, int32_t field, const TTesObjRef& value) {

@@ -207,11 +207,11 @@ bool TGameControl::InitGameState() {
         Log(0, L"The game has no first scene to show: choose one as \"First scene\" on the Game page");
     m_sceneControl->SetCurrentSceneObject(firstScene);
     game.SetLink(xn::GameCurrentScene, firstScene, false);
-    game.SetBool(xn::GameScrollCenterCharacter, true, 2);
-    game.SetBool(xn::GameScrollTo, false, 2);
-    game.SetPoint(xn::GameScrollPosition, wxPoint(0, 0), 2);
-    game.SetInt(xn::GameScrollDirectionHorizontal, 0, 2);
-    game.SetInt(xn::GameScrollDirectionVertical, 0, 2);
+    game.SetBool(xn::GameScrollCenterCharacter, true, kSetQuiet);
+    game.SetBool(xn::GameScrollTo, false, kSetQuiet);
+    game.SetPoint(xn::GameScrollPosition, wxPoint(0, 0), kSetQuiet);
+    game.SetInt(xn::GameScrollDirectionHorizontal, 0, kSetQuiet);
+    game.SetInt(xn::GameScrollDirectionVertical, 0, kSetQuiet);
     m_rawMousePosition = m_lastHoverPosition = wxPoint(-1, -1);
     BuildSceneActionAreas(*m_game);
     TStopWatch watch;
@@ -285,11 +285,12 @@ void TGameControl::SetConfigPresets(const TPlayerSettings& settings) {
 
 void TGameControl::ApplyConfigPresets() {
     for (const auto& [name, value] : m_presets.conditions)
-        FindNamed(*m_game, eConditions, name).SetBool(xn::ConditionValue, value, 1);
+        FindNamed(*m_game, eConditions, name).SetBool(xn::ConditionValue, value, kSetChanged);
     for (const auto& [name, value] : m_presets.values)
-        FindNamed(*m_game, eValues, name).SetInt(xn::ValueInt, value, 1);
+        FindNamed(*m_game, eValues, name).SetInt(xn::ValueInt, value, kSetChanged);
     for (const auto& [name, value] : m_presets.strings)
-        FindNamed(*m_game, eValues, name).SetStringWx(xn::ValueString, wxString::FromCStr(value.c_str()), 1);
+        FindNamed(*m_game, eValues, name)
+            .SetStringWx(xn::ValueString, wxString::FromCStr(value.c_str()), kSetChanged);
     TTesObjRef game = m_game->GetGameObject();
     const TTesObjRef language = FindLanguage(*m_game, m_presets.language);
     if (!language.IsEmpty()) {

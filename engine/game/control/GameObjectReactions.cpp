@@ -52,7 +52,7 @@ void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
             interface->RefreshButtonTexts();
         break;
     case xn::GameScrollToPoint:
-        game.SetBool(xn::GameScrollTo, true, 1);
+        game.SetBool(xn::GameScrollTo, true, kSetChanged);
         m_smoothScrollElapsed = m_smoothScrollDirectionX = m_smoothScrollDirectionY = 0.0f;
         if (RSceneScroll* scroll = ActiveSceneScroll()) scroll->edgeScrolling = false;
         break;
@@ -78,8 +78,8 @@ void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
         break;
     case xn::GameQuakeForce: {
         const int32_t force = game.GetInt(xn::GameQuakeForce);
-        game.SetInt(xn::GameQuakeForceX, force, 1);
-        game.SetInt(xn::GameQuakeForceY, force, 1);
+        game.SetInt(xn::GameQuakeForceX, force, kSetChanged);
+        game.SetInt(xn::GameQuakeForceY, force, kSetChanged);
         break;
     }
     case xn::GameUsedItem:

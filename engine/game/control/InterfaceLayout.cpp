@@ -29,7 +29,7 @@ int32_t KeepOnScreen(int32_t at, int32_t extent, int32_t screen) {
 }
 
 void MoveInterface(THInterface& interface, const wxPoint& position) {
-    TTesObjRef(interface.GetDataObject()).SetPoint(xn::InterfacePosition, position, 1);
+    TTesObjRef(interface.GetDataObject()).SetPoint(xn::InterfacePosition, position, kSetChanged);
     interface.SetPosition(position);
     RTransform transform;
     Matrix3Translation(transform.matrix.data(), float(position.x), float(position.y));

@@ -259,7 +259,7 @@ void TGameControl::WalkCurrentCharacterTo(const wxPoint& position) {
     TTesObjRef character = m_currentCharacter->GetDataObject();
     const TTesObjRef onScene = character.GetLink(xn::CharacterScene);
     if (onScene.IsEmpty() || onScene != scene->GetDataObject()) return;
-    character.SetPoint(xn::CharacterDestination, scene->ScreenToScene(position), 0);
+    character.SetPoint(xn::CharacterDestination, scene->ScreenToScene(position), kSetAlways);
 }
 
 void TGameControl::SkipText() {

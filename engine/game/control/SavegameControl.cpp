@@ -149,14 +149,14 @@ void TGameControl::PrepareSaveState() {
     TTesObjRef game = m_game->GetGameObject();
     const TTesObjRef characterScene =
         m_currentCharacter ? m_currentCharacter->GetDataObject().GetLink(xn::CharacterScene) : TTesObjRef();
-    game.SetStringWx(xn::GameSaveGameName, BuildSavegameName(characterScene), 0);
+    game.SetStringWx(xn::GameSaveGameName, BuildSavegameName(characterScene), kSetAlways);
     // The game file a load switches back to (only games of composed files).
-    if (ComposedFilesActive()) game.SetStringWx(xn::GameComposedFile, m_gamePath, 2);
+    if (ComposedFilesActive()) game.SetStringWx(xn::GameComposedFile, m_gamePath, kSetQuiet);
     TTesObjRef scene;
     wxPoint scroll;
     m_sceneControl->GetSaveState(scene, scroll);
     game.SetLink(xn::GameCurrentScene, scene, false);
-    game.SetPoint(xn::GameScrollPosition, scroll, 2);
+    game.SetPoint(xn::GameScrollPosition, scroll, kSetQuiet);
     // A menu hides the dialog of the scene behind it; the savegame keeps it.
     TTesObjRef dialog = m_dialogDisplay->GetDialog();
     if (dialog.IsEmpty() && ActiveSavegameMenu() != nullptr) dialog = game.GetLink(xn::GameHiddenDialog);

@@ -83,7 +83,7 @@ void TSceneControl::ProcessSceneChange() {
     TTesObjRef target = request.scene;
     if (!request.keepSceneMusic && target.GetBool(xn::SceneContinueMusic))
         target.SetStringUtf8(xn::SceneBackgroundMusic,
-                             m_currentScene->GetDataObject().GetString(xn::SceneBackgroundMusic), 2);
+                             m_currentScene->GetDataObject().GetString(xn::SceneBackgroundMusic), kSetQuiet);
     if (!GetActiveScene()->IsMenu() && target.GetBool(xn::SceneIsMenu))
         if (TRenderer* renderer = GetRenderer()) renderer->CaptureScreen(true);
     if (!UsesFade(effect, request)) {

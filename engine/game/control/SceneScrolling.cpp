@@ -148,8 +148,9 @@ RSceneScroll* TGameControl::ActiveSceneScroll() const {
 // Without notification: the reaction to the field moves the view, which
 // would round the glide's position every frame.
 void TGameControl::StoreScrollPosition(const RSceneScroll& scroll) {
-    m_game->GetGameObject().SetPoint(
-        xn::GameScrollPosition, wxPoint(static_cast<int32_t>(scroll.x), static_cast<int32_t>(scroll.y)), 2);
+    m_game->GetGameObject().SetPoint(xn::GameScrollPosition,
+                                     wxPoint(static_cast<int32_t>(scroll.x), static_cast<int32_t>(scroll.y)),
+                                     kSetQuiet);
 }
 
 bool TGameControl::IsInActiveScene(const THCharacter& character) const {
@@ -158,7 +159,7 @@ bool TGameControl::IsInActiveScene(const THCharacter& character) const {
 
 void TGameControl::EndScrollTo(RSceneScroll& scroll) {
     TTesObjRef game = m_game->GetGameObject();
-    game.SetBool(xn::GameScrollTo, false, 1);
+    game.SetBool(xn::GameScrollTo, false, kSetChanged);
     scroll.edgeScrolling = GetActiveScene()->GetDataObject().GetBool(xn::SceneScrollOnEdges);
 }
 
@@ -185,7 +186,7 @@ void TGameControl::UpdateScrolling(int32_t frameTime) {
     }
     m_scrollTarget = LimitToScene(target, *scroll);
     if (requested) {
-        game.SetPoint(xn::GameScrollToPoint, m_scrollTarget, 2);
+        game.SetPoint(xn::GameScrollToPoint, m_scrollTarget, kSetQuiet);
         if (scroll->x == float(m_scrollTarget.x) && scroll->y == float(m_scrollTarget.y))
             EndScrollTo(*scroll);
     }
@@ -264,7 +265,7 @@ void TGameControl::FinishScrollTo() {
     ClampToScrollableArea(*scroll);
     StoreScrollPosition(*scroll);
     if (game.GetBool(xn::GameScrollCenterCharacter)) CenterOnCharacter();
-    game.SetBool(xn::GameScrollTo, false, 1);
+    game.SetBool(xn::GameScrollTo, false, kSetChanged);
 }
 
 bool TGameControl::GetScrollPosition(float& x, float& y) const {

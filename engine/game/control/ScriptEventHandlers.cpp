@@ -111,7 +111,8 @@ void TGameControl::WriteEventHandlers() {
     const TSingleHandlerNames names{GetAnimationStartedHandler(), GetAnimationStoppedHandler(),
                                     GetTextStartedHandlerName(), GetTextStoppedHandlerName()};
     const std::string form = WriteEventHandlerForm(m_luaHandlers, names, m_tweens.objectTweens);
-    m_game->GetGameObject().SetStringWx(xn::GameRegisteredEventHandlers, wxString::FromStdString(form), 2);
+    m_game->GetGameObject().SetStringWx(xn::GameRegisteredEventHandlers, wxString::FromStdString(form),
+                                        kSetQuiet);
 }
 
 void TGameControl::ReadEventHandlers() {

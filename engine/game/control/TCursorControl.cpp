@@ -21,7 +21,7 @@ namespace {
 // Cursor animations loop forever under a name that tells them apart.
 void PrepareAnimation(TTesObjRef animation, const TTesObjRef& cursor, const char* look) {
     if (animation.IsEmpty()) return;
-    animation.SetInt(xn::AnimationNumberOfLoops, 0, 2);
+    animation.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
     animation.SetName(TUtf8String::FromWx(cursor.GetName().ToWx() + wxString::FromCStr(look)));
 }
 

@@ -82,8 +82,8 @@ void EPhysicsSystem::SyncBodies() {
         TTesObjRef object(*data);
         const wxPoint offset(static_cast<int32_t>(record->x / kStep), static_cast<int32_t>(record->y / kStep));
         const float angle = record->angle;
-        object.SetPoint(xn::ObjectOffset, offset, TTessarlineObject::kSetChanged);
-        object.SetFloat(xn::ObjectRotation, angle, TTessarlineObject::kSetChanged);
+        object.SetPoint(xn::ObjectOffset, offset, kSetChanged);
+        object.SetFloat(xn::ObjectRotation, angle, kSetChanged);
     }
     PhysicsSyncActive() = false;
 }

@@ -16,8 +16,6 @@
 #include <string>
 
 namespace {
-
-constexpr int32_t kNotifyChange = TTessarlineObject::kSetChanged;
 constexpr int32_t kPreviewSide = 256;
 
 bool AnimationTracing() {
@@ -119,7 +117,7 @@ void PrepareAnimationForSave(TCAnimation& instance) {
         active.SetMarked(true);
         return;
     }
-    active.SetInt(xn::AnimationCalledTime, instance.GetElapsed(), kNotifyChange);
+    active.SetInt(xn::AnimationCalledTime, instance.GetElapsed(), kSetChanged);
     active.SetMarked(false);
 }
 
@@ -162,17 +160,17 @@ void TGAnimation::RestoreState() {
     const int32_t frames = static_cast<int32_t>(m_frames.size());
     int32_t index = m_active.GetInt(xn::AnimationCurrentSpriteIndex);
     if (index == -1) {
-        m_active.SetInt(xn::AnimationCurrentSpriteIndex, 0, kNotifyChange);
+        m_active.SetInt(xn::AnimationCurrentSpriteIndex, 0, kSetChanged);
         index = 0;
     }
     if (index < 0 || index >= frames) {
         m_current = nullptr;
-        m_active.SetInt(xn::AnimationCurrentSpriteIndex, -1, kNotifyChange);
+        m_active.SetInt(xn::AnimationCurrentSpriteIndex, -1, kSetChanged);
     } else {
         m_current = m_frames[static_cast<size_t>(index)].get();
     }
     if (!m_ownerObject.IsEmpty() && m_ownerObject.GetRef().tableIndex == eCursors)
-        m_active.SetBool(xn::AnimationActive, false, TTessarlineObject::kSetQuiet);
+        m_active.SetBool(xn::AnimationActive, false, kSetQuiet);
     m_suspended = false;
 }
 

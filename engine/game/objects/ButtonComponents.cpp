@@ -87,12 +87,12 @@ void TButton::ReadTransformComponent(TSettingsReader& settings) {
     const float scale = float(settings.Number("sc")), scaleX = float(settings.Number("scx")),
                 scaleY = float(settings.Number("scy"));
     if (settings.wrong != nullptr) return;
-    SetPoint(xn::ButtonOffset, position, TTessarlineObject::kSetChanged);
-    SetPoint(xn::ButtonRotationCenter, wxPoint(0, 0), TTessarlineObject::kSetChanged);
-    SetFloat(xn::ButtonRotation, rotation, TTessarlineObject::kSetChanged);
-    if (scaled) SetFloat(xn::ButtonScale, scale, TTessarlineObject::kSetChanged);
-    if (scaledX) SetFloat(xn::ButtonScaleX, scaleX, TTessarlineObject::kSetChanged);
-    if (scaledY) SetFloat(xn::ButtonScaleY, scaleY, TTessarlineObject::kSetChanged);
+    SetPoint(xn::ButtonOffset, position, kSetChanged);
+    SetPoint(xn::ButtonRotationCenter, wxPoint(0, 0), kSetChanged);
+    SetFloat(xn::ButtonRotation, rotation, kSetChanged);
+    if (scaled) SetFloat(xn::ButtonScale, scale, kSetChanged);
+    if (scaledX) SetFloat(xn::ButtonScaleX, scaleX, kSetChanged);
+    if (scaledY) SetFloat(xn::ButtonScaleY, scaleY, kSetChanged);
 }
 
 void TButton::ReadTextComponent(TSettingsReader& settings, const TObjectVector& links) {

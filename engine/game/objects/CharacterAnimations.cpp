@@ -82,8 +82,8 @@ void TGCharacter::LoadAnimationList(int32_t field, TObjectVector& animations,
     m_outfit.GetLinks(field, 1, animations);
     for (TTesObjRef& animation : animations) {
         directions.push_back(animation.GetInt(xn::AnimationDirection));
-        animation.SetBool(xn::AnimationMove, true, kChanged);
-        animation.SetInt(xn::AnimationNumberOfLoops, 0, kChanged);
+        animation.SetBool(xn::AnimationMove, true, kSetChanged);
+        animation.SetInt(xn::AnimationNumberOfLoops, 0, kSetChanged);
     }
 }
 
@@ -110,11 +110,12 @@ void TGCharacter::SetOutfit(const TTesObjRef& outfit) {
             m_fullTurnAnimation = turn;
             continue;
         }
-        turn.SetInt(xn::AnimationNumberOfLoops, 1, kChanged);
+        turn.SetInt(xn::AnimationNumberOfLoops, 1, kSetChanged);
         m_turnPairs.emplace_back(start, end);
         m_turnAnimations.push_back(turn);
     }
-    if (!m_fullTurnAnimation.IsEmpty()) m_fullTurnAnimation.SetInt(xn::AnimationNumberOfLoops, 2, kChanged);
+    if (!m_fullTurnAnimation.IsEmpty())
+        m_fullTurnAnimation.SetInt(xn::AnimationNumberOfLoops, 2, kSetChanged);
     m_chosenIndex = ChooseAnimationIndex(GetDirection(), 0);
     UpdateAnimation();
 }
@@ -143,14 +144,17 @@ void TGCharacter::UpdateAnimation() {
                             (GetDirection() != m_directionAtChoice && m_animationType != kAnimCharacter) ||
                             (m_state == kStateWalking && m_gamePad);
         if (choose) {
-            SetInt(xn::CharacterState, m_state, kQuiet);
+            SetInt(xn::CharacterState, m_state, kSetQuiet);
             if (m_stateAtChoice == kStateTalking) {
                 m_talkTimeline.clear();
                 m_talkSoundId = -1;
             }
+            // A kept destination waits for the turn. A turn pair's turn ends
+            // with its animation (below), so only a turn whose animation
+            // still plays is waited for.
             if (m_stateAtChoice == kStateTurning && m_keepDestination) {
-                if (m_state == kStateTurning) return;
-                FinishKeptDestination();
+                if (m_state == kStateTurning && m_currentAnimation != nullptr) return;
+                if (m_state != kStateTurning) FinishKeptDestination();
             }
             const int32_t direction = GetDirection();
             if (m_state == kStateTurning && m_currentAnimation == nullptr) {
@@ -211,8 +215,8 @@ void TGCharacter::AdvanceTalkTimeline() {
     if (m_currentAnimation == nullptr) return;
     TTesObjRef active = m_currentAnimation->GetActiveObject();
     const int32_t frame = m_talkTimeline[m_talkShown].frame + 1;
-    active.SetInt(xn::AnimationFirstFrame, frame, kChanged);
-    active.SetInt(xn::AnimationLastFrame, frame, kChanged);
+    active.SetInt(xn::AnimationFirstFrame, frame, kSetChanged);
+    active.SetInt(xn::AnimationLastFrame, frame, kSetChanged);
     m_currentAnimation->NextFrame(false);
 }
 
@@ -236,7 +240,7 @@ TCAnimation* TGCharacter::PlayAnimation(const TTesObjRef& animation, int32_t typ
     } else if (type != kAnimTurn && !(type == kAnimWalk && startFrame >= 0)) {
         startFrame = -1;
     }
-    TTesObjRef(animation).SetPoint(xn::AnimationPosition, m_position, kChanged);
+    TTesObjRef(animation).SetPoint(xn::AnimationPosition, m_position, kSetChanged);
     TCAnimation* started =
         StartAnimation(animation, m_entity, reverse, startFrame, GetFloat(xn::CharacterSize));
     if (started != nullptr && m_currentAnimation != nullptr && m_currentAnimation != started) {
@@ -246,7 +250,7 @@ TCAnimation* TGCharacter::PlayAnimation(const TTesObjRef& animation, int32_t typ
     m_animationType = type;
     m_currentAnimation = started;
     if (started != nullptr) {
-        SetInt(xn::CharacterAnimState, type, kQuiet);
+        SetInt(xn::CharacterAnimState, type, kSetQuiet);
         registry.Emplace(m_entity, RAnimation{started});
         if (registry.Find<ERenderable>(m_entity) == nullptr) registry.Emplace(m_entity, ERenderable());
     } else {
@@ -271,7 +275,7 @@ void TGCharacter::ReleaseCurrentAnimation() {
         animation->ReleaseOwner(m_entity);
         TEntityRegistry::Get().Remove<RAnimation>(m_entity);
     }
-    SetInt(xn::CharacterAnimState, kAnimNone, kQuiet);
+    SetInt(xn::CharacterAnimState, kAnimNone, kSetQuiet);
 }
 
 void TGCharacter::ScheduleRandomAnimation() {

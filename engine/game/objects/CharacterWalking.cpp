@@ -60,7 +60,7 @@ void TGCharacter::WalkTo(const wxPoint& requested, bool keepDestinationObject, b
         const TTesObjRef nearest = m_waySystem.FindNearestWayPoint(destination);
         if (!nearest.IsEmpty()) {
             destination = nearest.GetPoint(xn::PointPosition);
-            SetPoint(xn::CharacterDestination, destination, kQuiet);
+            SetPoint(xn::CharacterDestination, destination, kSetQuiet);
         }
     }
     if (m_position == destination) {
@@ -74,20 +74,20 @@ void TGCharacter::WalkTo(const wxPoint& requested, bool keepDestinationObject, b
                 VectorToDirection(float(destination.x - m_position.x), float(destination.y - m_position.y));
             m_chosenIndex = ChooseAnimationIndex(direction, 0);
             SetDirectionQuietly(direction);
-            SetPoint(xn::CharacterDestination, m_position, kQuiet);
+            SetPoint(xn::CharacterDestination, m_position, kSetQuiet);
             StopWalking();
             return;
         }
-        SetPoint(xn::CharacterDestination, m_waySystem.GetDestination(), kQuiet);
+        SetPoint(xn::CharacterDestination, m_waySystem.GetDestination(), kSetQuiet);
         TurnTo(m_waySystem.GetDirectionToTarget(m_position), false);
     } else if (m_waySystem.IsSegmentBlocked(m_position, destination)) {
         const TTesObjRef target = m_waySystem.FindNearestWayPoint(destination);
         if (target.IsEmpty() || straightOnly || !m_waySystem.PlanPath(target, m_position, destination)) {
-            SetPoint(xn::CharacterDestination, m_position, kQuiet);
+            SetPoint(xn::CharacterDestination, m_position, kSetQuiet);
             StopWalking();
             return;
         }
-        SetPoint(xn::CharacterDestination, m_waySystem.GetDestination(), kQuiet);
+        SetPoint(xn::CharacterDestination, m_waySystem.GetDestination(), kSetQuiet);
         StartWalkAlongPlan(m_waySystem.GetDirectionToTarget(m_position));
     } else {
         m_waySystem.SetDirectDestination(destination);
@@ -104,7 +104,7 @@ void TGCharacter::StartWalkAlongPlan(int32_t direction) {
 
 void TGCharacter::StopWalking() {
     if (m_state == kStateWalking) SetState(kStateStanding);
-    SetPoint(xn::CharacterDestination, GetPoint(xn::CharacterPosition), kQuiet);
+    SetPoint(xn::CharacterDestination, GetPoint(xn::CharacterPosition), kSetQuiet);
     if (m_keepDestination) return;
     ClearLink(xn::CharacterDestinationObject, false);
     ClearLink(xn::CharacterActionCharacter, false);
@@ -125,7 +125,7 @@ void TGCharacter::WalkToCharacter(TGCharacter& other, int32_t) {
     ClearLink(xn::CharacterFollowCharacter, true);
     if (other.GetScene() == GetScene()) {
         const wxPoint& stand = other.GetPoint(xn::CharacterActionDestPosition);
-        SetPoint(xn::CharacterDestination, IsPointSet(stand) ? stand : other.GetPosition(), kChanged);
+        SetPoint(xn::CharacterDestination, IsPointSet(stand) ? stand : other.GetPosition(), kSetChanged);
     }
     m_followTimer = 0;
 }
@@ -307,7 +307,7 @@ void TGCharacter::TurnTo(int32_t direction, bool walkingMinimum) {
 }
 
 void TGCharacter::OnDirectionChanged(int32_t direction) {
-    SetInt(xn::CharacterDirection, m_directionAtChoice, kQuiet);
+    SetInt(xn::CharacterDirection, m_directionAtChoice, kSetQuiet);
     TurnTo(direction, false);
     UpdateAnimation();
 }

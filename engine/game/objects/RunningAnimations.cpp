@@ -20,8 +20,6 @@
 #include <set>
 
 namespace {
-
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
 constexpr size_t kNotFound = static_cast<size_t>(-1);
 
 std::vector<TCAnimation*> runningList;
@@ -92,8 +90,7 @@ void ApplyStartFrame(TCAnimation& instance, int32_t startFrame) {
     }
     const bool opposite = instance.GetActiveObject().GetBool(xn::PlayOppositeDirection);
     TTesObjRef active = instance.GetActiveObject();
-    active.SetInt(xn::AnimationCurrentSpriteIndex, opposite ? startFrame + 1 : startFrame - 1,
-                  TTessarlineObject::kSetChanged);
+    active.SetInt(xn::AnimationCurrentSpriteIndex, opposite ? startFrame + 1 : startFrame - 1, kSetChanged);
 }
 
 TGAnimation* ShowFound(TGAnimation& found, bool reverse, int32_t startFrame, float size) {
@@ -165,15 +162,15 @@ void PreloadAnimation(const TTesObjRef& animation) {
     if (animation.IsEmpty()) return;
     if (TGAnimation* found = FindRunningAnimation(animation)) {
         TraceAnimation(L"Already existing animation preloaded: \"%s\" (Id: %d)", animation);
-        TTesObjRef(found->GetActiveObject()).SetBool(xn::AnimationPreloaded, true, kQuiet);
+        TTesObjRef(found->GetActiveObject()).SetBool(xn::AnimationPreloaded, true, kSetQuiet);
         return;
     }
     TraceAnimation(L"Animation preloaded: \"%s\" (id: %d)", animation);
     TGAnimation* instance = CreateInstance<TGAnimation>(animation);
     if (instance == nullptr) return;
     TTesObjRef active = instance->GetActiveObject();
-    active.SetBool(xn::AnimationPreloaded, true, kQuiet);
-    active.SetBool(xn::AnimationActive, false, kQuiet);
+    active.SetBool(xn::AnimationPreloaded, true, kSetQuiet);
+    active.SetBool(xn::AnimationActive, false, kSetQuiet);
     if (TPicturePreloadQueue* queue = RunningPreloader()) {
         std::vector<TPictureIO*> waiting;
         for (size_t i = 0; i < instance->GetFrameCount(); ++i)
@@ -208,7 +205,7 @@ void HideAnimation(const TTesObjRef& animation) {
 void RemoveAnimationAt(size_t position, const TTesObjRef& animation) {
     if (position >= runningList.size()) return;
     TGAnimation* instance = At(position);
-    TTesObjRef(instance->GetActiveObject()).SetBool(xn::AnimationActive, false, kQuiet);
+    TTesObjRef(instance->GetActiveObject()).SetBool(xn::AnimationActive, false, kSetQuiet);
     CallAnimationStoppedHandler(*instance);
     // The handler may have changed the list: find the instance again.
     auto found = std::find(runningList.begin(), runningList.end(), instance);

@@ -234,8 +234,8 @@ void TButton::HandleEvent(int32_t fieldId, TTessarlineObject*) {
         UpdateTransform();
         break;
     case xn::ButtonScale:
-        SetFloat(xn::ButtonScaleX, GetFloat(xn::ButtonScale), TTessarlineObject::kSetChanged);
-        SetFloat(xn::ButtonScaleY, GetFloat(xn::ButtonScale), TTessarlineObject::kSetChanged);
+        SetFloat(xn::ButtonScaleX, GetFloat(xn::ButtonScale), kSetChanged);
+        SetFloat(xn::ButtonScaleY, GetFloat(xn::ButtonScale), kSetChanged);
         break;
     case xn::ButtonVisibility:
         if (RColor* color = TEntityRegistry::Get().Find<RColor>(m_entity))

@@ -17,9 +17,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr int32_t kQuietWrite = TTessarlineObject::kSetQuiet;
-constexpr int32_t kChanged = TTessarlineObject::kSetChanged;
 // One skeleton frame; deliberately not 1/30.
 constexpr double kSkeletonFrame = 0.03334;
 
@@ -93,7 +90,7 @@ void TCAnimation::BuildModel(const TTesObjRef& outfit) {
     if (m_model == nullptr) return;
     const auto rate = static_cast<int32_t>(m_model->GetEffectiveTicksPerSecond(GetModelSpeed()));
     if (rate != m_animation.GetInt(xn::AnimationModelAnimSpeed))
-        m_animation.SetInt(xn::AnimationModelAnimSpeed, rate, kChanged);
+        m_animation.SetInt(xn::AnimationModelAnimSpeed, rate, kSetChanged);
     m_modelFrame = 0;
 }
 
@@ -129,7 +126,7 @@ int32_t TCAnimation::LastFrame() const {
 }
 
 void TCAnimation::SetIndex(int32_t index) {
-    m_active.SetInt(xn::AnimationCurrentSpriteIndex, index, kQuietWrite);
+    m_active.SetInt(xn::AnimationCurrentSpriteIndex, index, kSetQuiet);
 }
 
 void TCAnimation::Start(bool reverse, float size) {
@@ -140,24 +137,24 @@ void TCAnimation::Start(bool reverse, float size) {
                 m_animation.GetName().ToWx().wc_str(), m_animation.GetRef().objectId, loops);
         loops = 0;
     }
-    m_active.SetInt(xn::AnimationLoops, loops, kQuietWrite);
+    m_active.SetInt(xn::AnimationLoops, loops, kSetQuiet);
     const int32_t replay = m_animation.GetInt(xn::AnimationReplay);
-    m_active.SetBool(xn::PlayOppositeDirection, reverse != (replay == 1 || replay == 3), kQuietWrite);
-    m_active.SetPoint(xn::AnimationCurrentPosition, m_animation.GetPoint(xn::AnimationPosition), kQuietWrite);
-    m_active.SetFloat(xn::AnimationSize, size, kQuietWrite);
+    m_active.SetBool(xn::PlayOppositeDirection, reverse != (replay == 1 || replay == 3), kSetQuiet);
+    m_active.SetPoint(xn::AnimationCurrentPosition, m_animation.GetPoint(xn::AnimationPosition), kSetQuiet);
+    m_active.SetFloat(xn::AnimationSize, size, kSetQuiet);
     SetIndex(-1);
     m_current = nullptr;
     m_suspended = false;
-    m_active.SetBool(xn::AnimationActive, true, kQuietWrite);
+    m_active.SetBool(xn::AnimationActive, true, kSetQuiet);
     if (IsLoopRandom()) {
-        m_active.SetInt(xn::AnimationWaitingTime, RandomWaitTime(), kQuietWrite);
-        m_active.SetBool(xn::AnimationWaiting, true, kQuietWrite);
+        m_active.SetInt(xn::AnimationWaitingTime, RandomWaitTime(), kSetQuiet);
+        m_active.SetBool(xn::AnimationWaiting, true, kSetQuiet);
     } else {
-        m_active.SetBool(xn::AnimationWaiting, false, kQuietWrite);
+        m_active.SetBool(xn::AnimationWaiting, false, kSetQuiet);
     }
-    m_active.SetInt(xn::FrameCount, 0, kQuietWrite);
-    m_active.SetInt(xn::AnimationFirstFrame, 1, kQuietWrite);
-    m_active.SetInt(xn::AnimationLastFrame, static_cast<int32_t>(m_frames.size()), kQuietWrite);
+    m_active.SetInt(xn::FrameCount, 0, kSetQuiet);
+    m_active.SetInt(xn::AnimationFirstFrame, 1, kSetQuiet);
+    m_active.SetInt(xn::AnimationLastFrame, static_cast<int32_t>(m_frames.size()), kSetQuiet);
     // A model already playing this animation goes on where it is.
     if (m_model != nullptr && m_model->IsCurrent()) return;
     m_elapsed = 0;
@@ -171,7 +168,7 @@ void TCAnimation::NextFrame(bool force) {
             m_current = nullptr;
             return;
         }
-        m_active.SetBool(xn::AnimationWaiting, false, kQuietWrite);
+        m_active.SetBool(xn::AnimationWaiting, false, kSetQuiet);
         m_elapsed = 0;
     }
     if (m_model != nullptr) {
@@ -221,20 +218,20 @@ void TCAnimation::StepFrameAnimation(bool force) {
 void TCAnimation::EndPass(int32_t loops) {
     m_elapsed = 0;
     if (loops == 1) {
-        m_active.SetBool(xn::AnimationActive, false, kQuietWrite);
+        m_active.SetBool(xn::AnimationActive, false, kSetQuiet);
         return;
     }
     if (IsLoopRandom())
         BeginRandomWait();
     else
         RestartLoop();
-    if (loops > 1) m_active.SetInt(xn::AnimationLoops, loops - 1, kQuietWrite);
+    if (loops > 1) m_active.SetInt(xn::AnimationLoops, loops - 1, kSetQuiet);
 }
 
 void TCAnimation::BeginRandomWait() {
     SetIndex(-1);
-    m_active.SetInt(xn::AnimationWaitingTime, RandomWaitTime(), kQuietWrite);
-    m_active.SetBool(xn::AnimationWaiting, true, kQuietWrite);
+    m_active.SetInt(xn::AnimationWaitingTime, RandomWaitTime(), kSetQuiet);
+    m_active.SetBool(xn::AnimationWaiting, true, kSetQuiet);
 }
 
 // A skeleton's pass has no frames: its index stays -1 and NextFrame updates
@@ -246,13 +243,13 @@ void TCAnimation::RestartLoop() {
     int32_t index;
     if (replay == 3) {
         const bool backward = !m_active.GetBool(xn::PlayOppositeDirection);
-        m_active.SetBool(xn::PlayOppositeDirection, backward, kChanged);
+        m_active.SetBool(xn::PlayOppositeDirection, backward, kSetChanged);
         // The turning frame is not shown twice.
         index = first <= last && last - first > 1 && backward ? last - 2 : first;
     } else {
         const int32_t start = first <= last ? first : last;
         if (replay == 2) {
-            m_active.SetInt(xn::FrameCount, 0, kQuietWrite);
+            m_active.SetInt(xn::FrameCount, 0, kSetQuiet);
             // The last frame of the range never opens a random pass.
             index = m_frames.empty() ? -1 : start == last ? start - 1 : start - 1 + std::rand() % (last - start);
         } else {
@@ -279,7 +276,7 @@ void TCAnimation::StepFrame() {
                 index = first - 1 + std::rand() % (last - first + 1);
             while (index == current);
         }
-        m_active.SetInt(xn::FrameCount, m_active.GetInt(xn::FrameCount) + 1, kQuietWrite);
+        m_active.SetInt(xn::FrameCount, m_active.GetInt(xn::FrameCount) + 1, kSetQuiet);
     } else {
         index = m_active.GetBool(xn::PlayOppositeDirection) ? current - 1 : current + 1;
     }
@@ -309,19 +306,19 @@ void TCAnimation::SeekFrame(int32_t frame) {
             SetModelFrame(frame);
         } else {
             const int32_t index = m_active.GetBool(xn::PlayOppositeDirection) ? frame + 1 : frame - 1;
-            m_active.SetInt(xn::AnimationCurrentSpriteIndex, index, kChanged);
+            m_active.SetInt(xn::AnimationCurrentSpriteIndex, index, kSetChanged);
         }
     }
     NextFrame(true);
 }
 
 void TCAnimation::SetStartedByUser(bool byUser) {
-    m_active.SetBool(xn::AnimationStartedByUser, byUser, kQuietWrite);
+    m_active.SetBool(xn::AnimationStartedByUser, byUser, kSetQuiet);
 }
 
 void TCAnimation::SetPositionAndSize(const wxPoint& position, float size) {
-    m_active.SetPoint(xn::AnimationCurrentPosition, position, kQuietWrite);
-    if (size != -1.0f) m_active.SetFloat(xn::AnimationSize, size, kQuietWrite);
+    m_active.SetPoint(xn::AnimationCurrentPosition, position, kSetQuiet);
+    if (size != -1.0f) m_active.SetFloat(xn::AnimationSize, size, kSetQuiet);
 }
 
 void TCAnimation::QueueFramesForPreload(bool lowPriority) {

@@ -132,12 +132,11 @@ THAnimation::~THAnimation() {
 }
 
 void THAnimation::HandleEvent(int32_t fieldId, TTessarlineObject*) {
-    constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
     if (fieldId == xn::AnimationFirstFrame || fieldId == xn::AnimationLastFrame) {
         // One past the last frame is allowed: the range's end may lie there.
         const int32_t most = static_cast<int32_t>(GetFrameCount()) + 1;
         const int32_t value = m_active.GetInt(fieldId);
-        m_active.SetInt(fieldId, std::clamp(value, 1, std::max(1, most)), kQuiet);
+        m_active.SetInt(fieldId, std::clamp(value, 1, std::max(1, most)), kSetQuiet);
         NextFrame(false);
         return;
     }

@@ -1,5 +1,6 @@
 #include "game/objects/TGCharacter.h"
 
+#include "data/schema/CommandExecutionValues.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSCondition.h"
 #include "data/store/TTessarline.h"
@@ -20,9 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-// Area actions of these execution types run when an area is entered or left.
-constexpr int32_t kAreaEntered = 29, kAreaLeft = 30;
 
 TGCharacter& CharacterOf(void* object) {
     return *static_cast<TGCharacter*>(object);
@@ -49,7 +47,8 @@ void RunAreaActions(const TSceneActionArea& area, const TGCharacter& character, 
         const TTesObjRef who = areaAction.GetLink(xn::AreaActionCharacter);
         if (!who.IsEmpty() && !who.IsAnyObject() && who != character.GetDataObject()) continue;
         const TTesObjRef action = areaAction.GetLink(xn::AreaActionAction);
-        if (action.GetInt(xn::ActionExecutionType) == (entered ? kAreaEntered : kAreaLeft))
+        if (action.GetInt(xn::ActionExecutionType) ==
+            (entered ? kExecActionAreaEntered : kExecActionAreaLeft))
             if (TActionStarts* starts = GetActionStarts()) starts->StartAction(action, false);
     }
 }
@@ -59,15 +58,15 @@ void RunAreaActions(const TSceneActionArea& area, const TGCharacter& character, 
 TGCharacter::TGCharacter(const TTesObjRef& character, const TTesObjRef& scene)
     : TTesObjRef(character), m_entity(TEntityRegistry::Get().Create()) {
     AttachComponents();
-    SetInt(xn::CharacterState, kStateStanding, kQuiet);
+    SetInt(xn::CharacterState, kStateStanding, kSetQuiet);
     SetLink(xn::CharacterScene, scene, false);
-    SetInt(xn::CharacterAnimState, kAnimNone, kQuiet);
+    SetInt(xn::CharacterAnimState, kAnimNone, kSetQuiet);
 }
 
 TGCharacter::~TGCharacter() {
     ReleaseCurrentAnimation();
     TEntityRegistry::Get().Destroy(m_entity);
-    SetInt(xn::CharacterAnimState, kAnimNone, kQuiet);
+    SetInt(xn::CharacterAnimState, kAnimNone, kSetQuiet);
 }
 
 void TGCharacter::AttachComponents() {
@@ -124,20 +123,20 @@ void TGCharacter::SetPosition(const wxPoint& position) {
     if (EWalkPosition* walk = registry.Find<EWalkPosition>(m_entity))
         *walk = EWalkPosition{position.x, position.y};
     if (EParent* parent = registry.Find<EParent>(m_entity)) parent->key = float(position.y);
-    SetPoint(xn::CharacterPosition, position, kQuiet);
+    SetPoint(xn::CharacterPosition, position, kSetQuiet);
 }
 
 void TGCharacter::StorePosition() {
-    SetPoint(xn::CharacterPosition, m_position, kQuiet);
+    SetPoint(xn::CharacterPosition, m_position, kSetQuiet);
 }
 
 void TGCharacter::SetState(int32_t state) {
     m_state = state;
-    SetInt(xn::CharacterState, state, kQuiet);
+    SetInt(xn::CharacterState, state, kSetQuiet);
 }
 
 void TGCharacter::SetDirectionQuietly(int32_t direction) {
-    SetInt(xn::CharacterDirection, direction, kQuiet);
+    SetInt(xn::CharacterDirection, direction, kSetQuiet);
 }
 
 void TGCharacter::LoadAppearance() {
@@ -156,7 +155,7 @@ void TGCharacter::SetScene(const TTesObjRef& scene, const wxPoint& position, int
         SetDirectionQuietly(direction);
     }
     StopWalking();
-    SetInt(xn::CharacterState, m_state, kQuiet);
+    SetInt(xn::CharacterState, m_state, kSetQuiet);
     ReleaseCurrentAnimation();
     m_hasBorders = m_waySystem.Load(scene.GetLink(xn::SceneCurrentWaySystem));
     if (m_state != 0 && m_state != kStateStanding) StopWalking();
@@ -218,7 +217,7 @@ void TGCharacter::Restore() {
     m_state = GetInt(xn::CharacterState);
     if (m_state == kStateWalking) WalkTo(GetPoint(xn::CharacterDestination), false, false, false);
     if (GetInt(xn::CharacterAnimState) == kAnimRandom)
-        SetInt(xn::CharacterAnimState, kAnimStanding, kChanged);
+        SetInt(xn::CharacterAnimState, kAnimStanding, kSetChanged);
     if (RColor* color = TEntityRegistry::Get().Find<RColor>(m_entity))
         color->a = float(GetInt(xn::CharacterVisibility)) / 100.0f;
     FadeEntityAlpha(m_entity, GetInt(xn::CharacterDestVisibility), GetInt(xn::CharacterTimeToDestVisibility));
@@ -340,7 +339,7 @@ void TGCharacter::FollowCheck() {
         return;
     }
     if (m_followTimer < 1000) return;
-    SetPoint(xn::CharacterDestination, followed.GetPoint(xn::CharacterPosition), kChanged);
+    SetPoint(xn::CharacterDestination, followed.GetPoint(xn::CharacterPosition), kSetChanged);
     m_followTimer = 0;
 }
 
@@ -359,7 +358,7 @@ void TGCharacter::OnAnimationReleased(TCAnimation* animation) {
     if (animation == m_currentAnimation) {
         m_currentAnimation = nullptr;
         m_randomTimer = 0;
-        SetInt(xn::CharacterAnimState, kAnimNone, kQuiet);
+        SetInt(xn::CharacterAnimState, kAnimNone, kSetQuiet);
     }
     registry.Remove<RAnimation>(m_entity);
 }
@@ -387,7 +386,7 @@ void TGCharacter::OnFieldChanged(int32_t fieldId, TTessarlineObject* former) {
     case xn::OutfitCharacterSpeed:
         for (const TTesObjRef& walk : m_walkAnimations)
             if (walk.GetListCount(xn::AnimationWalkSteps) > 0)
-                TTesObjRef(walk).SetFloats(xn::AnimationWalkSteps, TFloatList(), kQuiet);
+                TTesObjRef(walk).SetFloats(xn::AnimationWalkSteps, TFloatList(), kSetQuiet);
         break;
     case xn::CharacterCurrentOutfit:
         SetOutfit(GetLink(xn::CharacterCurrentOutfit));
@@ -425,7 +424,7 @@ void TGCharacter::OnFieldChanged(int32_t fieldId, TTessarlineObject* former) {
         const wxPoint& position = object.GetPoint(xn::ObjectPosition);
         const wxPoint& offset = object.GetPoint(xn::ObjectOffset);
         const wxPoint destination(position.x + offset.x, position.y + offset.y);
-        SetPoint(xn::CharacterDestination, destination, kQuiet);
+        SetPoint(xn::CharacterDestination, destination, kSetQuiet);
         WalkTo(destination, true, false, false);
         break;
     }
@@ -492,7 +491,7 @@ void TGCharacter::HandleFollowCharacter() {
     }
     ClearLink(xn::CharacterActionCharacter, false);
     if (followed.GetLink(xn::CharacterScene) == GetScene())
-        SetPoint(xn::CharacterDestination, followed.GetPoint(xn::CharacterPosition), kChanged);
+        SetPoint(xn::CharacterDestination, followed.GetPoint(xn::CharacterPosition), kSetChanged);
     m_followTimer = 0;
 }
 

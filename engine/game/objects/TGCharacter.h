@@ -146,6 +146,10 @@ public:
     void WalkTo(const wxPoint& destination, bool keepDestinationObject, bool straightOnly,
                 bool directControl);
     void StopWalking();
+    // The destination object and the command stored for it outlast the
+    // turn now under way: its end runs the command (a click deferred until
+    // the character faces the object).
+    void KeepDestination() { m_keepDestination = true; }
     void FinishWalk();
     void WalkToCharacter(TGCharacter& other, int32_t command);
     // The reach test evaluated on this instance towards the other character.
@@ -195,8 +199,6 @@ public:
 protected:
     // The write modes of the character's own mirrors and of writes meant to
     // trigger reactions.
-    static constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
-    static constexpr int32_t kChanged = TTessarlineObject::kSetChanged;
 
     void SetPosition(const wxPoint& position);
 

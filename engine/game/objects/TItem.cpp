@@ -49,7 +49,7 @@ TItem::TItem(const TTesObjRef& item, bool startAnimation)
     if (!IsEmpty()) AddListener(this, false);
     // An item's animation loops without end.
     TTesObjRef animation = GetLink(xn::ObjectAnimation);
-    if (!animation.IsEmpty()) animation.SetInt(xn::AnimationNumberOfLoops, 0, TTessarlineObject::kSetQuiet);
+    if (!animation.IsEmpty()) animation.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
     SetActive(true, startAnimation || m_picture->IsPathEmpty());
     UpdateTransform();
 }
@@ -159,8 +159,8 @@ void TItem::HandleEvent(int32_t fieldId, TTessarlineObject*) {
         UpdateTransform();
         break;
     case xn::ObjectScale:
-        SetFloat(xn::ObjectScaleX, GetFloat(xn::ObjectScale), TTessarlineObject::kSetChanged);
-        SetFloat(xn::ObjectScaleY, GetFloat(xn::ObjectScale), TTessarlineObject::kSetChanged);
+        SetFloat(xn::ObjectScaleX, GetFloat(xn::ObjectScale), kSetChanged);
+        SetFloat(xn::ObjectScaleY, GetFloat(xn::ObjectScale), kSetChanged);
         break;
     default:
         break;

@@ -263,7 +263,7 @@ void TObject::HandleEvent(int32_t fieldId, TTessarlineObject*) {
         SetScrollFactors();
         break;
     case xn::ObjectVisibility:
-        SetInt(xn::ObjectDestVisibility, GetInt(xn::ObjectVisibility), TTessarlineObject::kSetChanged);
+        SetInt(xn::ObjectDestVisibility, GetInt(xn::ObjectVisibility), kSetChanged);
         FadeEntityAlpha(m_entity, GetInt(xn::ObjectVisibility), 0);
         break;
     case xn::ObjectDestVisibility:
@@ -293,8 +293,8 @@ void TObject::HandleEvent(int32_t fieldId, TTessarlineObject*) {
 // Each scale field that changes notifies on its own.
 void TObject::SetScaleFromObjectScale() {
     const float scale = GetFloat(xn::ObjectScale);
-    SetFloat(xn::ObjectScaleX, scale, TTessarlineObject::kSetChanged);
-    SetFloat(xn::ObjectScaleY, scale, TTessarlineObject::kSetChanged);
+    SetFloat(xn::ObjectScaleX, scale, kSetChanged);
+    SetFloat(xn::ObjectScaleY, scale, kSetChanged);
 }
 
 // The body follows the object's offset and rotation, and its fixtures its

@@ -164,12 +164,12 @@ void TObject::ReadTransformComponent(TSettingsReader& settings, TComponentState&
     if (settings.wrong != nullptr) return;
     state.offset = position;
     state.rotation = rotation;
-    SetPoint(xn::ObjectOffset, position, TTessarlineObject::kSetChanged);
-    SetFloat(xn::ObjectRotation, rotation, TTessarlineObject::kSetChanged);
-    SetPoint(xn::ObjectRotationCenter, wxPoint(0, 0), TTessarlineObject::kSetChanged);
-    if (scaled) SetFloat(xn::ObjectScale, scale, TTessarlineObject::kSetChanged);
-    if (scaledX) SetFloat(xn::ObjectScaleX, scaleX, TTessarlineObject::kSetChanged);
-    if (scaledY) SetFloat(xn::ObjectScaleY, scaleY, TTessarlineObject::kSetChanged);
+    SetPoint(xn::ObjectOffset, position, kSetChanged);
+    SetFloat(xn::ObjectRotation, rotation, kSetChanged);
+    SetPoint(xn::ObjectRotationCenter, wxPoint(0, 0), kSetChanged);
+    if (scaled) SetFloat(xn::ObjectScale, scale, kSetChanged);
+    if (scaledX) SetFloat(xn::ObjectScaleX, scaleX, kSetChanged);
+    if (scaledY) SetFloat(xn::ObjectScaleY, scaleY, kSetChanged);
 }
 
 void TObject::ShowComponentText(TSettingsReader& settings, const TObjectVector& links) {

@@ -1,5 +1,6 @@
 #include "game/scenes/CommandExecution.h"
 
+#include "data/schema/CommandExecutionValues.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSInterface.h"
@@ -24,14 +25,11 @@ namespace {
 // The execution types that turn the character toward the object first.
 bool IsAlignExecutionType(int32_t type) {
     switch (type) {
-    case 13:
-    case 15:
-    case 16:
-    case 18:
-    case 19:
-    case 20:
-    case 34:
-        return true;
+#define TES_ALIGN_CASE(name, value, constant, immediate, align)                                              \
+    case kExec##name:                                                                                        \
+        return align;
+        TES_EXECUTION_TYPES(TES_ALIGN_CASE)
+#undef TES_ALIGN_CASE
     default:
         return false;
     }
@@ -104,30 +102,31 @@ bool Fits(int32_t requested, const TTesObjRef& action, const TCommandContext& co
     const bool itemFits = isAny || SameObject(fixture, context.item);
     auto commandFits = [&] { return CommandFits(action.GetLink(xn::ActionCommand), context.command); };
     switch (requested) {
-    case 3:
-    case 20:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
+    case kExecFixtureDropped:
+    case kExecFixtureDroppedIm:
+        return type == requested && itemFits;
+    case kExecFixtureDroppedBoth:
+    case kExecFixtureDroppedImBoth:
+    case kExecFixtureDroppedOther:
+    case kExecFixtureDroppedImOther:
         if (type != requested || !itemFits) return false;
-        anyObject = anyObject || (requested >= 25 && isAny);
+        anyObject = anyObject || isAny;
         return true;
-    case 21:
-    case 22:
-    case 23:
-    case 24:
+    case kExecActionCommandBoth:
+    case kExecActionCommandImBoth:
+    case kExecActionCommandOther:
+    case kExecActionCommandImOther:
         if (type != requested || !commandFits() || !itemFits) return false;
         anyObject = anyObject || isAny;
         return true;
-    case 10:
-        return type == 6 && noFixture && commandFits();
-    case 11:
-        return type == 6 && commandFits() && itemFits;
-    case 18:
-        return type == 17 && noFixture && commandFits();
-    case 19:
-        return type == 17 && commandFits() && itemFits;
+    case kExecCommandWithoutItem:
+        return type == kExecActionCommand && noFixture && commandFits();
+    case kExecCommandWithItem:
+        return type == kExecActionCommand && commandFits() && itemFits;
+    case kExecCommandMouseClickIm:
+        return type == kExecActionCommandIm && noFixture && commandFits();
+    case kExecCombinedCommandMouseClickIm:
+        return type == kExecActionCommandIm && commandFits() && itemFits;
     default:
         return type == requested;
     }
@@ -140,11 +139,12 @@ wxPoint WalkPositionOf(int32_t entity) {
 }
 
 void AlignCharacter(int32_t entity, TGCharacter& character) {
-    if (CommandCharacterHooks().stopWalking) CommandCharacterHooks().stopWalking(character);
+    character.StopWalking();
     TTesObjRef data = character.GetDataObject();
     const wxPoint from = data.GetPoint(xn::CharacterPosition);
     const wxPoint to = WalkPositionOf(entity);
-    data.SetInt(xn::CharacterDirection, VectorToDirection(float(to.x - from.x), float(to.y - from.y)), 1);
+    data.SetInt(xn::CharacterDirection, VectorToDirection(float(to.x - from.x), float(to.y - from.y)),
+                kSetChanged);
 }
 
 // The requested types of the item fallback: the "Both" and "Other" types
@@ -153,17 +153,17 @@ std::vector<int32_t> ItemFallbackTypes(const std::vector<int32_t>& types) {
     std::vector<int32_t> translated;
     for (int32_t type : types) {
         switch (type) {
-        case 3:
-            translated.insert(translated.end(), {27, 25});
+        case kExecFixtureDropped:
+            translated.insert(translated.end(), {kExecFixtureDroppedOther, kExecFixtureDroppedBoth});
             break;
-        case 20:
-            translated.insert(translated.end(), {28, 26});
+        case kExecFixtureDroppedIm:
+            translated.insert(translated.end(), {kExecFixtureDroppedImOther, kExecFixtureDroppedImBoth});
             break;
-        case 11:
-            translated.insert(translated.end(), {23, 21});
+        case kExecCommandWithItem:
+            translated.insert(translated.end(), {kExecActionCommandOther, kExecActionCommandBoth});
             break;
-        case 19:
-            translated.insert(translated.end(), {24, 22});
+        case kExecCombinedCommandMouseClickIm:
+            translated.insert(translated.end(), {kExecActionCommandImOther, kExecActionCommandImBoth});
             break;
         default:
             break;
@@ -194,32 +194,37 @@ struct TPreparation {
 };
 
 bool IsPressKind(int32_t kind) {
-    return kind == 1 || kind == 3 || kind == 4;
+    return kind == kKindLeftClick || kind == kKindDoubleClick || kind == kKindHold;
+}
+
+bool IsHoverKind(int32_t kind) {
+    return kind == kKindCursorEnters || kind == kKindCursorLeaves;
 }
 
 void ScrollInterfaceItems(const TTesObjRef& interface, int32_t direction) {
     TTesObjRef target = interface;
     const int32_t step = interface.GetInt(xn::InterfaceScrollStepSize);
     target.SetInt(xn::InterfaceItemsScrollPosition,
-                  interface.GetInt(xn::InterfaceItemsScrollPosition) + direction * step, 1);
+                  interface.GetInt(xn::InterfaceItemsScrollPosition) + direction * step, kSetChanged);
 }
 
 TPreparation PrepareButton(const TTesObjRef& button, int32_t kind) {
     TPreparation preparation;
     TTesObjRef interface = button.GetParent();
-    switch (button.GetInt(xn::ButtonType)) {
-    case 1:
-    case 2:
-        if (IsPressKind(kind)) ScrollInterfaceItems(interface, button.GetInt(xn::ButtonType) == 1 ? -1 : 1);
-        preparation.done = kind != 5 && kind != 6;
+    const int32_t role = button.GetInt(xn::ButtonType);
+    switch (role) {
+    case kButtonRoleScrollUp:
+    case kButtonRoleScrollDown:
+        if (IsPressKind(kind)) ScrollInterfaceItems(interface, role == kButtonRoleScrollUp ? -1 : 1);
+        preparation.done = !IsHoverKind(kind);
         preparation.itemFallback = false;
         preparation.skipAfter = true;
         break;
-    case 3:
+    case kButtonRoleCommand:
         if (IsPressKind(kind)) interface.SetLink(xn::InterfaceActiveCommand, button, true);
         break;
-    case 0:
-    case 4:
+    case kButtonRolePlaceholder:
+    case kButtonRoleActionArea:
         preparation.atObjectForced = preparation.noWalk = preparation.skipAfter = true;
         preparation.itemFallback = false;
         break;
@@ -254,16 +259,16 @@ bool DeferForTurn(int32_t entity, const TTesObjRef& object, const TObjectVector&
     if (!test.started) return false;
     if (test.immediate && GameObject().GetBool(xn::GameAlignCharacterOnImExecution)) return false;
     TurnCharacterToObject(object, character);
-    const TCommandCharacterHooks& hooks = CommandCharacterHooks();
-    if (hooks.isTurning == nullptr || !hooks.isTurning(character)) return false;
-    if (hooks.keepDestination) hooks.keepDestination(character);
+    if (character.GetState() != kStateTurning) return false;
+    // The end of the turn runs the stored command (SetDestinationCommand).
+    character.KeepDestination();
     TTesObjRef data = character.GetDataObject();
     const bool isCharacter = object.GetRef().tableIndex == eCharacters;
     data.SetLink(isCharacter ? xn::CharacterActionCharacter : xn::CharacterDestinationObject, object, true);
     if (isCharacter && !IsCharacterAtObject(entity, &character)) {
         wxPoint destination = object.GetPoint(xn::CharacterActionDestPosition);
         if (destination == wxPoint(-1, -1)) destination = object.GetPoint(xn::CharacterPosition);
-        data.SetPoint(xn::CharacterDestination, destination, 1);
+        data.SetPoint(xn::CharacterDestination, destination, kSetChanged);
     }
     SetDestinationCommand(context.kind);
     return true;
@@ -272,13 +277,13 @@ bool DeferForTurn(int32_t entity, const TTesObjRef& object, const TObjectVector&
 // The character gives the item in hand to the clicked character; true when
 // it did.
 bool GiveItemInHand(const TTesObjRef& object, const TCommandContext& context, const TCommandMatch& match) {
-    const bool giving = context.command.GetInt(xn::ButtonCommandType) == 2 || match.itemDropped;
+    const bool giving =
+        context.command.GetInt(xn::ButtonCommandType) == kCommandTypeGive || match.itemDropped;
     if (!giving || context.item.IsEmpty() || context.character == nullptr) return false;
     if (object.GetRef().tableIndex != eCharacters || SameObject(object, context.character->GetDataObject()))
         return false;
     if (object.GetListCount(xn::CharacterInterfaces) == 0) return false;
-    const TCommandCharacterHooks& hooks = CommandCharacterHooks();
-    if (hooks.giveItem == nullptr || !hooks.giveItem(*context.character, object, context.item)) return false;
+    if (context.character->GiveItem(object, context.item) != 1) return false;
     GameObject().ClearLink(xn::GameUsedItem, true);
     return true;
 }
@@ -286,18 +291,15 @@ bool GiveItemInHand(const TTesObjRef& object, const TCommandContext& context, co
 // Nothing started: a comment, a gift, or the walk to the object.
 void CommentOrWalk(int32_t entity, const TTesObjRef& object, const TCommandContext& context,
                    const TCommandMatch& match) {
-    const TCommandCharacterHooks& hooks = CommandCharacterHooks();
     if (match.comment) {
         if (GiveItemInHand(object, context, match)) return;
-        if (context.character != nullptr && hooks.sayComment)
-            hooks.sayComment(*context.character, context.command);
+        if (context.character != nullptr) context.character->SayComment(context.command);
         return;
     }
     if (!match.sendCharacter || match.atObject || context.character == nullptr) return;
     if (object.GetRef().tableIndex == eCharacters) {
-        TGCharacter* other = CharacterOfEntity(entity);
-        if (other != nullptr && hooks.walkToCharacter)
-            hooks.walkToCharacter(*context.character, *other, context.kind);
+        if (TGCharacter* other = CharacterOfEntity(entity))
+            context.character->WalkToCharacter(*other, context.kind);
         return;
     }
     TTesObjRef data = context.character->GetDataObject();
@@ -311,10 +313,10 @@ void ResetCommandAfter(const TCommandContext& context, const TCommandMatch& matc
     bool reset = false;
     if (match.started) {
         if (!match.sendCharacter) return;
-        reset = behaviour == 0 || behaviour == 2;
+        reset = behaviour == kStdCommandAlways || behaviour == kStdCommandOnSuccess;
     } else {
         if (!match.comment) return;
-        reset = !match.anyObject && behaviour == 0;
+        reset = !match.anyObject && behaviour == kStdCommandAlways;
     }
     DropUnpickedItem(context);
     if (!reset) return;
@@ -331,10 +333,10 @@ bool PickUpItem(const TTesObjRef& object, const TCommandContext& context) {
         picked = true;
     } else {
         const int32_t type = context.command.GetInt(xn::ButtonCommandType);
-        if (type != 1 && type != 2) return false;
+        if (type != kCommandTypeCombined && type != kCommandTypeGive) return false;
     }
     game.SetLink(xn::GameUsedItem, object, true);
-    game.SetBool(xn::GameUsedItemPicked, picked, 1);
+    game.SetBool(xn::GameUsedItemPicked, picked, kSetChanged);
     return true;
 }
 
@@ -365,25 +367,15 @@ TCommandContext CurrentContext(int32_t kind) {
 
 } // namespace
 
-TCommandCharacterHooks& CommandCharacterHooks() {
-    static TCommandCharacterHooks hooks;
-    return hooks;
-}
-
 bool IsImmediateExecutionType(int32_t type) {
     switch (type) {
-    case 1:
-    case 2:
-    case 7:
-    case 22:
-    case 24:
-    case 26:
-    case 28:
-    case 35:
-    case 36:
-        return true;
+#define TES_IMMEDIATE_CASE(name, value, constant, immediate, align)                                          \
+    case kExec##name:                                                                                        \
+        return immediate;
+        TES_EXECUTION_TYPES(TES_IMMEDIATE_CASE)
+#undef TES_IMMEDIATE_CASE
     default:
-        return IsAlignExecutionType(type);
+        return false;
     }
 }
 
@@ -398,46 +390,52 @@ void BuildRequestedExecutionTypes(int32_t entity, const TCommandContext& context
     auto outside = [&](int32_t type, int32_t behaviourField) {
         if (menu) return;
         types.push_back(type);
-        match.sendCharacter = game.GetInt(behaviourField) != 0;
+        match.sendCharacter = game.GetInt(behaviourField) != kClickDoNotSendCharacter;
     };
     switch (context.kind) {
-    case 1:
-        types.push_back(7);
+    case kKindLeftClick:
+        types.push_back(kExecLeftMouseClickIm);
         if (menu) break;
-        match.sendCharacter = game.GetInt(xn::GameLeftClickBehaviour) != 0;
+        match.sendCharacter = game.GetInt(xn::GameLeftClickBehaviour) != kClickDoNotSendCharacter;
         match.comment = match.atObject;
         if (context.item.IsEmpty()) {
-            types.insert(types.end(), {10, 18});
+            types.insert(types.end(), {kExecCommandWithoutItem, kExecCommandMouseClickIm});
         } else if (context.picked) {
             match.itemDropped = true;
-            types.insert(types.end(), {3, 25, 20, 26});
+            types.insert(types.end(), {kExecFixtureDropped, kExecFixtureDroppedBoth, kExecFixtureDroppedIm,
+                                       kExecFixtureDroppedImBoth});
         } else {
-            types.insert(types.end(), {11, 21, 19, 22});
+            types.insert(types.end(), {kExecCommandWithItem, kExecActionCommandBoth,
+                                       kExecCombinedCommandMouseClickIm, kExecActionCommandImBoth});
         }
         break;
-    case 2:
-        outside(0, xn::GameRightClickBehaviour);
-        types.push_back(16);
+    case kKindRightClick:
+        outside(kExecRightMouseClick, xn::GameRightClickBehaviour);
+        types.push_back(kExecRightMouseClickIm);
         break;
-    case 3:
-        outside(12, xn::GameLeftClickBehaviour);
-        types.push_back(13);
+    case kKindDoubleClick:
+        outside(kExecLeftMouseDblClick, xn::GameLeftClickBehaviour);
+        types.push_back(kExecLeftMouseDblClickIm);
         break;
-    case 4:
-        outside(14, xn::GameLeftHoldBehaviour);
-        types.push_back(15);
+    case kKindHold:
+        outside(kExecLeftMouseHold, xn::GameLeftHoldBehaviour);
+        types.push_back(kExecLeftMouseHoldIm);
         break;
-    case 5:
-    case 6:
-        types.push_back(context.kind == 5 ? 1 : 2);
+    case kKindCursorEnters:
+        types.push_back(kExecMouseEntersArea);
         break;
-    case 7:
-        outside(33, xn::GameMiddleClickBehaviour);
-        types.push_back(34);
+    case kKindCursorLeaves:
+        types.push_back(kExecMouseLeavesArea);
         break;
-    case 8:
-    case 9:
-        types.push_back(context.kind == 8 ? 35 : 36);
+    case kKindMiddleClick:
+        outside(kExecMiddleMouseClick, xn::GameMiddleClickBehaviour);
+        types.push_back(kExecMiddleMouseClickIm);
+        break;
+    case kKindWheelUp:
+        types.push_back(kExecMouseWheelUp);
+        break;
+    case kKindWheelDown:
+        types.push_back(kExecMouseWheelDown);
         break;
     default:
         break;
@@ -499,7 +497,7 @@ void ExecuteCommandOnEntity(int32_t entity, const TCommandContext& context) {
     BuildRequestedExecutionTypes(entity, context, types, match, preparation.atObjectForced);
     TObjectVector actions;
     ActionsOf(object, actions);
-    if (context.kind != 5 && context.kind != 6 && !preparation.noWalk && context.character != nullptr &&
+    if (!IsHoverKind(context.kind) && !preparation.noWalk && context.character != nullptr &&
         IsCharacterAtObject(entity, context.character) &&
         DeferForTurn(entity, object, actions, types, context))
         return;
@@ -507,9 +505,10 @@ void ExecuteCommandOnEntity(int32_t entity, const TCommandContext& context) {
     const TTesObjRef savedCommand = game.GetLink(xn::GameActiveCommand);
     MatchAndRunActions(entity, actions, types, context, match, preparation.atObjectForced, false);
     TCommandContext used = context;
-    if (!match.started && !match.walkNeeded && (context.kind == 3 || context.kind == 4)) {
+    if (!match.started && !match.walkNeeded &&
+        (context.kind == kKindDoubleClick || context.kind == kKindHold)) {
         // A double click or hold without its own action is a click.
-        used.kind = 1;
+        used.kind = kKindLeftClick;
         BuildRequestedExecutionTypes(entity, used, types, match, preparation.atObjectForced);
         MatchAndRunActions(entity, actions, types, used, match, preparation.atObjectForced, false);
     }
@@ -554,10 +553,8 @@ void ExecuteDestinationCommandOn(const TTesObjRef& character, const TTesObjRef& 
 
 bool IsCharacterAtObject(int32_t entity, TGCharacter* character) {
     if (character == nullptr || entity < 0) return false;
-    if (TGCharacter* other = CharacterOfEntity(entity)) {
-        const auto inReach = CommandCharacterHooks().isInReachOf;
-        return inReach != nullptr && inReach(*other, *character);
-    }
+    if (TGCharacter* other = CharacterOfEntity(entity))
+        return character->IsInReachOf(other->GetDataObject(), false);
     const EWalkPosition* walk = TEntityRegistry::Get().Find<EWalkPosition>(static_cast<uint32_t>(entity));
     if (walk == nullptr) return true;
     return character->GetDataObject().GetPoint(xn::CharacterPosition) == wxPoint(walk->x, walk->y);
@@ -567,7 +564,7 @@ void TurnCharacterToObject(const TTesObjRef& object, TGCharacter& character) {
     TTesObjRef data = character.GetDataObject();
     if (object.GetRef().tableIndex == eObjects) {
         const int32_t direction = object.GetInt(xn::ObjectDirection);
-        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, 1);
+        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, kSetChanged);
         return;
     }
     if (object.GetRef().tableIndex != eCharacters || SameObject(object, data)) return;
@@ -577,15 +574,15 @@ void TurnCharacterToObject(const TTesObjRef& object, TGCharacter& character) {
         const wxPoint to = object.GetPoint(xn::CharacterPosition);
         direction = VectorToDirection(float(to.x - from.x), float(to.y - from.y));
     }
-    data.SetInt(xn::CharacterDirection, direction, 1);
+    data.SetInt(xn::CharacterDirection, direction, kSetChanged);
 }
 
 void SetDestinationCommand(int32_t kind) {
     TTesObjRef game = GameObject();
     game.SetLink(xn::GameDestinationCommand, game.GetLink(xn::GameActiveCommand), true);
     game.SetLink(xn::GameDestinationItem, game.GetLink(xn::GameUsedItem), true);
-    game.SetBool(xn::GameDestinationItemPicked, game.GetBool(xn::GameUsedItemPicked), 2);
-    game.SetInt(xn::GameDestinationEvent, kind, 2);
+    game.SetBool(xn::GameDestinationItemPicked, game.GetBool(xn::GameUsedItemPicked), kSetQuiet);
+    game.SetInt(xn::GameDestinationEvent, kind, kSetQuiet);
 }
 
 void ResetUsedItem(bool onlyWhenPicked) {
@@ -595,7 +592,7 @@ void ResetUsedItem(bool onlyWhenPicked) {
     game.ClearLink(xn::GameUsedItem, true);
     if (!picked) return;
     GetGameState()->ClearItemCursor();
-    game.SetBool(xn::GameUsedItemPicked, false, 1);
+    game.SetBool(xn::GameUsedItemPicked, false, kSetChanged);
 }
 
 void DropUsedItemIf(const TTesObjRef& item) {
@@ -630,11 +627,11 @@ void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
         state.current = entity;
         return;
     }
-    TCommandContext context = HoverContext(6);
+    TCommandContext context = HoverContext(kKindCursorLeaves);
     if (!GetObjectUnderCursorData(state).IsEmpty()) ExecuteCommandOnEntity(state.current, context);
     NotifyHover(1, state.current);
     if (entity != -1) {
-        context.kind = 5;
+        context.kind = kKindCursorEnters;
         ExecuteCommandOnEntity(entity, context);
         NotifyHover(0, entity);
     }
@@ -645,12 +642,12 @@ void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
 void ExecuteOnSavedObject(TObjectUnderCursor& state) {
     if (GetGameState() == nullptr) return;
     if (!IsNoObjectUnderCursor(state) && state.current != state.saved)
-        ExecuteCommandOnEntity(state.current, HoverContext(6));
+        ExecuteCommandOnEntity(state.current, HoverContext(kKindCursorLeaves));
     // The current entity changes before the link, so that the link's
     // reaction finds it current and runs no enter or leave actions again.
     state.current = state.saved;
     FollowCurrentObject(state.current);
-    ExecuteCommandOnCurrentObject(1);
+    ExecuteCommandOnCurrentObject(kKindLeftClick);
 }
 
 bool IsNoObjectUnderCursor(const TObjectUnderCursor& state) {
@@ -667,19 +664,6 @@ bool IsWalkableClick(const TObjectUnderCursor& state) {
 }
 
 void InstallCharacterCommandHooks() {
-    TCommandCharacterHooks& hooks = CommandCharacterHooks();
-    hooks.isInReachOf = [](TGCharacter& other, TGCharacter& character) {
-        return character.IsInReachOf(other.GetDataObject(), false);
-    };
-    hooks.stopWalking = [](TGCharacter& character) { character.StopWalking(); };
-    hooks.isTurning = [](TGCharacter& character) { return character.GetState() == kStateTurning; };
-    hooks.giveItem = [](TGCharacter& character, const TTesObjRef& receiver, const TTesObjRef& item) {
-        return character.GiveItem(receiver, item) == 1;
-    };
-    hooks.sayComment = [](TGCharacter& character, const TTesObjRef& command) { character.SayComment(command); };
-    hooks.walkToCharacter = [](TGCharacter& character, TGCharacter& other, int32_t kind) {
-        character.WalkToCharacter(other, kind);
-    };
     SetDestinationCommandHook([](TGCharacter& character, const TTesObjRef& object, int64_t entity) {
         if (entity >= 0)
             ExecuteDestinationCommand(static_cast<int32_t>(entity));

@@ -16,9 +16,7 @@
 class TGCharacter;
 struct TObjectUnderCursor;
 
-// Event kinds: 1 left click, 2 right click, 3 double click, 4 hold, 5 the
-// cursor enters, 6 the cursor leaves, 7 middle click, 8 wheel up, 9 wheel
-// down.
+// kind: a TCommandEventKind (data/schema/CommandExecutionValues.h).
 struct TCommandContext {
     TTesObjRef item; // the item in hand, or the clicked object in the item fallback
     bool picked = false;
@@ -40,25 +38,8 @@ struct TCommandMatch {
     bool immediate = false; // test runs only
 };
 
-// What the execution asks of a running character beyond its fields. The
-// characters' code fills these; a null entry answers no (and does nothing).
-struct TCommandCharacterHooks {
-    // The other character is within reach of the character.
-    bool (*isInReachOf)(TGCharacter& other, TGCharacter& character) = nullptr;
-    void (*stopWalking)(TGCharacter& character) = nullptr;
-    // The character now turns toward a new direction.
-    bool (*isTurning)(TGCharacter& character) = nullptr;
-    // The destination survives the turn that defers an execution.
-    void (*keepDestination)(TGCharacter& character) = nullptr;
-    // The character hands the item to another; false when it cannot.
-    bool (*giveItem)(TGCharacter& character, const TTesObjRef& receiver, const TTesObjRef& item) = nullptr;
-    void (*sayComment)(TGCharacter& character, const TTesObjRef& command) = nullptr;
-    // Walks to the other character and executes the command of kind there.
-    void (*walkToCharacter)(TGCharacter& character, TGCharacter& other, int32_t kind) = nullptr;
-};
-TCommandCharacterHooks& CommandCharacterHooks();
-// Fills the hooks with the running characters' own operations and lets a
-// character's arrival run the command that waited for it.
+// Lets a character's arrival, or the end of its turn, run the command that
+// waited for it.
 void InstallCharacterCommandHooks();
 
 // The requested types that run without walking.

@@ -81,7 +81,7 @@ void TGInterface::SetItems(const TObjectVector& objects) {
         const int64_t steps = (int64_t(position) - count) / step + 1;
         position = static_cast<int32_t>(std::max<int64_t>(int64_t(position) - steps * step, 0));
     }
-    m_interface.SetInt(xn::InterfaceItemsScrollPosition, position, TTessarlineObject::kSetQuiet);
+    m_interface.SetInt(xn::InterfaceItemsScrollPosition, position, kSetQuiet);
     if (created) PropagateEntityTransforms();
     UpdateItemSlots();
 }
@@ -108,7 +108,7 @@ void TGInterface::ClampScrollPosition() {
     const int32_t count = static_cast<int32_t>(m_items.size());
     if (position < 0 || count == 0) position = 0;
     if (position >= count) position = std::max(count - 1, 0);
-    m_interface.SetInt(xn::InterfaceItemsScrollPosition, position, TTessarlineObject::kSetQuiet);
+    m_interface.SetInt(xn::InterfaceItemsScrollPosition, position, kSetQuiet);
 }
 
 int32_t TGInterface::GetSlotOfItem(int32_t itemEntity) const {

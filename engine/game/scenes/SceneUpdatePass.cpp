@@ -52,7 +52,7 @@ void ScaleCharacter(TEntityRegistry& registry, uint32_t entity) {
     float size = (*waySystem)->GetScaleAt(wxPoint(walk->x, walk->y));
     const int32_t factor = character.GetInt(xn::CharacterScaleFactor);
     if (factor != 100) size = size * float(factor) / 100.0f;
-    character.SetFloat(xn::CharacterSize, size, TTessarlineObject::kSetQuiet);
+    character.SetFloat(xn::CharacterSize, size, kSetQuiet);
 }
 
 void UpdateCharacters(TEntityRegistry& registry) {
@@ -126,8 +126,7 @@ void AdvanceFades(TEntityRegistry& registry, int32_t frameTime) {
         const RAlphaField* field = registry.Find<RAlphaField>(entity);
         TTessarlineObject** data = registry.Find<TTessarlineObject*>(entity);
         if (field != nullptr && data != nullptr && *data != nullptr)
-            TTesObjRef(*data).SetInt(field->fieldId, static_cast<int32_t>(alpha * 100.0f),
-                                     TTessarlineObject::kSetQuiet);
+            TTesObjRef(*data).SetInt(field->fieldId, static_cast<int32_t>(alpha * 100.0f), kSetQuiet);
     });
 }
 

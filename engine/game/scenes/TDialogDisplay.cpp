@@ -48,7 +48,7 @@ bool HasAvailablePart(const TTesObjRef& dialog) {
 
 TTesObjRef NewPart(TTessarlineGame& root, const TTesObjRef& action, int32_t command, const TTesObjRef& link) {
     TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-    part.SetInt(xn::ActionPartCommand, command, TTessarlineObject::kSetQuiet);
+    part.SetInt(xn::ActionPartCommand, command, kSetQuiet);
     part.SetLink(xn::ActionPartLink, link, false);
     return part;
 }
@@ -368,8 +368,8 @@ void TDialogDisplay::ChooseOption(int32_t index) {
     TTesObjRef owner = dialog.GetParent();
     while (!owner.IsEmpty() && owner.GetRef().tableIndex != eCharacters)
         owner = owner.GetParent();
-    if (part.GetBool(xn::DialogPartRemove)) part.SetBool(xn::DialogPartAvailable, false, TTessarlineObject::kSetQuiet);
-    part.SetBool(xn::DialogPartUsed, true, TTessarlineObject::kSetQuiet);
+    if (part.GetBool(xn::DialogPartRemove)) part.SetBool(xn::DialogPartAvailable, false, kSetQuiet);
+    part.SetBool(xn::DialogPartUsed, true, kSetQuiet);
     TTesObjRef action = game.GetLink(xn::GameDialogAction);
     if (action.IsEmpty()) {
         action = root.CreateObject(eActions, TTesObjRef(), -1, true);

@@ -97,15 +97,15 @@ void TGText::Setup(TGCharacter* speaker, const TTesObjRef& owner, const TTextDis
         pan = ComputeSpeechPan(*speaker);
     } else {
         m_activeText.SetLink(xn::TextFont, display.font, false);
-        m_activeText.SetPoint(xn::TextPosition, display.position, TTessarlineObject::kSetQuiet);
+        m_activeText.SetPoint(xn::TextPosition, display.position, kSetQuiet);
     }
     m_sceneScaled = display.sceneScaled;
     const bool ownedByObject = !owner.IsEmpty() && owner.GetRef().tableIndex != eCharacters;
     const int32_t mode = game.GetInt(ownedByObject ? xn::GameObjectTextOutput : xn::GameTextOutput);
     Start(mode, pan, speaker != nullptr ? speaker->GetDataObject() : TTesObjRef());
     m_paused = false;
-    m_activeText.SetBool(xn::TextBackground, display.background, TTessarlineObject::kSetQuiet);
-    m_activeText.SetInt(xn::TextAlignment, display.alignment, TTessarlineObject::kSetQuiet);
+    m_activeText.SetBool(xn::TextBackground, display.background, kSetQuiet);
+    m_activeText.SetInt(xn::TextAlignment, display.alignment, kSetQuiet);
     m_speaker = speaker;
     if (speaker != nullptr)
         m_activeText.SetLink(xn::TextOwner, speaker->GetDataObject(), false);
@@ -183,7 +183,7 @@ void TGText::NextPart() {
         SetScriptErrorContext(L"TextTextHook");
         const std::string hook = GetTextTextHookName();
         if (CallLuaHook(hook.c_str(), arguments, results))
-            m_activeText.SetStringWx(xn::TextCurrentText, result.GetString(), TTessarlineObject::kSetQuiet);
+            m_activeText.SetStringWx(xn::TextCurrentText, result.GetString(), kSetQuiet);
     }
     if (m_activeText.GetStringWx(xn::TextCurrentText).HasText()) PrepareText();
 }
@@ -196,7 +196,7 @@ void TGText::PrepareText() {
     if (fonts != nullptr) fonts->SelectFont(m_activeText.GetLink(xn::TextFont), false);
     wxString text = m_activeText.GetStringWx(xn::TextCurrentText);
     ParseTextMarkup(m_markup, text, -1, fonts);
-    m_activeText.SetStringWx(xn::TextCurrentText, text, TTessarlineObject::kSetQuiet);
+    m_activeText.SetStringWx(xn::TextCurrentText, text, kSetQuiet);
     for (const wxString& line : m_markup.lines) {
         wxSize size(0, 0);
         if (fonts != nullptr) fonts->MeasureText(line, size);
@@ -235,7 +235,7 @@ bool TGText::SkipTransitions() {
 }
 
 void TGText::SaveElapsed() {
-    m_activeText.SetInt(xn::TextTimeElapsed, m_elapsed, TTessarlineObject::kSetQuiet);
+    m_activeText.SetInt(xn::TextTimeElapsed, m_elapsed, kSetQuiet);
 }
 
 void TGText::RestoreFromData(TGCharacter* speaker) {

@@ -2,6 +2,7 @@
 #include "game/scenes/TMSavegame.h"
 
 #include "animation/particles/ParticleNode.h"
+#include "data/schema/CommandExecutionValues.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "game/entities/ComponentBehaviours.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-// Execution types of the actions a scene starts when it is entered and left.
-constexpr int32_t kAtBeginningOfScene = 31, kAtEndOfScene = 32;
 // Sort values move up towards this, the particle system's.
 constexpr float kFrontmost = 10000.0f;
 // A scene's new background music fades in this long.
@@ -212,7 +211,7 @@ void TGScene::Enter() {
     BeginComponentBehaviours();
     LoadParticleSystems();
     UpdateAnimations(0);
-    StartActionsOfType(kAtBeginningOfScene);
+    StartActionsOfType(kExecAtBeginningOfScene);
     ApplyPendingScroll();
 }
 
@@ -308,7 +307,7 @@ void TGScene::ApplyPendingScroll() {
 
 void TGScene::Leave() {
     if (m_background) m_background->ReleaseSprite();
-    StartActionsOfType(kAtEndOfScene);
+    StartActionsOfType(kExecAtEndOfScene);
     DestroyParticleSystem();
     // A behaviour may leave the list in its own call.
     CallEachBehaviour(m_behaviours, [](SceneBehaviour& behaviour) { behaviour.EndScene(); });
@@ -385,9 +384,8 @@ void TGScene::SetCharacterToObject(TGCharacter& character, const TTesObjRef& obj
     const TTesObjRef former = character.GetScene();
     if (scene == former) {
         TTesObjRef data = character.GetDataObject();
-        data.SetPoint(xn::CharacterPosition, object.GetPoint(xn::ObjectPosition),
-                      TTessarlineObject::kSetChanged);
-        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, TTessarlineObject::kSetChanged);
+        data.SetPoint(xn::CharacterPosition, object.GetPoint(xn::ObjectPosition), kSetChanged);
+        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, kSetChanged);
         return;
     }
     const wxPoint& position = object.GetPoint(xn::ObjectPosition);
@@ -403,8 +401,8 @@ void TGScene::SetCharacterPosition(TGCharacter& character, const TTesObjRef& sce
     const TTesObjRef former = character.GetScene();
     if (scene.IsEmpty() || scene == former) {
         TTesObjRef data = character.GetDataObject();
-        data.SetPoint(xn::CharacterPosition, position, TTessarlineObject::kSetChanged);
-        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, TTessarlineObject::kSetChanged);
+        data.SetPoint(xn::CharacterPosition, position, kSetChanged);
+        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, kSetChanged);
         return;
     }
     character.SetScene(scene, FallbackPosition(scene, position), direction);
@@ -456,7 +454,7 @@ void TGScene::OnFieldChanged(int32_t fieldId) {
         break;
     case xn::SceneBrightness: {
         const int32_t value = std::clamp(m_scene.GetInt(xn::SceneBrightness), 0, 100);
-        m_scene.SetInt(xn::SceneBrightness, value, TTessarlineObject::kSetQuiet);
+        m_scene.SetInt(xn::SceneBrightness, value, kSetQuiet);
         if (RBrightness* brightness = registry.Find<RBrightness>(m_entity))
             brightness->value = float(value) / 100.0f;
         break;

@@ -131,7 +131,7 @@ void THText::UpdatePosition() {
         B = TRect(0, 0, width, height);
     }
     const wxPoint at = PlaceTextBlock(P, B, block.width, block.height, m_activeText.GetInt(xn::TextAlignment));
-    m_activeText.SetPoint(xn::TextPosition, at, TTessarlineObject::kSetQuiet);
+    m_activeText.SetPoint(xn::TextPosition, at, kSetQuiet);
 }
 
 // Texts in front of the scene stand in scene coordinates: the view's scroll

@@ -52,7 +52,7 @@ bool IsObjectUnderCursorInteractive(const TObjectUnderCursor& state) {
 void DropUsedItem(TTesObjRef game) {
     game.ClearLink(xn::GameUsedItem, true);
     if (TGameState* gameState = GetGameState()) gameState->ClearItemCursor();
-    game.SetBool(xn::GameUsedItemPicked, false, 1);
+    game.SetBool(xn::GameUsedItemPicked, false, kSetChanged);
 }
 
 // Only a picked item stands in for the cursor.

@@ -94,13 +94,13 @@ bool ObjectTween::Step(double frameTime) {
     if (object.IsEmpty()) return false;
     switch (object.GetFieldType(fieldId)) {
     case kTypeFloat:
-        object.SetFloat(fieldId, static_cast<float>(first.value), 2);
+        object.SetFloat(fieldId, static_cast<float>(first.value), kSetQuiet);
         break;
     case kTypePoint:
-        object.SetPoint(fieldId, wxPoint(TruncateToInt(first.value), TruncateToInt(second.value)), 2);
+        object.SetPoint(fieldId, wxPoint(TruncateToInt(first.value), TruncateToInt(second.value)), kSetQuiet);
         break;
     case kTypeInt:
-        object.SetInt(fieldId, TruncateToInt(first.value), 2);
+        object.SetInt(fieldId, TruncateToInt(first.value), kSetQuiet);
         break;
     default:
         return false;

@@ -70,6 +70,46 @@ TEST_F(LuaEnvironmentTest, EngineConstants) {
     EXPECT_TRUE(IsBuiltinGlobal(L"eAlignCentered"));
 }
 
+// The execution types' script constants, each with its value; the request
+// values that no constant names stay unnamed.
+TEST_F(LuaEnvironmentTest, ExecutionTypeConstants) {
+    const std::pair<const char*, int> constants[] = {
+        {"eExecutionTypeRightMouseClick", 0},
+        {"eExecutionTypeMouseEntersArea", 1},
+        {"eExecutionTypeMouseLeavesArea", 2},
+        {"eExecutionTypeFixtureDropped", 3},
+        {"eExecutionTypeCalledByOtherAction", 5},
+        {"eExecutionTypeActionCommand", 6},
+        {"eExecutionTypeLeftMouseClickIm", 7},
+        {"eExecutionTypeLeftMouseDblClick", 12},
+        {"eExecutionTypeLeftMouseDblClickIm", 13},
+        {"eExecutionTypeLeftMouseHold", 14},
+        {"eExecutionTypeLeftMouseHoldIm", 15},
+        {"eExecutionTypeRightMouseClickIm", 16},
+        {"eExecutionTypeActionCommandIm", 17},
+        {"eExecutionTypeCommandMouseClickIm", 18},
+        {"eExecutionTypeCombinedCommandMouseClickIm", 19},
+        {"eExecutionTypeFixtureDroppedIm", 20},
+        {"eExecutionTypeActionCommandBoth", 21},
+        {"eExecutionTypeActionCommandImBoth", 22},
+        {"eExecutionTypeActionCommandOther", 23},
+        {"eExecutionTypeActionCommandImOther", 24},
+        {"eExecutionTypeFixtureDroppedBoth", 25},
+        {"eExecutionTypeFixtureDroppedImBoth", 26},
+        {"eExecutionTypeFixtureDroppedOther", 27},
+        {"eExecutionTypeFixtureDroppedImOther", 28},
+        {"eAtBeginningOfScene", 31},
+        {"eAtEndOfScene", 32},
+    };
+    for (const auto& [name, value] : constants)
+        EXPECT_EQ(Eval(name), std::to_string(value) + ".0") << name;
+    ASSERT_EQ(Run("n = 0 for k in pairs(_G) do if k:find('^eExecutionType') or k:find('^eAt.*OfScene$') then "
+                  "n = n + 1 end end"),
+              "");
+    const int named = std::stoi(Eval("n"));
+    EXPECT_EQ(named, int(std::size(constants))) << "no other execution type has a constant";
+}
+
 TEST_F(LuaEnvironmentTest, SocketModulesComeFromTheProgram) {
     EXPECT_EQ(Eval("debug.getinfo(require('socket').bind, 'S').source"), "socket.lua");
     EXPECT_EQ(Eval("type(require('socket.url').parse)"), "function");

@@ -173,19 +173,19 @@ protected:
         text.pictureHeight = 20;
         text.pixels.assign(size_t(20 * 20 * 4), 255);
         TTesObjRef font = MakeObject(root, eFonts, "bitmap");
-        font.SetRects(xn::FontLetters, {TRect(0, 0, 10, 20), TRect(10, 0, 10, 20)}, 0);
-        font.SetStringWx(xn::FontAlphabet, L"ab", 0);
-        font.SetInt(xn::FontLetterSpacing, 0, 0);
-        font.SetInt(xn::FontColor, int32_t(colour), 0);
+        font.SetRects(xn::FontLetters, {TRect(0, 0, 10, 20), TRect(10, 0, 10, 20)}, kSetAlways);
+        font.SetStringWx(xn::FontAlphabet, L"ab", kSetAlways);
+        font.SetInt(xn::FontLetterSpacing, 0, kSetAlways);
+        font.SetInt(xn::FontColor, int32_t(colour), kSetAlways);
         game.fonts.LoadFonts({font});
         return font;
     }
 
     TTesObjRef TrueTypeFont() {
         TTesObjRef font = MakeObject(root, eFonts, "sans");
-        font.SetBool(xn::FontTrueTypeFont, true, 0);
-        font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromCStr(kSans), 0);
-        font.SetFloat(xn::FontSize, 16, 0);
+        font.SetBool(xn::FontTrueTypeFont, true, kSetAlways);
+        font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromCStr(kSans), kSetAlways);
+        font.SetFloat(xn::FontSize, 16, kSetAlways);
         game.fonts.LoadFonts({font});
         return font;
     }

@@ -33,8 +33,6 @@ TEST_F(ObjectReferencesTest, FormatsIdPairsInARingOfEight) {
     EXPECT_EQ(first, wxString(L"(1,1)"));
     FormatIdPair(TObjectId(9, 1));
     EXPECT_EQ(first, wxString(L"(1,9)"));
-    EXPECT_EQ(ObjectIdText(root.GetAnyObject()), wxString(L"(-2,-2)"));
-    EXPECT_EQ(ObjectIdText(TTesObjRef()), wxString(L"(-1,-1)"));
 }
 
 TEST_F(ObjectReferencesTest, ResolvesPairsAndPaths) {

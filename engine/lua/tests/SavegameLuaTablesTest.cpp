@@ -38,10 +38,10 @@ protected:
     // string value or (with items) a table.
     TTesObjRef Saved(const char* name, const char* value, const TObjectVector& items = {}, bool global = false) {
         TTesObjRef entry = MakeObject(root, eScriptVariables, name);
-        entry.SetInt(xn::ScriptVariableKeyType, LUA_TSTRING, 2);
-        entry.SetInt(xn::ScriptVariableValueType, value ? LUA_TSTRING : LUA_TTABLE, 2);
-        if (value) entry.SetStringUtf8(xn::ScriptVariableValue, TUtf8String::FromCStr(value), 2);
-        entry.SetBool(xn::ScriptVariableIsGlobalVar, global, 2);
+        entry.SetInt(xn::ScriptVariableKeyType, LUA_TSTRING, kSetQuiet);
+        entry.SetInt(xn::ScriptVariableValueType, value ? LUA_TSTRING : LUA_TTABLE, kSetQuiet);
+        if (value) entry.SetStringUtf8(xn::ScriptVariableValue, TUtf8String::FromCStr(value), kSetQuiet);
+        entry.SetBool(xn::ScriptVariableIsGlobalVar, global, kSetQuiet);
         if (!items.empty()) entry.SetLinks(xn::ScriptVariableItems, items, false);
         return entry;
     }
@@ -153,17 +153,17 @@ TEST_F(SavegameLuaTablesTest, HandMadeEntriesCannotBreakTheRestore) {
     // A savegame is outside data: a NaN key, an unknown value type and a
     // table that lists itself must neither raise nor recurse without end.
     TTesObjRef odd = MakeObject(root, eScriptVariables, "nan");
-    odd.SetInt(xn::ScriptVariableKeyType, LUA_TNUMBER, 2);
-    odd.SetInt(xn::ScriptVariableValueType, LUA_TNUMBER, 2);
-    odd.SetBool(xn::ScriptVariableIsGlobalVar, true, 2);
+    odd.SetInt(xn::ScriptVariableKeyType, LUA_TNUMBER, kSetQuiet);
+    odd.SetInt(xn::ScriptVariableValueType, LUA_TNUMBER, kSetQuiet);
+    odd.SetBool(xn::ScriptVariableIsGlobalVar, true, kSetQuiet);
     TTesObjRef strange = MakeObject(root, eScriptVariables, "thread");
-    strange.SetInt(xn::ScriptVariableKeyType, LUA_TSTRING, 2);
-    strange.SetInt(xn::ScriptVariableValueType, LUA_TTHREAD, 2);
-    strange.SetBool(xn::ScriptVariableIsGlobalVar, true, 2);
+    strange.SetInt(xn::ScriptVariableKeyType, LUA_TSTRING, kSetQuiet);
+    strange.SetInt(xn::ScriptVariableValueType, LUA_TTHREAD, kSetQuiet);
+    strange.SetBool(xn::ScriptVariableIsGlobalVar, true, kSetQuiet);
     TTesObjRef self = MakeObject(root, eScriptVariables, "self");
-    self.SetInt(xn::ScriptVariableKeyType, LUA_TSTRING, 2);
-    self.SetInt(xn::ScriptVariableValueType, LUA_TTABLE, 2);
-    self.SetBool(xn::ScriptVariableIsGlobalVar, true, 2);
+    self.SetInt(xn::ScriptVariableKeyType, LUA_TSTRING, kSetQuiet);
+    self.SetInt(xn::ScriptVariableValueType, LUA_TTABLE, kSetQuiet);
+    self.SetBool(xn::ScriptVariableIsGlobalVar, true, kSetQuiet);
     self.SetLinks(xn::ScriptVariableItems, TObjectVector{self}, false);
     RestoreLuaGlobals(root);
     EXPECT_EQ(Eval("thread"), "nil");

@@ -52,7 +52,7 @@ TEST_F(SpriteUserdataTest, FieldSpritesAreCopies) {
     TTesObjRef hall = MakeObject(root, eScenes, "Hall");
     TSprite sprite;
     sprite.path = TUtf8String::FromCStr("bg.png");
-    hall.SetSprite(xn::SceneSprite, sprite, 0);
+    hall.SetSprite(xn::SceneSprite, sprite, kSetAlways);
     SetGlobal("hall", hall);
     ASSERT_EQ(Run("s = hall.SceneSprite s:setPath('other.png')"), "");
     EXPECT_STREQ(hall.GetSprite(xn::SceneSprite).path.c_str(), "bg.png");

@@ -105,8 +105,8 @@ TEST(WayScaleTest, ReadsSizesAndPositionsOfWayPoints) {
     const std::pair<wxPoint, int32_t> data[] = {{{5, 100}, 50}, {{5, 200}, -1}, {{5, 300}, 100}};
     for (const auto& [position, size] : data) {
         TTesObjRef point = root.CreateObject(ePoints, TTesObjRef(), -1, false);
-        point.SetPoint(xn::PointPosition, position, 0);
-        point.SetInt(xn::PointSize, size, 0);
+        point.SetPoint(xn::PointPosition, position, kSetAlways);
+        point.SetInt(xn::PointSize, size, kSetAlways);
         points.push_back(point);
     }
     TWayScale scale;

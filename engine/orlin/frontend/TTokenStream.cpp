@@ -99,11 +99,17 @@ size_t TTokenStream::NextOnDefault(size_t i) const {
 }
 
 // None before index 0 gives 0. A start before index 0 (i wrapped) gives the
-// last index.
-size_t TTokenStream::PreviousOnDefault(size_t i) const {
+// last index. The default channel, the parser's every look-behind, is one
+// lookup; another channel is walked.
+size_t TTokenStream::PreviousTokenOnChannel(size_t i, size_t channel) const {
     if (i >= count) return count - 1;
-    const size_t upTo = defaultBefore[i] + (onDefault[defaultBefore[i]] == i ? 1 : 0);
-    return upTo == 0 ? 0 : onDefault[upTo - 1];
+    if (channel == antlr4::Token::DEFAULT_CHANNEL) {
+        const size_t upTo = defaultBefore[i] + (onDefault[defaultBefore[i]] == i ? 1 : 0);
+        return upTo == 0 ? 0 : onDefault[upTo - 1];
+    }
+    for (size_t at = i + 1; at-- > 0;)
+        if (IsEof(at) || At(at)->getChannel() == channel) return at;
+    return 0;
 }
 
 void TTokenStream::consume() {
@@ -136,7 +142,7 @@ antlr4::Token* TTokenStream::LB(size_t k) {
         // Nothing on the default channel before the first token: looking
         // further back than the list goes finds nothing, not its last token.
         if (i == 0) return nullptr;
-        i = PreviousOnDefault(i - 1);
+        i = PreviousTokenOnChannel(i - 1, antlr4::Token::DEFAULT_CHANNEL);
     }
     return At(i);
 }
@@ -226,7 +232,7 @@ std::vector<antlr4::Token*> TTokenStream::getHiddenTokensToRight(size_t index) {
 
 std::vector<antlr4::Token*> TTokenStream::getHiddenTokensToLeft(size_t index, ssize_t channel) {
     if (index == 0) return {};
-    const size_t previous = PreviousOnDefault(index - 1);
+    const size_t previous = PreviousTokenOnChannel(index - 1, antlr4::Token::DEFAULT_CHANNEL);
     if (previous == index - 1) return {};
     return Hidden(previous + 1, index - 1, channel);
 }

@@ -71,6 +71,9 @@ public:
     // The first index at or after i whose token is on the default channel
     // or is EOF (the last index for an i past the end).
     size_t NextOnDefault(size_t i) const;
+    // The last index at or before i whose token is on the channel or is EOF
+    // (the last index for an i past the end; 0 when none is).
+    size_t PreviousTokenOnChannel(size_t i, size_t channel) const;
 
     // From now on the stream ends at index: the parser finds EOF there and
     // the tokens from there on are out of its sight.
@@ -79,9 +82,6 @@ public:
 private:
     antlr4::Token* At(size_t i) const;
     bool IsEof(size_t i) const;
-    // The last index at or before i whose token is on the default channel or
-    // is EOF (the last index for an i past the end; 0 when none is).
-    size_t PreviousOnDefault(size_t i) const;
     std::vector<antlr4::Token*> Hidden(size_t from, size_t to, ssize_t channel) const;
     void EndWithEof(size_t index);
     void IndexDefaultChannel();

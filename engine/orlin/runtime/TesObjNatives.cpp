@@ -27,8 +27,6 @@
 namespace tesobjnatives {
 namespace {
 
-constexpr int32_t kSetChanged = 1;
-
 struct TWrapper {
     void** table;
     std::atomic<uint64_t> count;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t kSetChanged = 1;
-
 TTesObjRef HandleOf(void* wrapper) { return TTesObjRef(TesObjObject(wrapper)); }
 
 std::string_view BytesOf(const TUtf8String& text) {

@@ -5,8 +5,8 @@
 #include "platform/TUtf8String.h"
 
 void WriteStoredCode(TTessarlineObject& object, const std::string& stored) {
-    object.SetStringUtf8(kStoredCodeField, TUtf8String::FromRange(stored.data(), stored.data() + stored.size()),
-                         TTessarlineObject::kSetAlways);
+    object.SetStringUtf8(kStoredCodeField,
+                         TUtf8String::FromRange(stored.data(), stored.data() + stored.size()), kSetAlways);
 }
 
 std::string ReadStoredCode(TTessarlineObject& object) {

@@ -107,6 +107,24 @@ TEST(TMutexTest, LockerHoldsForItsScope) {
     EXPECT_EQ(after, 0);
 }
 
+// The handle is the very mutex the wrapper locks.
+TEST(TMutexTest, TheHandleIsTheMutexTheWrapperLocks) {
+    TMutex m;
+    std::recursive_mutex* handle = m.GetHandle();
+    ASSERT_NE(handle, nullptr);
+    m.Lock();
+    bool fromOther = true;
+    std::thread([&] { fromOther = handle->try_lock(); }).join();
+    EXPECT_FALSE(fromOther) << "held through the wrapper";
+    m.Unlock();
+    {
+        const std::lock_guard<std::recursive_mutex> held(*handle);
+        int tried = -1;
+        std::thread([&] { tried = m.TryLock(); }).join();
+        EXPECT_EQ(tried, 1) << "held through the handle";
+    }
+}
+
 TEST(TMutexTest, GuardsACounterAcrossThreads) {
     TMutex m;
     long counter = 0;

@@ -51,7 +51,7 @@ std::unique_ptr<AudioBus> CreateDefaultBus(const TTesObjRef& object) {
     if (stored.empty()) {
         const char* fallback = DefaultBusDocument(object.GetInt(xn::AudioBusType));
         if (fallback == nullptr) return nullptr;
-        TTesObjRef(object).SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(fallback), 0);
+        TTesObjRef(object).SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(fallback), kSetAlways);
         stored = fallback;
     }
     rapidjson::Document document;

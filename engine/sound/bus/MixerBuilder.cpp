@@ -39,7 +39,8 @@ std::unique_ptr<AudioMixer> CreateDefaultMixer(const TTesObjRef& object) {
     std::string stored = object.GetString(xn::AudioBusSettings).c_str();
     if (stored.empty()) {
         stored = object.GetInt(xn::AudioBusType) == kEffectStrip ? "[{'type':'effect'}]" : "[{'type':'mixer'}]";
-        TTesObjRef(object).SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(stored.c_str()), 0);
+        TTesObjRef(object).SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(stored.c_str()),
+                                         kSetAlways);
     }
     rapidjson::Document document;
     if (!ParseStoredSettings(stored, document) || !document.IsArray() || document.Empty() ||

@@ -51,8 +51,8 @@ protected:
         TTesObjRef object = root.CreateObject(eAudioBusses, parent.IsEmpty() ? root.GetGameObject() : parent,
                                               parent.IsEmpty() ? xn::GameAudioMixLinks : xn::AudioBusLinks, true);
         object.SetName(TUtf8String::FromCStr("bus"));
-        object.SetInt(xn::AudioBusType, type, 2);
-        object.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(settings.c_str()), 2);
+        object.SetInt(xn::AudioBusType, type, kSetQuiet);
+        object.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(settings.c_str()), kSetQuiet);
         return object;
     }
     template <class Bus>

@@ -39,8 +39,8 @@ protected:
                       const TTesObjRef& parent = TTesObjRef(), int32_t field = xn::GameAudioMixLinks) {
         TTesObjRef object = root.CreateObject(eAudioBusses, parent.IsEmpty() ? root.GetGameObject() : parent, field, true);
         object.SetName(TUtf8String::FromCStr(name));
-        object.SetInt(xn::AudioBusType, type, 2);
-        object.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(settings), 2);
+        object.SetInt(xn::AudioBusType, type, kSetQuiet);
+        object.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(settings), kSetQuiet);
         return object;
     }
     TTessarlineGame root;

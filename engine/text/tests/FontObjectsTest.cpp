@@ -36,31 +36,31 @@ protected:
         TRectList cells;
         for (size_t i = 0; alphabet[i] != 0; ++i)
             cells.push_back(TRect(int32_t(i) * 10, 0, 10, 20));
-        font.SetRects(xn::FontLetters, cells, 0);
-        font.SetStringWx(xn::FontAlphabet, wxString::FromCStr(alphabet), 0);
-        font.SetInt(xn::FontLetterSpacing, spacing, 0);
-        font.SetInt(xn::VerticalLetterSpacing, vertical, 0);
-        font.SetInt(xn::FontSpaceWidth, 6, 0);
+        font.SetRects(xn::FontLetters, cells, kSetAlways);
+        font.SetStringWx(xn::FontAlphabet, wxString::FromCStr(alphabet), kSetAlways);
+        font.SetInt(xn::FontLetterSpacing, spacing, kSetAlways);
+        font.SetInt(xn::VerticalLetterSpacing, vertical, kSetAlways);
+        font.SetInt(xn::FontSpaceWidth, 6, kSetAlways);
         return font;
     }
 
     TTesObjRef TrueTypeFont(const char* path, float size, int32_t vertical = 4) {
         TTesObjRef font = root.CreateObject(eFonts, TTesObjRef(), -1, false);
         font.SetName(TUtf8String::FromCStr("truetype"));
-        font.SetBool(xn::FontTrueTypeFont, true, 0);
-        font.SetBool(xn::FontShadow, false, 0);
-        font.SetBool(xn::FontBorder, false, 0);
-        font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromCStr(path), 0);
-        font.SetFloat(xn::FontSize, size, 0);
-        font.SetInt(xn::FontColor, int32_t(0xff0000ffu), 0);
-        font.SetInt(xn::VerticalLetterSpacing, vertical, 0);
+        font.SetBool(xn::FontTrueTypeFont, true, kSetAlways);
+        font.SetBool(xn::FontShadow, false, kSetAlways);
+        font.SetBool(xn::FontBorder, false, kSetAlways);
+        font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromCStr(path), kSetAlways);
+        font.SetFloat(xn::FontSize, size, kSetAlways);
+        font.SetInt(xn::FontColor, int32_t(0xff0000ffu), kSetAlways);
+        font.SetInt(xn::VerticalLetterSpacing, vertical, kSetAlways);
         return font;
     }
 
     TTesObjRef Alias(const TTesObjRef& base, uint32_t colour) {
         TTesObjRef font = root.CreateObject(eFonts, TTesObjRef(), -1, false);
         font.SetLink(xn::FontFont, base, false);
-        font.SetInt(xn::FontColor, int32_t(colour), 0);
+        font.SetInt(xn::FontColor, int32_t(colour), kSetAlways);
         return font;
     }
 
@@ -107,7 +107,7 @@ TEST_F(FontObjects, ARegisteredIdAgainIsFoundAsTheLaterFont) {
 
 TEST_F(FontObjects, KerningReplacesTheSpacingForPairsAndSingleLetters) {
     TTesObjRef object = BitmapFont("ABV", 3);
-    object.SetStringWx(xn::FontKerning, L"AV=2|A=1", 0);
+    object.SetStringWx(xn::FontKerning, L"AV=2|A=1", kSetAlways);
     TFontManager fonts;
     fonts.LoadFonts(List({object}));
     TCFont& font = *fonts.GetFonts()[0];
@@ -127,7 +127,7 @@ TEST_F(FontObjects, BadKerningTokensAreLoggedAndATokenWithoutEqualsEmptiesTheTab
     for (const Case& c : cases) {
         LogCapture log;
         TTesObjRef object = BitmapFont("AB");
-        object.SetStringWx(xn::FontKerning, c.kerning, 0);
+        object.SetStringWx(xn::FontKerning, c.kerning, kSetAlways);
         TFontManager fonts;
         fonts.LoadFonts(List({object}));
         EXPECT_EQ(fonts.GetFonts()[0]->GetKerning().size(), c.entries) << wxString(c.kerning).ToUtf8();
@@ -136,7 +136,7 @@ TEST_F(FontObjects, BadKerningTokensAreLoggedAndATokenWithoutEqualsEmptiesTheTab
     }
     LogCapture log;
     TTesObjRef object = BitmapFont("AB");
-    object.SetStringWx(xn::FontKerning, L"A=1|AV", 0);
+    object.SetStringWx(xn::FontKerning, L"A=1|AV", kSetAlways);
     TFontManager fonts;
     fonts.LoadFonts(List({object}));
     const std::string line =
@@ -348,7 +348,7 @@ TEST_F(FontObjects, ATrueTypeFontFollowsChangesOfItsObject) {
     TFontManager fonts;
     fonts.LoadFonts(List({object}));
     TCFont& font = *fonts.GetFonts()[0];
-    object.SetFloat(xn::FontSize, 40, 1);
+    object.SetFloat(xn::FontSize, 40, kSetChanged);
     EXPECT_EQ(font.GetTrueTypeFont()->GetSize(), 40);
     object.SetLink(xn::FontFont, BitmapFont("a"), true);
     EXPECT_TRUE(font.IsAlias());

@@ -39,7 +39,7 @@ protected:
         SetCurrentLanguage(language);
         SetSpeechLanguage(TTesObjRef());
         active = root.CreateObject(eActiveTexts, TTesObjRef(), -1, false);
-        root.GetGameObject().SetInt(xn::GameTextSpeed, 100, 0);
+        root.GetGameObject().SetInt(xn::GameTextSpeed, 100, kSetAlways);
     }
 
     TTesObjRef Text(const char* wording, const std::string& speech = std::string()) {
@@ -48,15 +48,15 @@ protected:
         record.text = TUtf8String::FromCStr(wording);
         record.sound = TUtf8String::FromCStr(speech.c_str());
         record.language = language.GetRef().objectId;
-        text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 0);
+        text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, kSetAlways);
         return text;
     }
 
     void Value(const char* name, int32_t number, const char* text = "") {
         TTesObjRef value = root.CreateObject(eValues, TTesObjRef(), -1, false);
         value.SetName(TUtf8String::FromCStr(name));
-        value.SetInt(xn::ValueInt, number, 0);
-        value.SetStringWx(xn::ValueString, wxString::FromCStr(text), 0);
+        value.SetInt(xn::ValueInt, number, kSetAlways);
+        value.SetStringWx(xn::ValueString, wxString::FromCStr(text), kSetAlways);
     }
 
     std::string Current() const { return active.GetStringWx(xn::TextCurrentText).ToUtf8(); }
@@ -99,7 +99,7 @@ TEST_F(TextData, PauseTagsGiveTheirTimesAndTheSpeedScalesThem) {
                  {"A<p>B", 100, -1},       {"A<p2>B", 200, 1000},  {"AB<pt>C", 200, 130},
                  {"A<p>B", 200, -1},       {"A<p2>B", 0, 2000},    {"A<p2>B", 50, 4000}};
     for (const Case& c : cases) {
-        root.GetGameObject().SetInt(xn::GameTextSpeed, c.speed, 0);
+        root.GetGameObject().SetInt(xn::GameTextSpeed, c.speed, kSetAlways);
         TSText text(active, Text(c.wording), nullptr, true);
         text.Start(0, 0, TTesObjRef());
         EXPECT_EQ(Current(), c.wording[1] == 'B' ? "AB" : "A") << c.wording;

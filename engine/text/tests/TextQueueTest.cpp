@@ -37,14 +37,14 @@ protected:
 
     TTesObjRef Font(float size, bool border, float borderSize) {
         TTesObjRef font = root.CreateObject(eFonts, TTesObjRef(), -1, false);
-        font.SetBool(xn::FontTrueTypeFont, true, 0);
-        font.SetBool(xn::FontShadow, false, 0);
-        font.SetBool(xn::FontBorder, false, 0);
-        font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromCStr(kSans), 0);
-        font.SetFloat(xn::FontSize, size, 0);
-        font.SetBool(xn::FontBorder, border, 0);
-        font.SetFloat(xn::FontBorderSize, borderSize, 0);
-        font.SetInt(xn::FontColor, int32_t(0xffffffffu), 0);
+        font.SetBool(xn::FontTrueTypeFont, true, kSetAlways);
+        font.SetBool(xn::FontShadow, false, kSetAlways);
+        font.SetBool(xn::FontBorder, false, kSetAlways);
+        font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromCStr(kSans), kSetAlways);
+        font.SetFloat(xn::FontSize, size, kSetAlways);
+        font.SetBool(xn::FontBorder, border, kSetAlways);
+        font.SetFloat(xn::FontBorderSize, borderSize, kSetAlways);
+        font.SetInt(xn::FontColor, int32_t(0xffffffffu), kSetAlways);
         return font;
     }
 

@@ -66,7 +66,7 @@ TEST(EditorScriptWorld, EveryOpenFreesTheScriptsOfTheOneBefore) {
     std::string stored, error;
     ASSERT_TRUE(StoreOrlinScript(Coroutines(400), {}, stored, error)) << error;
     TTesObjRef container = game.CreateObject(eBlockContainers, game.GetGameObject(), -1, true);
-    container.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(stored.c_str()), 2);
+    container.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(stored.c_str()), kSetQuiet);
     const auto walker = [] {
         ClassDef* const* named = GameClassTable().Find(InternSymbol("Walker0"));
         return named != nullptr ? *named : nullptr;

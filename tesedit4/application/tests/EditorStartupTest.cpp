@@ -112,7 +112,7 @@ TEST_F(EditorStartupTest, ATextReadsItsWordingInTheEditedLanguageThroughTheSchem
     TTextRecord record;
     record.text = TUtf8String::FromCStr("Butterfly");
     record.language = GetCurrentLanguage();
-    text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 0);
+    text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, kSetAlways);
     EXPECT_EQ(GetTextInCurrentLanguage(text).ToUtf8(), std::string("Butterfly"));
 }
 

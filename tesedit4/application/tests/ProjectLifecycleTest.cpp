@@ -300,7 +300,8 @@ TEST_F(ProjectLifecycleTest, ALoadNormalisesThePathAndSetsTitleRecentFilesAndFol
 TEST_F(ProjectLifecycleTest, AFailedLoadKeepsTheEditedProjectAndASaveWritesItToItsOwnPath) {
     LoadDemo();
     const fs::path own = folder / "project" / "game.ked";
-    ASSERT_TRUE(data.GetGameObject().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Edited Demo"), 0));
+    ASSERT_TRUE(data.GetGameObject().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Edited Demo"),
+                                                   kSetAlways));
     data.SetModified(true);
     frame->RefreshTitle();
     ASSERT_EQ(frame->GetTitleText().back(), '*');
@@ -783,8 +784,8 @@ TEST_F(ProjectLifecycleTest, ANewGameFromTheShippedTemplatePlays) {
                     fail("no font for the character's lines: " + file.string());
             }
             // The player's log folder is named after the game.
-            game.SetStringUtf8(xn::GameCompanyName, TUtf8String::FromCStr("Tessarline"), 0);
-            game.SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Template"), 0);
+            game.SetStringUtf8(xn::GameCompanyName, TUtf8String::FromCStr("Tessarline"), kSetAlways);
+            game.SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Template"), kSetAlways);
             const fs::path home = folder / "home";
             const std::string why =
                 PlayUntilLogged(*frame, home, home / "Tessarline" / "Template" / "messages.log",

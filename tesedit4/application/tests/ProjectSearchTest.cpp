@@ -85,12 +85,14 @@ TEST_F(ProjectSearchTest, AScanOverManyHoldsAndTablesFindsEveryObjectOnceInTable
 
 TEST_F(ProjectSearchTest, TextsNamedIdGiveNoNameHitButTheirRecordsAreSearched) {
     TTesObjRef text = Make(eTexts, "Id: garden welcome");
-    text.SetRecordList(xn::TextTextLanguages, {TTextRecord{TUtf8String::FromCStr("Welcome to the garden"),
-                                                           TUtf8String::FromCStr("garden.ogg"), 0}},
-                       0);
+    text.SetRecordList(
+        xn::TextTextLanguages,
+        {TTextRecord{TUtf8String::FromCStr("Welcome to the garden"), TUtf8String::FromCStr("garden.ogg"), 0}},
+        kSetAlways);
     TTesObjRef spoken = Make(eTexts, "greeting");
-    spoken.SetRecordList(xn::TextTextLanguages,
-                         {TTextRecord{TUtf8String::FromCStr("Hello"), TUtf8String::FromCStr("garden2.ogg"), 0}}, 0);
+    spoken.SetRecordList(
+        xn::TextTextLanguages,
+        {TTextRecord{TUtf8String::FromCStr("Hello"), TUtf8String::FromCStr("garden2.ogg"), 0}}, kSetAlways);
     EXPECT_EQ(Find("garden"), (Hits{"Id: garden welcome/" + Field(xn::TextTextLanguages) + "/-1",
                                     "greeting/" + Field(xn::TextTextLanguages) + "/-1"}));
 }
@@ -98,7 +100,8 @@ TEST_F(ProjectSearchTest, TextsNamedIdGiveNoNameHitButTheirRecordsAreSearched) {
 TEST_F(ProjectSearchTest, MatchingSpritesOfAListGiveOneHitEachWithTheirPosition) {
     TTesObjRef animation = Make(eAnimations, "Walk");
     animation.SetSprites(xn::AnimationSprites,
-                         {TSprite(L"gfx/step1.png"), TSprite(L"gfx/other.png"), TSprite(L"gfx/STEP2.png")}, 0);
+                         {TSprite(L"gfx/step1.png"), TSprite(L"gfx/other.png"), TSprite(L"gfx/STEP2.png")},
+                         kSetAlways);
     EXPECT_EQ(Find("step"), (Hits{"Walk/" + Field(xn::AnimationSprites) + "/0",
                                   "Walk/" + Field(xn::AnimationSprites) + "/2"}));
 }
@@ -237,7 +240,7 @@ TEST_F(LuaSearchTest, AnEditReplacesTheOldTextsNamesAndADeletionDropsThem) {
     TTesObjRef script = Script("Main", "function oldName() end");
     Rebuild();
     ASSERT_EQ(Find("ldef:oldName").size(), 1u);
-    script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr("function newName() end"), 0);
+    script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr("function newName() end"), kSetAlways);
     HandleLuaIndexRequest(root, script.GetRef(), lua, globals);
     EXPECT_TRUE(Find("ldef:oldName").empty());
     EXPECT_EQ(Find("ldef:newName").size(), 1u);
@@ -271,7 +274,8 @@ TEST_F(LuaSearchTest, ARequiredFileIsFollowedByTheFullRebuildOnly) {
     const std::string module = Module("helpers", "function helper() end");
     TTesObjRef script = Script("Main", "x = 1");
     Rebuild();
-    script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(("require(\"" + module + "\")").c_str()), 0);
+    script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(("require(\"" + module + "\")").c_str()),
+                         kSetAlways);
     HandleLuaIndexRequest(root, script.GetRef(), lua, globals);
     EXPECT_TRUE(Find("ldef:helper").empty());
     Rebuild();

@@ -38,13 +38,13 @@ protected:
     }
     TTesObjRef Script(const char* name, const char* text) {
         TTesObjRef script = Make(eScripts, name);
-        script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(text), 0);
+        script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(text), kSetAlways);
         return script;
     }
     TTesObjRef LuaPart(const TTesObjRef& action, const char* text, int32_t command = 138) {
         TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        part.SetInt(xn::ActionPartCommand, command, 0);
-        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(text), 0);
+        part.SetInt(xn::ActionPartCommand, command, kSetAlways);
+        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(text), kSetAlways);
         return part;
     }
     // A field of the table of that type, or -1.

@@ -70,7 +70,7 @@ TEST_F(SearchResultTreeTest, ActionsAndPartsAreColouredAndTheirTextsFollowTheTit
     TTesObjRef action = Make(eActions, "Welcome", root.GetGameObject(), xn::GameActions);
     TTesObjRef part = LuaPart(action, "print('the garden opens')");
     TTesObjRef off = LuaPart(action, "print('garden closed')");
-    off.SetBool(xn::ActionPartDisabled, true, 0);
+    off.SetBool(xn::ActionPartDisabled, true, kSetAlways);
     TreeItem* top = Fill("garden");
     ASSERT_EQ(top->children.size(), 1u); // the game's group
     TreeItem* game = top->children[0];

@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
-
 class AnimationStudioTest : public RootTest {
 protected:
     std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
@@ -77,11 +75,11 @@ protected:
             frames.back().SetSize(30, 40);
         }
         for (TTesObjRef animation : {walk, walk2}) {
-            animation.SetSprites(xn::AnimationSprites, frames, kQuiet);
-            animation.SetInt(xn::AnimationPause, 100, kQuiet);
+            animation.SetSprites(xn::AnimationSprites, frames, kSetQuiet);
+            animation.SetInt(xn::AnimationPause, 100, kSetQuiet);
         }
-        walk.SetPoint(xn::AnimationCenter, {15, 55}, kQuiet);
-        walk2.SetPoint(xn::AnimationCenter, {12, 50}, kQuiet);
+        walk.SetPoint(xn::AnimationCenter, {15, 55}, kSetQuiet);
+        walk2.SetPoint(xn::AnimationCenter, {12, 50}, kSetQuiet);
         edited = std::make_unique<TEditableAnimation>(game->CreateActiveObject(eActiveAnimations, walk), walk);
         edited->GotoFrame(2);
         game->SetModified(false);

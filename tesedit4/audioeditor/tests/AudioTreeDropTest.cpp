@@ -9,7 +9,6 @@
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/EditorStartup.h"
 #include "datalayer/EditorTranslation.h"
-#include "lua/ObjectReferences.h"
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "lua/TCommandQueue.h"
 #include "objectlists/TesObjListCtrl.h"
@@ -40,7 +39,7 @@ protected:
 
     TTesObjRef NewBus(const TTesObjRef& parent, const char* name) {
         TTesObjRef made = data->CreateObject(eAudioBusses, parent, xn::AudioBusLinks, true);
-        made.SetInt(xn::AudioBusType, 1, 0);
+        made.SetInt(xn::AudioBusType, 1, kSetAlways);
         made.SetName(TUtf8String::FromCStr(name));
         return made;
     }
@@ -65,7 +64,7 @@ protected:
         return ItemOf(object);
     }
 
-    static std::string Id(const TTesObjRef& object) { return ObjectIdText(object).ToUtf8(); }
+    static std::string Id(const TTesObjRef& object) { return object.IdText().ToUtf8(); }
 };
 
 TEST_F(AudioTreeDropTest, ReorderingAmongSiblingsCountsTheStepsBetween) {

@@ -12,7 +12,6 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "lua/CommandSystem.h"
-#include "lua/ObjectReferences.h"
 #include "lua/TCommandQueue.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "platform/TMutex.h"
@@ -100,7 +99,7 @@ TEST_F(AudioWorkspaceTest, DropsStayInsideTheirHierarchyAndAwayFromLockedBussesA
     EXPECT_EQ(AudioHierarchyField(child, xn::AudioBusLinks), mix);
     EXPECT_FALSE(AudioDropAllowed(strip, mix, child, xn::AudioBusLinks)) << "a bus into its own child";
     TTesObjRef locked = echo;
-    locked.SetBool(xn::AudioBusLocked, true, 0);
+    locked.SetBool(xn::AudioBusLocked, true, kSetAlways);
     EXPECT_FALSE(AudioDropAllowed(echo, mix, strip, mix)) << "a locked bus is not dragged";
     EXPECT_FALSE(AudioDropAllowed(strip, mix, echo, mix)) << "nor dropped onto";
     EXPECT_FALSE(AudioDropAllowed(TTesObjRef(), mix, strip, mix));
@@ -117,7 +116,7 @@ TEST_F(AudioWorkspaceTest, AChangeFromElsewhereRebuildsThePageItsOwnWritesDoNot)
     ASSERT_NE(first, nullptr);
     const auto store = [&](const char* volume) {
         const std::string command = std::string("setValue(VAudioBusSettings,\"[{'type':'mixer','volume':") + volume +
-                                    "}]\",'" + ObjectIdText(strip).ToUtf8() + "')";
+                                    "}]\",'" + strip.IdText().ToUtf8() + "')";
         ASSERT_TRUE(ExecuteCommandString(wxString::FromStdString(command), nullptr, 0, wxString()));
         DispatchLinkEvents();
     };
@@ -139,11 +138,11 @@ TEST_F(AudioWorkspaceTest, ANeverEditedValueGetsItsDefaultsAndAPartlySetOneIsLef
     TTesObjRef fresh = data->CreateObject(eValues, strip, xn::AudioBusValues, true);
     fresh.SetName(TUtf8String::FromCStr("Wind"));
     for (int32_t field : {xn::ValueInt, xn::ValueRandomMin, xn::ValueRandomMax})
-        fresh.SetInt(field, -1, 0);
+        fresh.SetInt(field, -1, kSetAlways);
     TTesObjRef partly = data->CreateObject(eValues, strip, xn::AudioBusValues, true);
     for (int32_t field : {xn::ValueInt, xn::ValueRandomMin})
-        partly.SetInt(field, -1, 0);
-    partly.SetInt(xn::ValueRandomMax, 7, 0);
+        partly.SetInt(field, -1, kSetAlways);
+    partly.SetInt(xn::ValueRandomMax, 7, kSetAlways);
     auto* editor = new EditorAudioValue;
     root->AddChild(editor);
     editor->SetObject(fresh);
@@ -187,7 +186,7 @@ TEST_F(AudioWorkspaceTest, ASendTakesTheFirstEffectOnceAndItsKnobsStoreSilently)
     EXPECT_EQ(told, 2);
     // Without any effect bus the send stays empty; the owner hears it once.
     TTesObjRef echo = Bus("Echo");
-    echo.SetInt(xn::AudioBusType, 1, 0);
+    echo.SetInt(xn::AudioBusType, 1, kSetAlways);
     soundengine::AudioMixer lone;
     lone.sends.emplace_back();
     auto* empty = new SendsEditor;

@@ -18,11 +18,11 @@
 #include "audioeditor/MixTracksEditor.h"
 #include "audioeditor/ReverbPresets.h"
 #include "audioeditor/SendsEditor.h"
-#include "commands/EditCommand.h"
 #include "commands/EditorCommands.h"
 #include "componenteditors/CurveEditors.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorTranslation.h"
 #include "fieldcontrols/TesLinkCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
@@ -88,7 +88,7 @@ protected:
     }
 
     static void StoreSettings(const TTesObjRef& object, const std::string& stored) {
-        Run("setValue(VAudioBusSettings,\"" + stored + "\",'" + ObjectIdText(object).ToUtf8() + "')");
+        Run("setValue(VAudioBusSettings,\"" + stored + "\",'" + object.IdText().ToUtf8() + "')");
     }
 
     // The first element of the object's stored settings.
@@ -140,7 +140,7 @@ protected:
 
     TTesObjRef NewContainer(int32_t kind, const char* settings = nullptr) {
         TTesObjRef made = data->CreateObject(eAudioBusses, data->GetGameObject(), xn::GameAudioContainerLinks, true);
-        made.SetInt(xn::AudioBusType, kind, 0);
+        made.SetInt(xn::AudioBusType, kind, kSetAlways);
         if (settings != nullptr) StoreSettings(made, settings);
         return made;
     }
@@ -148,9 +148,9 @@ protected:
     TTesObjRef NewValue(const char* name, int32_t low, int32_t high, float now) {
         TTesObjRef value = data->CreateObject(eValues, Bus("Garden strip"), xn::AudioBusValues, true);
         value.SetName(TUtf8String::FromCStr(name));
-        value.SetInt(xn::ValueRandomMin, low, 0);
-        value.SetInt(xn::ValueRandomMax, high, 0);
-        value.SetFloat(xn::ValueFloat, now, 0);
+        value.SetInt(xn::ValueRandomMin, low, kSetAlways);
+        value.SetInt(xn::ValueRandomMax, high, kSetAlways);
+        value.SetFloat(xn::ValueFloat, now, kSetAlways);
         return value;
     }
 
@@ -228,7 +228,7 @@ TEST_F(BusPageTest, ASwitchWithoutValueTakesTheFirstListedOneWithOneApply) {
     TTesObjRef value = data->CreateObject(eValues, Bus("Garden strip"), xn::AudioBusValues, true);
     value.SetName(TUtf8String::FromCStr("Weather"));
     TTesObjRef switcher = data->CreateObject(eAudioBusses, data->GetGameObject(), xn::GameAudioContainerLinks, true);
-    switcher.SetInt(xn::AudioBusType, soundengine::kSwitchBus, 0);
+    switcher.SetInt(xn::AudioBusType, soundengine::kSwitchBus, kSetAlways);
     const int32_t start = QueueIndex();
     Select(switcher);
     EXPECT_TRUE(Page().switchLink->IsVisible());
@@ -247,7 +247,7 @@ TEST_F(BusPageTest, ASwitchWithoutValueTakesTheFirstListedOneWithOneApply) {
 
 TEST_F(BusPageTest, AGeneratorOfAGoneClassShowsTheEmptyItemAndABusTheEqListAgain) {
     TTesObjRef generator = data->CreateObject(eAudioBusses, data->GetGameObject(), xn::GameAudioContainerLinks, true);
-    generator.SetInt(xn::AudioBusType, soundengine::kGeneratorBus, 0);
+    generator.SetInt(xn::AudioBusType, soundengine::kGeneratorBus, kSetAlways);
     StoreSettings(generator, "[{'type':'gen','src':'NoSuchClass'}]");
     Select(generator);
     EXPECT_TRUE(Page().generatorClass->IsVisible());
@@ -277,7 +277,7 @@ TEST_F(BusPageTest, TheLoopCountAndTheCrossfadeTimeFollowTheirCheckBoxes) {
 TEST_F(BusPageTest, ABuiltInVolumeBusShowsItsCaptionOnly) {
     const TTesObjRef strip = Bus("Garden strip");
     for (const auto& [name, fields] : {std::pair{"eMusicVolume", false}, std::pair{"eMusicVolumeX", true}}) {
-        Run("setName('" + ObjectIdText(strip).ToUtf8() + "','" + name + "')");
+        Run("setName('" + strip.IdText().ToUtf8() + "','" + name + "')");
         Select(strip);
         EXPECT_EQ(Page().caption->GetText(), tr(std::string("Bus")) + ": " + name);
         EXPECT_EQ(Page().fader->IsVisible(), fields) << name;
@@ -326,7 +326,7 @@ TEST_F(BusPageTest, AChangeStoresTheConvertedFieldsWithTwoCommandsOfOneUndoStep)
     EXPECT_DOUBLE_EQ(StoredNumber(click, "loops"), 0) << "Infinite stores 0 whatever the count";
     ASSERT_EQ(QueueIndex(), start + 2);
     TCommandQueue& queue = *CommandQueue();
-    const std::string id = ObjectIdText(click).ToUtf8();
+    const std::string id = click.IdText().ToUtf8();
     const std::string first = queue.At(start + 1).ToUtf8();
     EXPECT_EQ(first.rfind("setValue(VAudioBusSettings,\"", 0), 0u) << first;
     EXPECT_NE(first.find("'pitch':1.5"), std::string::npos) << first;
@@ -435,7 +435,7 @@ TEST_F(BusPageTest, ANewFileRenamesTheSoundInsideTheUndoStep) {
     EXPECT_EQ(soundengine::JsonString(Stored(click)[0], "src"), "tespath:sounds/door.ogg");
     TCommandQueue& queue = *CommandQueue();
     ASSERT_EQ(QueueIndex(), start + 3);
-    EXPECT_EQ(queue.At(start + 1).ToUtf8(), "setName('" + ObjectIdText(click).ToUtf8() + "',\"door\")");
+    EXPECT_EQ(queue.At(start + 1).ToUtf8(), "setName('" + click.IdText().ToUtf8() + "',\"door\")");
     EXPECT_EQ(queue.CommandAt(size_t(start + 1))->Mark(), kMarkGroupStart);
     EXPECT_EQ(queue.CommandAt(size_t(start + 3))->Mark(), kMarkGroupEnd);
     ASSERT_TRUE(queue.Undo());
@@ -480,7 +480,7 @@ TEST_F(BusPageTest, NothingIsRecordedWithoutASelection) {
 
 TEST_F(BusPageTest, AFailedCommandIsLoggedTheNextRunsAndTheStepStaysItsOwn) {
     const TTesObjRef click = Bus("Garden click");
-    const std::string id = ObjectIdText(click).ToUtf8();
+    const std::string id = click.IdText().ToUtf8();
     // An earlier step that a wrongly grouped later one would take with it.
     Run("setName('" + id + "','first')");
     const int32_t start = QueueIndex();
@@ -563,7 +563,7 @@ TEST_F(BusPageTest, ANewReverbTakesTheFirstPresetInOneApplyAndAPresetKeepsOtherI
     EXPECT_EQ(ReverbPresetNames()[26], "CASTLE_SMALLROOM");
     EXPECT_EQ(ReverbPresetNames()[112], "SMALLWATERROOM");
     TTesObjRef reverb = data->CreateObject(eAudioBusses, data->GetGameObject(), xn::GameAudioMixLinks, true);
-    reverb.SetInt(xn::AudioBusType, 6, 0);
+    reverb.SetInt(xn::AudioBusType, 6, kSetAlways);
     StoreSettings(reverb, "[{'type':'effect','effect':0}]");
     const int32_t start = QueueIndex();
     Select(reverb);

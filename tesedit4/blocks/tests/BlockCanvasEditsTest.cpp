@@ -8,7 +8,7 @@
 #include "blocks/BlockPinTypes.h"
 #include "blocks/BlocksCanvas.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "lua/TCommand.h"
 #include "orlin/library/LibraryUnits.h"
 
@@ -153,8 +153,8 @@ TEST_F(BlockCanvasEdits, MovingTheSelectionIsOnePositionCommandEachAndOneUndoSte
     Add(BlockKindBreak);
     Add(BlockKindBreak);
     Add(BlockKindBreak);
-    objects[0].SetPoint(xn::BlockPosition, wxPoint(100, 100), 2);
-    objects[1].SetPoint(xn::BlockPosition, wxPoint(300, 100), 2);
+    objects[0].SetPoint(xn::BlockPosition, wxPoint(100, 100), kSetQuiet);
+    objects[1].SetPoint(xn::BlockPosition, wxPoint(300, 100), kSetQuiet);
     Load();
     const std::map<int32_t, std::string> original = Snapshot();
     At(0).selected = At(1).selected = true;
@@ -186,7 +186,7 @@ TEST_F(BlockCanvasEdits, ANewBlockComesBackWholeOnRedo) {
 
 TEST_F(BlockCanvasEdits, AFailedCreationMakesNothingAndClosesTheGroup) {
     Load();
-    SetCommandRunner([](const wxString&, TScriptValue**) { return false; });
+    SetCommandRunner([](const wxString&, TScriptValue**, int32_t, const wxString&) { return false; });
     EXPECT_EQ(canvas.MakeBlock(BlockKindClass, {0, 0}), nullptr);
     EXPECT_TRUE(canvas.blocks.empty());
     EXPECT_FALSE(CommandGroup::Open());

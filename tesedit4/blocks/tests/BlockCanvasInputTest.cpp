@@ -36,7 +36,8 @@ protected:
     }
     void Open(std::initializer_list<BlockPoint> places = {}) {
         size_t i = 0;
-        for (BlockPoint place : places) objects[i++].SetPoint(xn::BlockPosition, wxPoint(place.x, place.y), 2);
+        for (BlockPoint place : places)
+            objects[i++].SetPoint(xn::BlockPosition, wxPoint(place.x, place.y), kSetQuiet);
         WriteAll();
         canvas = std::make_unique<BlocksCanvas>();
         canvas->Open(container.Get());

@@ -6,7 +6,7 @@
 #include "BlockFixture.h"
 #include "commands/CommandGroup.h"
 #include "commands/CopyPasteCommands.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "files/ProjectFiles.h"
 #include "lua/TCommand.h"
 
@@ -40,7 +40,9 @@ protected:
         WriteAll();
         canvas.LoadRecords(container.Get(), false);
     }
-    void Place(size_t index, int x, int y) { objects[index].SetPoint(xn::BlockPosition, wxPoint(x, y), 2); }
+    void Place(size_t index, int x, int y) {
+        objects[index].SetPoint(xn::BlockPosition, wxPoint(x, y), kSetQuiet);
+    }
     std::vector<TTesObjRef> ContainerBlocks() const {
         TObjectVector list;
         container.GetLinkedObjects(xn::BlockContainerBlocks, list);
@@ -78,9 +80,9 @@ TEST_F(BlockClipboard, TheCopyTextNamesTheSelectedBlocksInListOrder) {
     };
     const Case cases[] = {{{true, false, true}, "02"}, {{false, true, false}, "1"}, {{false, false, false}, ""}};
     std::vector<std::string> commands;
-    SetCommandRunner([&](const wxString& text, TScriptValue** out) {
+    SetCommandRunner([&](const wxString& text, TScriptValue** out, int32_t mark, const wxString& caption) {
         commands.push_back(text.ToUtf8());
-        return ExecuteCommandString(text, out, 0, L"");
+        return ExecuteCommandString(text, out, mark, caption);
     });
     for (const Case& c : cases) {
         std::string expected = "copyObjects({";

@@ -80,13 +80,13 @@ std::string BlockGame::Text(TTessarlineObject* object, int32_t field) const {
 }
 
 void BlockGame::SetText(TTessarlineObject* object, int32_t field, const std::string& text) {
-    TTesObjRef(object).SetStringUtf8(field, TUtf8String::FromCStr(text.c_str()), 2);
+    TTesObjRef(object).SetStringUtf8(field, TUtf8String::FromCStr(text.c_str()), kSetQuiet);
 }
 
 void BlockGame::SetView(TTessarlineObject* container, float zoom, int32_t x, int32_t y) {
     TTesObjRef ref(container);
-    ref.SetFloat(xn::VBlockContainerZoom, zoom, 2);
-    ref.SetPoint(xn::VBlockContainerPos, wxPoint(x, y), 2);
+    ref.SetFloat(xn::VBlockContainerZoom, zoom, kSetQuiet);
+    ref.SetPoint(xn::VBlockContainerPos, wxPoint(x, y), kSetQuiet);
 }
 
 void BlockGame::SetModified(bool on) {

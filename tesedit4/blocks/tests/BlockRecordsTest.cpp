@@ -4,7 +4,7 @@
 
 #include "BlockFixture.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "lua/TCommand.h"
 
 #include <memory>
@@ -78,7 +78,7 @@ TEST_F(BlockRecords, BlocksWinOverCommentsAndUnknownObjectsAreNotFound) {
     Add(BlockKindComment);
     Add(BlockKindAssign, "", "", 0, Game()); // not in the container
     WriteAll();
-    objects[0].SetPoint(xn::BlockPosition, wxPoint(50, 50), 2);
+    objects[0].SetPoint(xn::BlockPosition, wxPoint(50, 50), kSetQuiet);
     canvas.LoadRecords(container.Get(), false);
     ASSERT_EQ(canvas.blocks.size(), 2u);
     canvas.pointerCanvas = {60, 60};
@@ -112,7 +112,7 @@ TEST_F(BlockRecords, AWriteBackSendsPositionAndLinksOfTheBlock) {
     ASSERT_EQ(block->ObjectId(), 12);
     block->position = {40, 96};
     std::vector<std::string> sent;
-    SetCommandRunner([&](const wxString& text, TScriptValue**) {
+    SetCommandRunner([&](const wxString& text, TScriptValue**, int32_t, const wxString&) {
         sent.push_back(text.ToUtf8());
         return true;
     });
@@ -172,7 +172,7 @@ TEST_F(BlockRecords, AFailedCommandIsLoggedAndTheRecordKeepsItsState) {
     Add(BlockKindAssign);
     std::unique_ptr<BlockEditor> block = Record(0);
     block->position = {70, 80};
-    SetCommandRunner([](const wxString& text, TScriptValue** out) {
+    SetCommandRunner([](const wxString& text, TScriptValue** out, int32_t, const wxString&) {
         if (text.ToUtf8().find("VBlockPosition") != std::string::npos)
             return ExecuteCommandString(L"setValue(", out, 0, L"");
         return ExecuteCommandString(text, out, 0, L"");
@@ -207,7 +207,7 @@ TEST_F(BlockRecords, DamagedConfigurationKeepsTheLastOne) {
     Add(BlockKindGetVariable, "", "score");
     std::unique_ptr<BlockEditor> block = Record(0);
     EXPECT_EQ(block->config.funcName, "score");
-    objects[0].SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr("[{'func':'sc"), 2);
+    objects[0].SetStringUtf8(xn::BlockConfig, TUtf8String::FromCStr("[{'func':'sc"), kSetQuiet);
     block->Reload();
     EXPECT_EQ(block->config.funcName, "score");
 }

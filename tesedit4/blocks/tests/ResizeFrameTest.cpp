@@ -99,7 +99,7 @@ TEST_F(CommentFrame, DraggingTheRightEdgeWidensTheCommentInOneUndoStep) {
     Add(BlockKindComment);
     Add(BlockKindBreak);
     WriteAll();
-    objects[0].SetPoint(xn::BlockPosition, wxPoint(0, 0), 2);
+    objects[0].SetPoint(xn::BlockPosition, wxPoint(0, 0), kSetQuiet);
     canvas.LoadRecords(container.Get(), false);
     const std::string original = Text(objects[0], xn::BlockConfig);
     canvas.blocks[1]->selected = true;

@@ -28,7 +28,7 @@ protected:
     }
     TTesObjRef NewPart(int32_t command) {
         TTesObjRef made = root->CreateObject(eActionParts, TTesObjRef(), -1, true);
-        made.SetInt(xn::ActionPartCommand, command, 2);
+        made.SetInt(xn::ActionPartCommand, command, kSetQuiet);
         return made;
     }
     void Show(const TTesObjRef& bound) {
@@ -61,7 +61,7 @@ TEST_F(TesBlockCtrlTest, APartWithoutAContainerGetsOneOnFirstDisplayAndKeepsIt) 
 }
 
 TEST_F(TesBlockCtrlTest, ALinkedContainerShowsItsSourceAndItsBlocks) {
-    container.SetStringWx(xn::BlockContainerSource, L"Debug.Print(\"hello\");", 2);
+    container.SetStringWx(xn::BlockContainerSource, L"Debug.Print(\"hello\");", kSetQuiet);
     part = NewPart(kExecOrlin);
     part.SetLink(xn::ActionPartLink, container, true);
     Add(BlockKindBreak);
@@ -90,12 +90,12 @@ TEST_F(TesBlockCtrlTest, TheServiceBuildsThePartsStatementsAsAConditionOnlyForIf
 }
 
 TEST_F(TesBlockCtrlTest, TheLogShowsTheMessagesOfTheShownStatements) {
-    container.SetStringWx(xn::BlockContainerSource, L"Debug.Print(", 2);
+    container.SetStringWx(xn::BlockContainerSource, L"Debug.Print(", kSetQuiet);
     part = NewPart(kExecOrlin);
     part.SetLink(xn::ActionPartLink, container, true);
     Show(part);
     EXPECT_FALSE(panel->LogView()->GetText().empty()) << "an unfinished call is reported";
-    container.SetStringWx(xn::BlockContainerSource, L"Delay(500);", 2);
+    container.SetStringWx(xn::BlockContainerSource, L"Delay(500);", kSetQuiet);
     Show(part);
     EXPECT_TRUE(panel->LogView()->GetText().empty()) << "statements free of messages leave the log empty";
 }

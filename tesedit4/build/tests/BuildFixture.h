@@ -93,20 +93,20 @@ protected:
     // A file of the game object itself, which the main container receives.
     void AddMainFile() {
         Put("videos/intro.ogv", "intro");
-        Game().SetStringWx(xn::GameIntro, Wx("videos/intro.ogv"), 2);
+        Game().SetStringWx(xn::GameIntro, Wx("videos/intro.ogv"), kSetQuiet);
     }
     TTesObjRef AddScene(const std::string& name, const std::string& picture) {
         TTesObjRef scene = root.CreateObject(eScenes, Game(), xn::GameSceneLinks, true);
         scene.SetName(TUtf8String::FromCStr(name.c_str()));
         TSprite sprite(Wx(picture));
-        scene.SetSprite(xn::SceneSprite, sprite, 2);
+        scene.SetSprite(xn::SceneSprite, sprite, kSetQuiet);
         return scene;
     }
     void SetRules(const std::vector<std::string>& rules) {
         TStringList list;
         for (const std::string& rule : rules)
             list.push_back(TUtf8String::FromCStr(rule.c_str()));
-        Game().SetStrings(xn::GameBuildRules, list, 2);
+        Game().SetStrings(xn::GameBuildRules, list, kSetQuiet);
     }
     std::string Out(const std::string& name) const { return home / ("out/" + name); }
 };

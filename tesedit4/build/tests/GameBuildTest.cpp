@@ -1,7 +1,7 @@
 #include "build/GameBuild.h"
 
 #include "build/ContainerMap.h"
-#include "build/FieldSetModes.h"
+#include "build/FieldTexts.h"
 #include "build/PlatformExporter.h"
 #include "build/ResolutionScaling.h"
 #include "build/ResourcePacking.h"
@@ -52,7 +52,8 @@ TEST_F(GameBuildTest, WritesTheContainersTheRulesChooseWithReportAndConfig) {
     AddScene("Garden2", "pics/a.png");
     Put("data/readme.txt", "read me");
     TTesObjRef script = root.CreateObject(eScripts, Game(), xn::GameScriptLinks, true);
-    script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr("x = \"tespath:data/readme.txt\""), 2);
+    script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr("x = \"tespath:data/readme.txt\""),
+                         kSetQuiet);
     SetRules(DefaultBuildRules());
     AddMainFile();
     ASSERT_TRUE(Build());
@@ -183,7 +184,7 @@ TEST_F(GameBuildTest, FilesFromOutsideTheProjectAreNamedAndStopABuildNotAllowedT
         for (const auto& c : cases) {
             TTesObjRef script = root.CreateObject(eScripts, Game(), xn::GameScriptLinks, true);
             const std::string text = "x = \"tespath:" + c.path + "\"";
-            script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(text.c_str()), 2);
+            script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(text.c_str()), kSetQuiet);
         }
         log.events.clear();
         std::filesystem::remove_all(Out(""));
@@ -277,12 +278,12 @@ TEST_F(GameBuildTest, ScalingToAnotherResolutionMovesPositionsAndRectangles) {
     AddScene("Garden", "pics/a.png");
     AddMainFile();
     SetRules(DefaultBuildRules());
-    Game().SetPoint(xn::GameWindowResolution, wxPoint(1920, 1080), 2);
+    Game().SetPoint(xn::GameWindowResolution, wxPoint(1920, 1080), kSetQuiet);
     TTesObjRef action = root.CreateObject(eActions, Game(), xn::GameActions, true);
     TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-    part.SetInt(xn::ActionPartCommand, 47, 2);
-    part.SetInt(xn::ActionPartInt, 1000, 2);
-    part.SetInt(xn::ActionPartAltInt, 540, 2);
+    part.SetInt(xn::ActionPartCommand, 47, kSetQuiet);
+    part.SetInt(xn::ActionPartInt, 1000, kSetQuiet);
+    part.SetInt(xn::ActionPartAltInt, 540, kSetQuiet);
     ASSERT_TRUE(Build({1280, 720}));
     EXPECT_EQ(part.GetInt(xn::ActionPartInt), 666);
     EXPECT_EQ(part.GetInt(xn::ActionPartAltInt), 360);
@@ -295,9 +296,9 @@ TEST_F(GameBuildTest, TheGamesOwnResolutionChangesNothing) {
     WritePicture(home / "pics/a.png", 4, 4);
     AddScene("Garden", "pics/a.png");
     SetRules(DefaultBuildRules());
-    Game().SetPoint(xn::GameWindowResolution, wxPoint(1280, 720), 2);
+    Game().SetPoint(xn::GameWindowResolution, wxPoint(1280, 720), kSetQuiet);
     AddMainFile();
-    Game().SetRect(xn::GameActionTextRect, TRect(10, 10, 100, 50), 2);
+    Game().SetRect(xn::GameActionTextRect, TRect(10, 10, 100, 50), kSetQuiet);
     ASSERT_TRUE(Build({1280, 720}));
     EXPECT_FALSE(Logged("#ProgressRatio"));
     EXPECT_EQ(Game().GetRect(xn::GameActionTextRect).width, 100);
@@ -314,7 +315,7 @@ TEST_F(GameBuildTest, RectanglesScaleByTheirEdgesAndNarrowOnesStay) {
     };
     for (const Case& c : cases) {
         TTesObjRef game = Game();
-        game.SetRect(xn::GameActionTextRect, c.before, 2);
+        game.SetRect(xn::GameActionTextRect, c.before, kSetQuiet);
         ScaleObjectGeometry(*root.GetTableSchema(eGameObject), game, 0.5f, 0.5f);
         const TRect r = game.GetRect(xn::GameActionTextRect);
         EXPECT_EQ(std::vector<int>({r.x, r.y, r.width, r.height}),
@@ -336,7 +337,7 @@ TEST_F(GameBuildTest, SpeechWithALipSyncFileGoesPerLanguageWithItsCompanion) {
     records[0].language = language->GetObjectId();
     records[1].sound = TUtf8String::FromCStr("speech/b.ogg");
     records[1].language = language->GetObjectId();
-    text.SetRecordList(xn::TextTextLanguages, records, 2);
+    text.SetRecordList(xn::TextTextLanguages, records, kSetQuiet);
     ContainerMap containers(Wx(Out("Demo.tes")));
     FileEntryMap entries;
     const std::map<int32_t, std::string> languages{{language->GetObjectId(), "Deutsch (DE)"}};
@@ -366,8 +367,8 @@ TEST_F(GameBuildTest, PlayVideosGetAContainerEachUnderTheVideoRule) {
     TTesObjRef action = root.CreateObject(eActions, Game(), xn::GameActions, true);
     for (const char* video : {"videos/a.ogv", "videos/b.ogv"}) {
         TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        part.SetInt(xn::ActionPartCommand, 66, 2);
-        part.SetStringWx(xn::ActionPartPath, Wx(video), 2);
+        part.SetInt(xn::ActionPartCommand, 66, kSetQuiet);
+        part.SetStringWx(xn::ActionPartPath, Wx(video), kSetQuiet);
     }
     SetRules(DefaultBuildRules());
     ASSERT_TRUE(Build());

@@ -19,14 +19,14 @@ protected:
         ASSERT_NE(result, nullptr);
         curve = result->GetObject();
         ASSERT_TRUE(ExecuteCommandString(wxString::FromStdString("setValue(VCurvePoints,{" + points + "},'" +
-                                                                 ObjectIdText(curve).ToUtf8() + "')"),
+                                                                 curve.IdText().ToUtf8() + "')"),
                                          nullptr, 0, wxString()));
         DispatchLinkEvents();
         tool.Configure(xn::CurvePoints, xn::CurveType, L"CurveTool", {});
         tool.SetObject(curve, -1);
         tool.SetActive(true);
     }
-    std::string Id() const { return ObjectIdText(curve).ToUtf8(); }
+    std::string Id() const { return curve.IdText().ToUtf8(); }
 };
 
 TEST_F(CurveTool, ThreePointsShowOnlyTheirSquares) {

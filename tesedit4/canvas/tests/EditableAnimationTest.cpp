@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
-
 class FieldWatcher : public TEventHandlerInterface {
 public:
     void HandleEvent(int32_t fieldId, TTessarlineObject*) override { fields.push_back(fieldId); }
@@ -38,9 +36,9 @@ protected:
         TSpriteList sprites;
         for (int32_t i = 0; i < frames; ++i)
             sprites.emplace_back(wxString::FromStdString("frame" + std::to_string(i) + ".png"));
-        animation.SetSprites(xn::AnimationSprites, sprites, kQuiet);
-        animation.SetInt(xn::AnimationPause, 100, kQuiet);
-        animation.SetInt(xn::AnimationNumberOfLoops, 2, kQuiet);
+        animation.SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
+        animation.SetInt(xn::AnimationPause, 100, kSetQuiet);
+        animation.SetInt(xn::AnimationNumberOfLoops, 2, kSetQuiet);
         return animation;
     }
     std::unique_ptr<TEditableAnimation> Play(int32_t frames) {
@@ -158,7 +156,7 @@ TEST_F(EditableAnimationTest, ReloadingAFrameReplacesOnlyAPictureOfAnotherPath) 
     sprites[1].SetPause(55);
     sprites[1].SetPosition(wxPoint(3, 4));
     sprites[2] = TSprite(wxString(L"other.png"));
-    a->GetAnimationRef().SetSprites(xn::AnimationSprites, sprites, kQuiet);
+    a->GetAnimationRef().SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
     a->ReloadFrame(1);
     EXPECT_EQ(Frame(*a, 1), kept);
     EXPECT_EQ(kept->GetPause(), 55);
@@ -181,11 +179,11 @@ TEST_F(EditableAnimationTest, TheFirstFrameIsPlacedByPositionCentreOffsetAndSize
     for (const Case& c : cases) {
         auto a = Play(2);
         TTesObjRef animation = a->GetAnimationRef();
-        animation.SetPoint(xn::AnimationPosition, c.position, kQuiet);
-        animation.SetPoint(xn::AnimationCenter, c.centre, kQuiet);
+        animation.SetPoint(xn::AnimationPosition, c.position, kSetQuiet);
+        animation.SetPoint(xn::AnimationCenter, c.centre, kSetQuiet);
         Frame(*a, 0)->SetPosition(c.offset);
         TTesObjRef active = a->GetActiveObject();
-        active.SetFloat(xn::AnimationSize, c.size, kQuiet);
+        active.SetFloat(xn::AnimationSize, c.size, kSetQuiet);
         EXPECT_EQ(a->PositionFirstFrame(), Frame(*a, 0));
         EXPECT_EQ(active.GetPoint(xn::AnimationCurrentSpritePos), c.expected) << c.size;
     }
@@ -231,8 +229,7 @@ TEST(EditableAnimationDemo, PlayingWritesNotifyButLeaveTheDemoProjectUnmodified)
               watcher.fields.end());
     EXPECT_FALSE(game.IsModified());
     // A real edit still marks the project.
-    animation.SetInt(xn::AnimationPause, animation.GetInt(xn::AnimationPause) + 1,
-                     TTessarlineObject::kSetChanged);
+    animation.SetInt(xn::AnimationPause, animation.GetInt(xn::AnimationPause) + 1, kSetChanged);
     EXPECT_TRUE(game.IsModified());
 }
 

@@ -42,8 +42,6 @@
 
 namespace {
 
-constexpr int32_t kQuietWrite = TTessarlineObject::kSetQuiet;
-
 class FakeFrameDialog : public AnimationFrameDialog {
 public:
     FakeFrameDialog() : AnimationFrameDialog("frame") {}
@@ -125,14 +123,14 @@ protected:
             sprite.SetPause(pause);
             sprites.push_back(sprite);
         }
-        animation.SetSprites(xn::AnimationSprites, sprites, kQuietWrite);
-        animation.SetInt(xn::AnimationPause, pause, kQuietWrite);
-        animation.SetInt(xn::AnimationDirection, 0, kQuietWrite);
+        animation.SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
+        animation.SetInt(xn::AnimationPause, pause, kSetQuiet);
+        animation.SetInt(xn::AnimationDirection, 0, kSetQuiet);
         game->SetModified(false);
         return animation;
     }
     TTesObjRef Flying() const { return Object(eAnimations, 8); }
-    std::string Id(const TTesObjRef& object) const { return ObjectIdText(object).ToUtf8(); }
+    std::string Id(const TTesObjRef& object) const { return object.IdText().ToUtf8(); }
     void Show(const TTesObjRef& animation) {
         editor->SetObject(animation);
         DispatchLinkEvents();
@@ -150,7 +148,7 @@ protected:
     }
     TTesObjRef AddPropertyFrame(const TTesObjRef& animation, int32_t index) {
         TTesObjRef frame = game->CreateObject(eAnimationFrames, animation, xn::AnimationPropertyFrames, true);
-        frame.SetInt(xn::AnimationFrameIndex, index, kQuietWrite);
+        frame.SetInt(xn::AnimationFrameIndex, index, kSetQuiet);
         return frame;
     }
     static Event PointerAt(int32_t type, int32_t x, int32_t y) {
@@ -187,7 +185,7 @@ TEST_F(EditorAnimationTest, AMirroredAnimationLosesItsOwnFramesAsOneUndoStep) {
     TTesObjRef mirrored = MakeAnimation(3);
     const TTesObjRef property = AddPropertyFrame(mirrored, 1);
     const TObjectId propertyId = property.GetRef();
-    mirrored.SetFloats(xn::AnimationWalkSteps, {1.0f, 2.0f}, kQuietWrite);
+    mirrored.SetFloats(xn::AnimationWalkSteps, {1.0f, 2.0f}, kSetQuiet);
     mirrored.SetLink(xn::AnimationMirror, Flying(), false);
     const std::string before = Saved("before.ked");
     const size_t from = Queued();
@@ -206,7 +204,7 @@ TEST_F(EditorAnimationTest, AMirroredAnimationLosesItsOwnFramesAsOneUndoStep) {
 
 TEST_F(EditorAnimationTest, AShownCentreIsZeroedByOneCommandUnlessTheCentreIsShown) {
     TTesObjRef animation = MakeAnimation(2);
-    animation.SetPoint(xn::AnimationCenter, wxPoint(12, 7), kQuietWrite);
+    animation.SetPoint(xn::AnimationCenter, wxPoint(12, 7), kSetQuiet);
     Show(animation);
     ASSERT_EQ(Queued(), 1u);
     EXPECT_EQ(NewestCommand(), "setValue(VAnimationCenter,{x=0,y=0},'" + Id(animation) + "')");
@@ -245,7 +243,7 @@ TEST_F(EditorAnimationTest, AShownAnimationStandsInTheMiddleOfTheCanvasAtTheAuth
     TSpriteList sprites;
     cursor.GetSprites(xn::AnimationSprites, sprites);
     sprites[0].SetPosition(wxPoint(-15, -25));
-    cursor.SetSprites(xn::AnimationSprites, sprites, kQuietWrite);
+    cursor.SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
     Show(cursor);
     editor->PlaceView();
     ASSERT_NE(editor->GetAnimation()->GetPicture(), nullptr);
@@ -261,7 +259,7 @@ TEST_F(EditorAnimationTest, AShownAnimationStandsInTheMiddleOfTheCanvasAtTheAuth
     // Without a picture the centre stands in the middle, at the zoom kept.
     editor->SetParameter(L"ShowAnimationCenter", L"true");
     TTesObjRef empty = MakeAnimation(0);
-    empty.SetPoint(xn::AnimationCenter, wxPoint(30, 40), kQuietWrite);
+    empty.SetPoint(xn::AnimationCenter, wxPoint(30, 40), kSetQuiet);
     view.SetRect({0, 0, 0, 0});
     Show(empty);
     editor->PlaceView();
@@ -313,8 +311,8 @@ TEST_F(EditorAnimationTest, WalkModePadsTheStepsOnceAndTheMarkersFollowThem) {
     for (const Case& c : {Case{0, {"fill 8,-2,4,4", "fill 28,-2,4,4", "fill 28,-2,4,4"}},
                           Case{90, {"fill -2,-12,4,4", "fill -2,-32,4,4", "fill -2,-32,4,4"}}}) {
         TTesObjRef animation = MakeAnimation(3);
-        animation.SetFloats(xn::AnimationWalkSteps, {10.0f, 20.0f}, kQuietWrite);
-        animation.SetInt(xn::AnimationDirection, c.direction, kQuietWrite);
+        animation.SetFloats(xn::AnimationWalkSteps, {10.0f, 20.0f}, kSetQuiet);
+        animation.SetInt(xn::AnimationDirection, c.direction, kSetQuiet);
         editor->SetParameter(L"ShowAnimationWalkCycle", L"true");
         Show(animation);
         const size_t from = Queued();
@@ -364,7 +362,7 @@ TEST_F(EditorAnimationTest, ADragMovesTheFrameByOneCommandAndAPressWhilePlayingT
 
 TEST_F(EditorAnimationTest, AWalkStepIsTheDistanceAlongTheWalkLessTheStepsBefore) {
     TTesObjRef animation = MakeAnimation(3);
-    animation.SetFloats(xn::AnimationWalkSteps, {10.0f, 20.0f, 30.0f}, kQuietWrite);
+    animation.SetFloats(xn::AnimationWalkSteps, {10.0f, 20.0f, 30.0f}, kSetQuiet);
     editor->SetParameter(L"ShowAnimationWalkCycle", L"true");
     Show(animation);
     Check(EditorAnimation::kWalkcycle, true);
@@ -464,7 +462,7 @@ TEST_F(EditorAnimationTest, DraggingFrameOneBeforeFourRenumbersThePropertyFrames
 
 TEST_F(EditorAnimationTest, DeletingSeveralFramesIsOneGroupAndAPlainClickThenDeleteRemovesThatFrame) {
     TTesObjRef animation = MakeAnimation(5);
-    animation.SetFloats(xn::AnimationWalkSteps, {1, 2, 3, 4, 5}, kQuietWrite);
+    animation.SetFloats(xn::AnimationWalkSteps, {1, 2, 3, 4, 5}, kSetQuiet);
     AddPropertyFrame(animation, 4);
     Show(animation);
     Timeline().SetCurrentFrame(1);
@@ -631,7 +629,7 @@ TEST_F(EditorAnimationTest, InsertsAroundTheCurrentFrameKeepItsPictureCurrent) {
             wxString::Format(
                 L"insertValue(VAnimationSprites,{path='pictures/x.png',position={x=0,y=0},pause=-1},'%s',"
                 L"{flags=1,index=%d})",
-                ObjectIdText(animation).wc_str(), c.at),
+                animation.IdText().wc_str(), c.at),
             nullptr, 0, wxString()));
         DispatchLinkEvents();
         EXPECT_EQ(Timeline().GetCurrentFrame(), c.current) << c.at;
@@ -642,7 +640,7 @@ TEST_F(EditorAnimationTest, InsertsAroundTheCurrentFrameKeepItsPictureCurrent) {
     Timeline().SetCurrentFrame(0);
     ASSERT_TRUE(
         ExecuteCommandString(wxString::Format(L"removeValue(VAnimationSprites,'%s',{flags=1,index=0})",
-                                              ObjectIdText(animation).wc_str()),
+                                              animation.IdText().wc_str()),
                              nullptr, 0, wxString()));
     DispatchLinkEvents();
     EXPECT_EQ(Timeline().GetCurrentFrame(), 0);
@@ -786,11 +784,11 @@ protected:
 
     TTesObjRef MakeModelAnimation() {
         TTesObjRef outfit = modeltest::PlainOutfit(*game);
-        outfit.SetStringWx(xn::OutfitModel, model, kQuietWrite);
+        outfit.SetStringWx(xn::OutfitModel, model, kSetQuiet);
         TTesObjRef animation = game->CreateObject(eAnimations, outfit, xn::OutfitStandingAnimations, true);
         animation.SetName(TUtf8String::FromCStr("Model animation"));
-        animation.SetInt(xn::AnimationModelAnimIndex, 0, kQuietWrite);
-        animation.SetInt(xn::AnimationModelAnimSpeed, 0, kQuietWrite);
+        animation.SetInt(xn::AnimationModelAnimIndex, 0, kSetQuiet);
+        animation.SetInt(xn::AnimationModelAnimSpeed, 0, kSetQuiet);
         game->SetModified(false);
         return animation;
     }

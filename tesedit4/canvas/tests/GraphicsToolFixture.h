@@ -104,14 +104,14 @@ protected:
     TTesObjRef Condition(const char* name, bool leaf, bool value = true) {
         TTesObjRef made = game->CreateObject(eConditions, TTesObjRef(), -1, true);
         made.SetName(TUtf8String::FromCStr(name));
-        made.SetBool(xn::ConditionIsVariable, leaf, TTessarlineObject::kSetQuiet);
-        made.SetBool(xn::ConditionValue, value, TTessarlineObject::kSetQuiet);
+        made.SetBool(xn::ConditionIsVariable, leaf, kSetQuiet);
+        made.SetBool(xn::ConditionValue, value, kSetQuiet);
         return made;
     }
     TTesObjRef Value(const char* name, int32_t number) {
         TTesObjRef made = game->CreateObject(eValues, TTesObjRef(), -1, true);
         made.SetName(TUtf8String::FromCStr(name));
-        made.SetInt(xn::ValueInt, number, TTessarlineObject::kSetQuiet);
+        made.SetInt(xn::ValueInt, number, kSetQuiet);
         return made;
     }
     static void SetParts(TTesObjRef combined, const TObjectVector& parts) {

@@ -91,8 +91,8 @@ TEST_F(GraphicsToolTest, CombinedConditionsFollowTheirPartsAndOperator) {
         TObjectVector parts;
         for (const TTesObjRef& part : c.parts) parts.push_back(part);
         SetParts(combined, parts);
-        combined.SetInt(xn::ConditionOperator, c.op, TTessarlineObject::kSetQuiet);
-        combined.SetBool(xn::ConditionReturnNegate, c.negate, TTessarlineObject::kSetQuiet);
+        combined.SetInt(xn::ConditionOperator, c.op, kSetQuiet);
+        combined.SetBool(xn::ConditionReturnNegate, c.negate, kSetQuiet);
         TObjectVector path;
         EXPECT_EQ(EvaluateCondition(combined, path, TTesObjRef()), c.expected) << c.parts.size() << " op " << c.op;
         EXPECT_TRUE(path.empty());
@@ -126,8 +126,8 @@ TEST_F(GraphicsToolTest, ValuePartsCompareByTheirSettingText) {
     } cases[] = {{"4 10", 9, false}, {"4 10", 10, true}, {"4 10", 11, true}, {"5", 0, true}, {"5", 1, false},
                  {"0 4294967297", 1, true}};
     for (const auto& c : cases) {
-        number.SetInt(xn::ValueInt, c.value, TTessarlineObject::kSetQuiet);
-        combined.SetStrings(xn::ConditionSettings, {TUtf8String::FromCStr(c.setting)}, TTessarlineObject::kSetQuiet);
+        number.SetInt(xn::ValueInt, c.value, kSetQuiet);
+        combined.SetStrings(xn::ConditionSettings, {TUtf8String::FromCStr(c.setting)}, kSetQuiet);
         TObjectVector path;
         EXPECT_EQ(EvaluateCondition(combined, path, TTesObjRef()), c.holds) << c.setting << " at " << c.value;
     }

@@ -71,7 +71,7 @@ TEST_F(ObjectsTool, AnObjectInsertedBeforeTheActiveOneKeepsTheSameActive) {
     TTesObjRef stone = game->CreateObject(eObjects, Saves(), xn::SceneObjects, true);
     stone.SetName(TUtf8String::FromCStr("Stone"));
     DispatchLinkEvents();
-    const std::string id = wxString(ObjectIdText(stone)).ToUtf8();
+    const std::string id = wxString(stone.IdText()).ToUtf8();
     ASSERT_TRUE(Run("moveObject('" + id + "','(4,0)',VSceneObjects,'(6,2)')"));
     EXPECT_EQ(Listed(), "PBSTKNB");
     EXPECT_EQ(tool.ActiveIndex(), 3);

@@ -32,7 +32,7 @@ protected:
     // A field emptied behind the tool's back, as an undo would.
     void EmptyField(const TTesObjRef& target, int32_t field) {
         TTesObjRef writable = target;
-        writable.SetPoints(field, TPointList(), TTessarlineObject::kSetQuiet);
+        writable.SetPoints(field, TPointList(), kSetQuiet);
     }
     static void Move(TTool& tool, wxPoint at, bool shift = false) {
         Event event = Pointer(kEventMove, at.x, at.y);
@@ -67,7 +67,7 @@ TEST_F(PolygonTool, ANewObjectsPolygonIsStoredWhereItWasClicked) {
     TTesObjRef added = game->CreateObject(eObjects, Garden(), xn::SceneObjects, false);
     ASSERT_FALSE(added.IsEmpty());
     Edit(added, xn::ObjectPolygon);
-    const std::string id = std::string(ObjectIdText(added).ToUtf8());
+    const std::string id = std::string(added.IdText().ToUtf8());
     for (const wxPoint at : {wxPoint(1, 1), wxPoint(43, 1), wxPoint(43, 98)}) {
         Move(tool, at);
         Click(tool, at);
@@ -226,7 +226,7 @@ class PolygonAreas : public PolygonTool {
 protected:
     std::unique_ptr<PolygonObjectData> Record(const TTesObjRef& listed, const TPointList& points) {
         TTesObjRef writable = listed;
-        writable.SetPoints(xn::ObjectPolygon, points, TTessarlineObject::kSetQuiet);
+        writable.SetPoints(xn::ObjectPolygon, points, kSetQuiet);
         return std::unique_ptr<PolygonObjectData>(
             static_cast<PolygonObjectData*>(tool.CreateObjectData(listed, xn::ObjectPolygon)));
     }
@@ -279,8 +279,8 @@ TEST_F(PolygonAreas, APointInAHoleStillHitsTheOutline) {
 
 TEST_F(PolygonAreas, AnObjectTurnedByNinetyDegreesShowsAndHitsItsPolygonTurned) {
     TTesObjRef net = Net();
-    net.SetPoint(xn::ObjectRotationCenter, wxPoint(0, 0), TTessarlineObject::kSetQuiet);
-    net.SetFloat(xn::ObjectRotation, 3.14159265f / 2.0f, TTessarlineObject::kSetQuiet);
+    net.SetPoint(xn::ObjectRotationCenter, wxPoint(0, 0), kSetQuiet);
+    net.SetFloat(xn::ObjectRotation, 3.14159265f / 2.0f, kSetQuiet);
     auto record = Record(net, {{10, 0}, {50, 0}, {50, 10}, {10, 10}});
     // Unturned the polygon lies right of the centre; turned, below or above it.
     EXPECT_TRUE(tool.MouseHitObject(record.get(), {30.0f, 5.0f}).IsEmpty());

@@ -73,7 +73,7 @@ protected:
     }
     void SetSize(int32_t point, int32_t size) {
         TTesObjRef writable = Object(ePoints, point);
-        writable.SetInt(xn::PointSize, size, TTessarlineObject::kSetQuiet);
+        writable.SetInt(xn::PointSize, size, kSetQuiet);
         tool->Refresh();
     }
 };
@@ -139,7 +139,7 @@ TEST_F(WaypointsTool, ASizedPointGetsAFrameAnUnsizedOneTheActiveColour) {
 
 TEST_F(WaypointsTool, OverlappingMarkersGoToTheLowerIndex) {
     TTesObjRef second = Object(ePoints, 1);
-    second.SetPoint(xn::PointPosition, wxPoint(401, 222), TTessarlineObject::kSetQuiet);
+    second.SetPoint(xn::PointPosition, wxPoint(401, 222), kSetQuiet);
     tool->Refresh();
     EXPECT_EQ(tool->MouseHit({401.0f, 222.0f}), TRect(398, 220, 5, 5));
 }

@@ -42,7 +42,7 @@ protected:
         });
         action = Make(eActions, "Act");
         part = Make(eActionParts, "Part", action, xn::ActionActionParts);
-        part.SetInt(xn::ActionPartCommand, 23, 0);
+        part.SetInt(xn::ActionPartCommand, 23, kSetAlways);
         L = EngineLuaState();
         ASSERT_NE(L, nullptr);
     }
@@ -82,13 +82,13 @@ protected:
 TEST_F(ActionLabelsTest, PlaceholdersTakeNamesValuesAndEmptyTexts) {
     texts["EmptyLink"] = "<nobody>";
     TTesObjRef hero = Make(eCharacters, "He{r}o");
-    part.SetInt(xn::ActionPartInt, 21, 0);
-    part.SetStringWx(xn::ActionPartString, wxString(L"a<br/>b"), 0);
+    part.SetInt(xn::ActionPartInt, 21, kSetAlways);
+    part.SetStringWx(xn::ActionPartString, wxString(L"a<br/>b"), kSetAlways);
     EXPECT_EQ(PartLabel("%link1 / %link2 / %int1 / %string / 100%"), "<nobody> / <nobody> / 21 / a b / 100%");
     part.SetLink(xn::ActionPartLink, hero, false);
     EXPECT_EQ(PartLabel("say %link1"), "say He_r_o");
     EXPECT_EQ(BuildActionPartLabel(part, false, true).ToUtf8(), "say <nobody>");
-    part.SetStringWx(xn::ActionPartString, wxString(std::wstring(80, L'x').c_str()), 0);
+    part.SetStringWx(xn::ActionPartString, wxString(std::wstring(80, L'x').c_str()), kSetAlways);
     EXPECT_EQ(PartLabel("%string"), std::string(75, 'x') + "...");
 }
 
@@ -101,16 +101,16 @@ TEST_F(ActionLabelsTest, TheEmptyTextFollowsTheFirstTargetOfTheLinkRule) {
 }
 
 TEST_F(ActionLabelsTest, CommandZeroAndAMissingLinkEntry) {
-    part.SetInt(xn::ActionPartCommand, 0, 0);
+    part.SetInt(xn::ActionPartCommand, 0, kSetAlways);
     EXPECT_EQ(PartLabel("x"), "");
-    part.SetInt(xn::ActionPartCommand, 5, 0);
+    part.SetInt(xn::ActionPartCommand, 5, kSetAlways);
     texts["#NoLinks_Name"] = "else";
     EXPECT_EQ(BuildActionPartLabel(part, true, true).ToUtf8(), "else");
     EXPECT_TRUE(Logged("Link tag 'link1' for action part 5 in actionParts.xml is invalid"));
 }
 
 TEST_F(ActionLabelsTest, CodeBlocksSeeIntegersButObjectsOnlyThroughGlobals) {
-    part.SetInt(xn::ActionPartInt, 21, 0);
+    part.SetInt(xn::ActionPartInt, 21, kSetAlways);
     EXPECT_EQ(PartLabel("{return %int1 * 2}"), "42");
     // Lua gets the placeholder itself; what the block returns is scanned again.
     EXPECT_EQ(PartLabel("{return ('%link1'):len()}"), "6");
@@ -132,12 +132,12 @@ TEST_F(ActionLabelsTest, GlobalsHoldTheLabelsObjectsOnlyWhileItIsBuilt) {
     EXPECT_EQ(Global("link1"), "old1");
     EXPECT_EQ(Global("action"), "oldAction");
     TTesObjRef ball = Make(eObjects, "Ball");
-    action.SetInt(xn::ActionExecutionType, 7, 0);
+    action.SetInt(xn::ActionExecutionType, 7, kSetAlways);
     action.SetLink(xn::ActionFixture, ball, false);
     EXPECT_EQ(ActionLabel("use %fixture ({return fixture:getName()}) %type"), "use Ball (Ball) 7");
     EXPECT_EQ(Global("command"), "oldCommand");
     EXPECT_EQ(Global("fixture"), "oldFixture");
-    action.SetInt(xn::ActionExecutionType, 8, 0);
+    action.SetInt(xn::ActionExecutionType, 8, kSetAlways);
     EXPECT_EQ(ActionLabel("never"), "");
 }
 
@@ -163,7 +163,7 @@ TEST_F(ActionLabelsTest, TextPlaceholderCutsTheCurrentLanguagesText) {
     first.language = 1;
     current.text = TUtf8String::FromCStr(std::string(130, 'c').c_str());
     current.language = 2;
-    text.SetRecordList(xn::TextTextLanguages, TRecordList{first, current}, 0);
+    text.SetRecordList(xn::TextTextLanguages, TRecordList{first, current}, kSetAlways);
     SetLabelTextLanguage(2);
     EXPECT_EQ(PartLabel("%text"), std::string(120, 'c') + "...");
     SetLabelTextLanguage(9);
@@ -177,8 +177,8 @@ namespace {
 TEST_F(ActionLabelsTest, RegionsSpanTheInsertedTextsWithTheirObjects) {
     TTesObjRef hero = Make(eCharacters, "Hero");
     part.SetLink(xn::ActionPartLink, hero, false);
-    part.SetStringWx(xn::ActionPartString, wxString(L"hi"), 0);
-    part.SetInt(xn::ActionPartInt, 3, 0);
+    part.SetStringWx(xn::ActionPartString, wxString(L"hi"), kSetAlways);
+    part.SetInt(xn::ActionPartInt, 3, kSetAlways);
     texts["#Say_Name"] = "%link1: %int1 %string";
     const TSkinColourLookup skin = [](const std::string& name) -> uint32_t { return name == "strings" ? 0x112233 : 0; };
     std::vector<TLabelRegion> regions;

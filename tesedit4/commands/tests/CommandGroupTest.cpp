@@ -1,13 +1,20 @@
 // The undo group scope on the queue: one step for a scope's commands,
-// nested scopes, failures, early returns, and marks set by hand inside.
+// nested scopes, failures, early returns, marks set by hand inside, a
+// cancelled scope and a scope that joins the step before it.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "CommandsFixture.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
+#include "datalayer/ValueWriters.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 
@@ -211,35 +218,202 @@ TEST_F(CommandGroupTest, AGroupOpenBeforeTheScopeIsJoinedNotClosed) {
     EXPECT_EQ(Steps(), 1);
 }
 
-// A dialog's commands run while it is open, under a group their first one
-// opened; its close adopts them into one step with the close's own.
-TEST_F(CommandGroupTest, CommandsQueuedBeforeTheScopeFromTheGivenIndexJoinItsStep) {
-    ASSERT_TRUE(TEditCommand::SetName(scene, L"Before").Run());
-    const int32_t opened = CommandQueue()->CurrentIndex() + 1;
-    ASSERT_TRUE(Edit(1, kMarkGroupStart));
-    ASSERT_TRUE(Edit(2));
-    {
-        CommandGroup group(L"Dialog", opened);
-        ASSERT_TRUE(Edit(3));
+// The value writers given marks 1, 0 and 2 make one step, as the same
+// writes unmarked in a scope do, with the same marks and caption.
+TEST_F(CommandGroupTest, WritesMarkedOneZeroTwoAreOneStepAsUnmarkedWritesInAScope) {
+    const TTesObjRef door = Make(eObjects, "Door", scene, xn::SceneObjects);
+    const auto values = [&door] {
+        return std::make_tuple(door.GetInt(xn::ObjectCenter), door.GetBool(xn::ObjectIsItem),
+                               door.GetPoint(xn::ObjectPosition));
+    };
+    const auto marks = [](size_t first) {
+        std::vector<int32_t> found;
+        for (size_t i = first; i < Queued(); ++i)
+            found.push_back(CommandQueue()->CommandAt(i)->Mark());
+        return found;
+    };
+    const auto first = values();
+    const std::vector<int32_t> step = {kMarkGroupStart, kMarkNone, kMarkGroupEnd};
+    for (const bool scoped : {false, true}) {
+        SCOPED_TRACE(scoped ? "in a scope" : "marked");
+        const size_t from = Queued();
+        {
+            auto group = scoped ? std::make_unique<CommandGroup>(L"Moved") : nullptr;
+            RunSetValueCommand(door, xn::ObjectCenter, 5, scoped ? kMarkNone : kMarkGroupStart,
+                               scoped ? wxString() : wxString(L"Moved"));
+            RunSetBoolValueCommand(door, xn::ObjectIsItem, true);
+            RunSetPointValueCommand(door, xn::ObjectPosition, wxPoint(3, 4),
+                                    scoped ? kMarkNone : kMarkGroupEnd);
+        }
+        EXPECT_EQ(marks(from), step);
+        EXPECT_EQ(CommandQueue()->CommandAt(from)->CallerCaption().ToUtf8(), "Moved");
+        EXPECT_EQ(CommandQueue()->FindOpenGroup(), nullptr);
+        ASSERT_TRUE(CommandQueue()->Undo());
+        EXPECT_TRUE(values() == first) << "one undo takes the three writes back";
+        CommandQueue()->DropRedoTail();
     }
-    EXPECT_EQ(CommandQueue()->FindOpenGroup(), nullptr);
-    EXPECT_EQ(CommandQueue()->CommandAt(size_t(opened))->CallerCaption().ToUtf8(), "Dialog");
-    ASSERT_TRUE(CommandQueue()->Undo());
-    EXPECT_EQ(Name(), "Before") << "one undo takes the dialog's commands with the close's";
-    EXPECT_EQ(Steps(), 1);
 }
 
-TEST_F(CommandGroupTest, AnAdoptingScopeJoinsAGroupOpenedBeforeItsFirstCommand) {
-    ASSERT_TRUE(RunMarked(TEditCommand::SetName(scene, L"Outer"), kMarkGroupStart));
-    const int32_t from = CommandQueue()->CurrentIndex() + 1;
-    ASSERT_TRUE(Edit(1));
-    {
-        CommandGroup group(L"Dialog", from);
-        ASSERT_TRUE(Edit(2));
+// What the undo list holds: every queued command, and the current one.
+struct UndoList {
+    std::vector<const TCommand*> commands;
+    int32_t current = -1;
+    bool operator==(const UndoList&) const = default;
+};
+
+UndoList TheUndoList() {
+    UndoList list;
+    for (size_t i = 0; i < CommandQueue()->Count(); ++i)
+        list.commands.push_back(CommandQueue()->CommandAt(i));
+    list.current = CommandQueue()->CurrentIndex();
+    return list;
+}
+
+// A cancelled scope takes its commands back: the data and the undo list are
+// as they were, an older redo tail included when the scope ran nothing; an
+// outer scope keeps its own commands.
+TEST_F(CommandGroupTest, ACancelledScopeLeavesTheDataAndTheUndoListAsTheyWere) {
+    struct Case {
+        int32_t commands;
+        bool inOuterScope;
+        bool redoTailBefore;
+    };
+    const Case cases[] = {{0, false, true}, {1, false, false}, {3, false, false},
+                          {0, true, false}, {1, true, false},  {3, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.commands << " commands, outer " << c.inOuterScope);
+        CommandQueue()->Clear();
+        ASSERT_TRUE(TEditCommand::SetName(scene, L"Before").Run());
+        if (c.redoTailBefore) {
+            ASSERT_TRUE(TEditCommand::SetName(scene, L"Undone").Run());
+            ASSERT_TRUE(CommandQueue()->Undo());
+        }
+        const UndoList before = TheUndoList();
+        {
+            auto outer = c.inOuterScope ? std::make_unique<CommandGroup>(L"Outer") : nullptr;
+            if (outer) ASSERT_TRUE(TEditCommand::SetName(scene, L"Outer").Run());
+            const std::string kept = Name();
+            const UndoList atInner = TheUndoList();
+            CommandGroup group(L"Inner");
+            for (int32_t i = 1; i <= c.commands; ++i)
+                ASSERT_TRUE(Edit(i));
+            EXPECT_EQ(group.Queued(), c.commands > 0);
+            group.Cancel();
+            EXPECT_FALSE(group.Queued());
+            EXPECT_EQ(Name(), kept);
+            EXPECT_FALSE(scene.GetBool(xn::SceneIsMenu));
+            EXPECT_TRUE(TheUndoList() == atInner);
+        }
+        if (!c.inOuterScope) {
+            EXPECT_TRUE(TheUndoList() == before);
+            continue;
+        }
+        EXPECT_EQ(Name(), "Outer");
+        EXPECT_EQ(Queued(), before.commands.size() + 1) << "the outer scope's command stays";
+        ASSERT_TRUE(CommandQueue()->Undo());
+        EXPECT_EQ(Name(), "Before");
     }
-    EXPECT_NE(CommandQueue()->FindOpenGroup(), nullptr) << "the older group is its owner's to close";
-    CloseCommandGroup();
-    EXPECT_EQ(Steps(), 1);
+}
+
+// A cancelled scope stays open: what runs in it after the cancel is its step.
+TEST_F(CommandGroupTest, WhatRunsAfterACancelIsTheScopesStep) {
+    ASSERT_TRUE(TEditCommand::SetName(scene, L"Before").Run());
+    {
+        CommandGroup group(L"Add");
+        ASSERT_TRUE(Edit(1));
+        group.Cancel();
+        ASSERT_TRUE(Edit(2));
+        ASSERT_TRUE(Edit(3));
+    }
+    EXPECT_EQ(Queued(), 5u);
+    EXPECT_EQ(CommandQueue()->CommandAt(1)->CallerCaption().ToUtf8(), "Add");
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(Name(), "Before");
+}
+
+// A typed entry's writes: each write's scope joins the step of the ones
+// before it while nothing was done or undone between, and the whole reads
+// as its first write; cancelling a scope that joined takes the step back.
+TEST_F(CommandGroupTest, AScopeJoinsTheStepBeforeItWhileThatIsTheNewest) {
+    ASSERT_TRUE(TEditCommand::SetName(scene, L"Before").Run());
+    CommandStep entry;
+    {
+        CommandGroup write(&entry, L"Typed");
+        ASSERT_TRUE(Edit(1));
+    }
+    {
+        CommandGroup write(&entry, L"Typed again");
+        ASSERT_TRUE(Edit(2));
+        ASSERT_TRUE(write.Queued());
+    }
+    {
+        CommandGroup write(&entry, L"Typed again");
+        EXPECT_FALSE(Fail());
+        EXPECT_FALSE(write.Queued()) << "the step is the earlier scopes'";
+    }
+    {
+        CommandGroup write(&entry);
+        ASSERT_TRUE(Edit(3));
+    }
+    EXPECT_EQ(CommandQueue()->CommandAt(1)->CallerCaption().ToUtf8(), "Typed");
+    EXPECT_EQ(CommandQueue()->CommandAt(1)->Mark(), kMarkGroupStart);
+    EXPECT_EQ(Name(), "Hall 3");
+    {
+        CommandGroup back(&entry);
+        back.Cancel();
+    }
+    EXPECT_EQ(Name(), "Before");
+    EXPECT_EQ(Queued(), 1u) << "the entry left no step and nothing to redo";
+}
+
+// Nothing joins a step once something else was done, or it was undone (and
+// redone): the later scope is a step of its own, and the step it leaves.
+TEST_F(CommandGroupTest, NoScopeJoinsAStepAcrossAnUndoOrALaterCommand) {
+    const std::function<void()> between[] = {
+        [] { ASSERT_TRUE(CommandQueue()->Undo()); },
+        [] {
+            ASSERT_TRUE(CommandQueue()->Undo());
+            ASSERT_TRUE(CommandQueue()->Redo());
+        },
+        [this] { ASSERT_TRUE(TEditCommand::SetName(scene, L"Between").Run()); },
+    };
+    for (size_t i = 0; i < std::size(between); ++i) {
+        SCOPED_TRACE(i);
+        CommandQueue()->Clear();
+        ASSERT_TRUE(TEditCommand::SetName(scene, L"Before").Run());
+        CommandStep entry;
+        {
+            CommandGroup write(&entry);
+            ASSERT_TRUE(Edit(1));
+        }
+        between[i]();
+        const size_t first = size_t(CommandQueue()->CurrentIndex() + 1);
+        const std::string nameBefore = Name();
+        {
+            CommandGroup write(&entry, L"Later");
+            ASSERT_TRUE(Edit(2));
+        }
+        EXPECT_EQ(CommandQueue()->CommandAt(first)->CallerCaption().ToUtf8(), "Later");
+        // The step is the later scope's now: taking it back leaves the
+        // earlier one.
+        {
+            CommandGroup back(&entry);
+            back.Cancel();
+        }
+        EXPECT_EQ(Queued(), first);
+        EXPECT_EQ(Name(), nameBefore);
+    }
+}
+
+// A scope that joins nothing (null) is a plain scope, with its caption and
+// its choice of repeats.
+TEST_F(CommandGroupTest, AScopeOnNoStepIsAPlainScope) {
+    for (const auto repeats : {CommandGroup::kRepeatsStay, CommandGroup::kRepeatsMerge}) {
+        CommandGroup write(nullptr, L"Plain", repeats);
+        ASSERT_TRUE(TEditCommand::SetValue(scene, xn::SceneIsMenu, TCommandValue::Bool(true)).Run());
+    }
+    EXPECT_EQ(CommandQueue()->CommandAt(0)->CallerCaption().ToUtf8(), "Plain");
+    EXPECT_EQ(Queued(), 1u) << "the repeated write took the place of the first";
 }
 
 // A dialog's scope is held in a shared pointer its answer keeps: the step

@@ -1,25 +1,28 @@
-// The runner under the typed door: the text alone reaches it, a data
-// link's setters write the texts the value writers wrote, a made object
-// comes back from its result, texts of any bytes arrive in Lua unchanged,
-// and without a command layer the text is logged as failed.
+// The runner under the typed door: the value writers, free functions and
+// link members, write the texts of the door's makers and hand their group
+// mark and caption on, a made object comes back from its result, texts of
+// any bytes arrive in Lua unchanged, and without a command layer the text is
+// logged as failed.
 
 #include <lua.hpp>
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "commands/EditCommand.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/TDataLink.h"
+#include "datalayer/ValueWriters.h"
+#include "lua/TCommand.h"
 #include "lua/TScriptValue.h"
+#include "platform/Geometry.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 #include "platform/wxFileName.h"
@@ -37,11 +40,14 @@ protected:
         root = std::make_unique<TTessarlineGame>();
         SetTessarline(root.get());
         scene = root->CreateObject(eScenes, root->GetGameObject(), xn::GameSceneLinks, true);
-        SetCommandRunner([this](const wxString& text, TScriptValue** result) {
-            commands.push_back(text.ToUtf8());
-            if (result) *result = &lastResult;
-            return true;
-        });
+        SetCommandRunner(
+            [this](const wxString& text, TScriptValue** result, int32_t mark, const wxString& caption) {
+                commands.push_back(text.ToUtf8());
+                lastMark = mark;
+                lastCaption = caption.ToUtf8();
+                if (result) *result = &lastResult;
+                return true;
+            });
     }
     void TearDown() override {
         SetCommandRunner(nullptr);
@@ -55,6 +61,9 @@ protected:
     std::unique_ptr<TTessarlineGame> root;
     TTesObjRef scene;
     std::vector<std::string> commands;
+    // The group mark and caption of the last command run.
+    int32_t lastMark = -1;
+    std::string lastCaption;
     TScriptValue lastResult;
     LogCapture log;
     int oldLevel = 0;
@@ -70,41 +79,111 @@ TEST_F(CommandRunner, TheObjectMadeComesBackFromTheResult) {
         << "a result that is no object gives none";
 }
 
-// A bound control's setters: each one setValue of the link's object and
-// field, as the value writers wrote it.
-TEST_F(CommandRunner, ALinksSettersWriteTheTextsOfTheValueWriters) {
-    TDataLink* link = new TDataLink(scene, xn::SceneIsMenu);
+using V = TCommandValue;
+
+// Every row of the writers' two tables: the free function on the scene's
+// field, the member of a link bound to it and the door's maker give one text.
+TEST_F(CommandRunner, TheFreeFunctionAndTheMemberWriteTheMakersText) {
+    const int32_t f = xn::SceneIsMenu;
+    TDataLink* link = new TDataLink(scene, f);
     const TTesObjRef any = root->GetAnyObject();
-    const std::vector<float> floats = {0.5f, 2.0f};
+    const TTesObjRef none;
+    const wxString quoted = L"50% 'off' \\ ]]";
+    const std::vector<float> floats = {0.5f, -2.0f};
     const std::vector<int32_t> ints = {1, -2};
-    const std::vector<TRect> rects = {TRect(1, 2, 3, 4), TRect(5, 6, 7, 8)};
-    const std::vector<TUtf8String> texts = {TUtf8String::FromCStr("a%d"), TUtf8String::FromCStr("b")};
-    const std::pair<std::function<void()>, std::string> cases[] = {
-        {[&] { link->SetIntValue(-12); }, "setValue(VSceneIsMenu,-12,'(4,0)')"},
-        {[&] { link->SetFloatValue(0.5f); }, "setValue(VSceneIsMenu,0.5,'(4,0)')"},
-        {[&] { link->SetFloatList(floats); }, "setValue(VSceneIsMenu,{0.500000,2.000000},'(4,0)')"},
-        {[&] { link->SetBoolValue(true); }, "setValue(VSceneIsMenu,true,'(4,0)')"},
-        {[&] { link->SetIntList(std::vector<int32_t>()); }, "setValue(VSceneIsMenu,{},'(4,0)')"},
-        {[&] { link->SetStringList(std::vector<TUtf8String>()); }, "setValue(VSceneIsMenu,{},'(4,0)')"},
-        {[&] { link->SetRectList(std::vector<TRect>()); }, "setValue(VSceneIsMenu,{},'(4,0)')"},
-        {[&] { link->SetIntList(ints); }, "setValue(VSceneIsMenu,{1,-2},'(4,0)')"},
-        {[&] { link->SetRectValue(TRect(1, 2, 3, 4)); },
-         "setValue(VSceneIsMenu,{x=1,y=2,width=3,height=4},'(4,0)')"},
-        {[&] { link->SetRectList(rects); },
-         "setValue(VSceneIsMenu,{{x=1,y=2,width=3,height=4},{x=5,y=6,width=7,height=8}},'(4,0)')"},
-        {[&] { link->SetPointValue(wxPoint(-3, 9)); }, "setValue(VSceneIsMenu,{x=-3,y=9},'(4,0)')"},
-        {[&] { link->SetLinkValue(TTesObjRef()); }, "setValue(VSceneIsMenu,'(-1,-1)','(4,0)')"},
-        {[&] { link->SetLinkValue(any); }, "setValue(VSceneIsMenu,'(-2,-2)','(4,0)')"},
-        {[&] { link->SetStringValue(L"50% 'off' \\ ]]"); },
-         "setValue(VSceneIsMenu,\"50% 'off' \\\\ ]]\",'(4,0)')"},
-        {[&] { link->SetStringList(texts); }, "setValue(VSceneIsMenu,{\"a%d\",\"b\"},'(4,0)')"},
-        {[&] { link->SetPathValue(wxFileName(L"pictures\\a.png")); },
-         "setValue(VSceneIsMenu,\"pictures/a.png\",'(4,0)')"},
+    const std::vector<TRect> rects = {TRect(1, 2, 3, 4), TRect(-5, 6, 7, 8)};
+    const std::vector<TUtf8String> texts = {TUtf8String::FromCStr("a%d"), TUtf8String::FromCStr("b'c\\")};
+    const wxFileName path(L"pictures\\a'b.png");
+    const std::vector<float> noFloats;
+    const std::vector<int32_t> noInts;
+    const std::vector<TRect> noRects;
+    const std::vector<TUtf8String> noTexts;
+    struct Row {
+        const char* what;
+        std::function<void()> free;
+        std::function<void()> member;
+        TCommandValue value;
+        const char* text;
     };
-    for (const auto& [write, text] : cases) {
-        write();
-        EXPECT_EQ(Last(), text);
+    const Row rows[] = {
+        {"link", [&] { RunSetLinkValueCommand(scene, f, scene); }, [&] { link->SetLinkValue(scene); },
+         V::Link(scene), "setValue(VSceneIsMenu,'(4,0)','(4,0)')"},
+        {"empty link", [&] { RunSetLinkValueCommand(scene, f, none); }, [&] { link->SetLinkValue(none); },
+         V::Link(none), "setValue(VSceneIsMenu,'(-1,-1)','(4,0)')"},
+        {"any-object link", [&] { RunSetLinkValueCommand(scene, f, any); }, [&] { link->SetLinkValue(any); },
+         V::Link(any), "setValue(VSceneIsMenu,'(-2,-2)','(4,0)')"},
+        {"quote and backslash", [&] { RunSetStringValueCommand(scene, f, quoted); },
+         [&] { link->SetStringValue(quoted); }, V::Text(quoted),
+         "setValue(VSceneIsMenu,\"50% 'off' \\\\ ]]\",'(4,0)')"},
+        {"bool", [&] { RunSetBoolValueCommand(scene, f, false); }, [&] { link->SetBoolValue(false); },
+         V::Bool(false), "setValue(VSceneIsMenu,false,'(4,0)')"},
+        {"negative rect", [&] { RunSetRectValueCommand(scene, f, TRect(-1, 2, 3, 4)); },
+         [&] { link->SetRectValue(TRect(-1, 2, 3, 4)); }, V::Rect(TRect(-1, 2, 3, 4)),
+         "setValue(VSceneIsMenu,{x=-1,y=2,width=3,height=4},'(4,0)')"},
+        {"negative point", [&] { RunSetPointValueCommand(scene, f, wxPoint(-3, 9)); },
+         [&] { link->SetPointValue(wxPoint(-3, 9)); }, V::Point(wxPoint(-3, 9)),
+         "setValue(VSceneIsMenu,{x=-3,y=9},'(4,0)')"},
+        {"path", [&] { RunSetPathValueCommand(scene, f, path); }, [&] { link->SetPathValue(path); },
+         V::Path(path.GetPath()), "setValue(VSceneIsMenu,\"pictures/a'b.png\",'(4,0)')"},
+        {"negative int", [&] { RunSetValueCommand(scene, f, -12); }, [&] { link->SetIntValue(-12); },
+         V::Int(-12), "setValue(VSceneIsMenu,-12,'(4,0)')"},
+        {"float, %g", [&] { RunSetFloatValueCommand(scene, f, 0.5f); }, [&] { link->SetFloatValue(0.5f); },
+         V::Float(0.5), "setValue(VSceneIsMenu,0.5,'(4,0)')"},
+        {"float list, %f", [&] { RunSetFloatListCommand(scene, f, floats); },
+         [&] { link->SetFloatList(floats); }, V::List({V::Fixed(0.5), V::Fixed(-2.0)}),
+         "setValue(VSceneIsMenu,{0.500000,-2.000000},'(4,0)')"},
+        {"empty float list", [&] { RunSetFloatListCommand(scene, f, noFloats); },
+         [&] { link->SetFloatList(noFloats); }, V::List({}), "setValue(VSceneIsMenu,{},'(4,0)')"},
+        {"int list", [&] { RunSetIntListCommand(scene, f, ints); }, [&] { link->SetIntList(ints); },
+         V::List({V::Int(1), V::Int(-2)}), "setValue(VSceneIsMenu,{1,-2},'(4,0)')"},
+        {"empty int list", [&] { RunSetIntListCommand(scene, f, noInts); }, [&] { link->SetIntList(noInts); },
+         V::List({}), "setValue(VSceneIsMenu,{},'(4,0)')"},
+        {"string list", [&] { RunSetStringListCommand(scene, f, texts); },
+         [&] { link->SetStringList(texts); }, V::List({V::Text(L"a%d"), V::Text(L"b'c\\")}),
+         "setValue(VSceneIsMenu,{\"a%d\",\"b'c\\\\\"},'(4,0)')"},
+        {"empty string list", [&] { RunSetStringListCommand(scene, f, noTexts); },
+         [&] { link->SetStringList(noTexts); }, V::List({}), "setValue(VSceneIsMenu,{},'(4,0)')"},
+        {"rect list", [&] { RunSetRectListCommand(scene, f, rects); }, [&] { link->SetRectList(rects); },
+         V::List({V::Rect(rects[0]), V::Rect(rects[1])}),
+         "setValue(VSceneIsMenu,{{x=1,y=2,width=3,height=4},{x=-5,y=6,width=7,height=8}},'(4,0)')"},
+        {"empty rect list", [&] { RunSetRectListCommand(scene, f, noRects); },
+         [&] { link->SetRectList(noRects); }, V::List({}), "setValue(VSceneIsMenu,{},'(4,0)')"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(TEditCommand::SetValue(scene, f, row.value).Text().ToUtf8(), row.text);
+        row.free();
+        EXPECT_EQ(Last(), row.text);
+        row.member();
+        EXPECT_EQ(Last(), row.text);
+        EXPECT_EQ(lastMark, kMarkNone) << "no mark unless one is given";
+        EXPECT_EQ(lastCaption, "");
     }
+    TDataLink::Delete(link);
+}
+
+TEST_F(CommandRunner, TheNameAndTheNewObjectWriteTheMakersTexts) {
+    RunSetNameCommand(scene, L"Bob's \\ hall");
+    EXPECT_EQ(Last(), TEditCommand::SetName(scene, L"Bob's \\ hall").Text().ToUtf8());
+    EXPECT_EQ(Last(), "setName('(4,0)',\"Bob's \\\\ hall\")");
+    const TTesObjRef made = root->CreateObject(eObjects, scene, xn::SceneObjects, true);
+    lastResult.SetObject(made);
+    EXPECT_EQ(RunCreateObjectCommand(scene, xn::SceneObjects, eObjects, kMarkGroupStart), made);
+    EXPECT_EQ(Last(), TEditCommand::CreateObject(eObjects, scene, xn::SceneObjects).Text().ToUtf8());
+    EXPECT_EQ(lastMark, kMarkGroupStart);
+    lastResult.SetInt(3);
+    EXPECT_TRUE(RunCreateObjectCommand(scene, xn::SceneObjects, eObjects).IsEmpty())
+        << "a result that is no object gives none";
+}
+
+TEST_F(CommandRunner, TheMarkAndTheCaptionReachTheRunnerAsGiven) {
+    TDataLink* link = new TDataLink(scene, xn::SceneIsMenu);
+    RunSetValueCommand(scene, xn::SceneIsMenu, 1, kMarkGroupStart, L"Menu");
+    EXPECT_EQ(lastMark, kMarkGroupStart);
+    EXPECT_EQ(lastCaption, "Menu");
+    link->SetBoolValue(true, kMarkGroupEnd, L"Menu on");
+    EXPECT_EQ(lastMark, kMarkGroupEnd);
+    EXPECT_EQ(lastCaption, "Menu on");
     TDataLink::Delete(link);
 }
 

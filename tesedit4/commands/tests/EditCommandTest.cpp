@@ -9,9 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "CommandsFixture.h"
-#include "commands/EditCommand.h"
+#include "commands/CreateObjectWith.h"
 #include "data/store/FieldValue.h"
 #include "data/store/TSprite.h"
+#include "datalayer/EditCommand.h"
 #include "lua/TCommandQueue.h"
 #include "platform/Geometry.h"
 

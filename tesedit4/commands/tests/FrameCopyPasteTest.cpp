@@ -29,10 +29,10 @@ protected:
         ASSERT_TRUE(root->LookupObject(TObjectId(0, eAnimations), animation, true));
         TSpriteList pictures;
         for (const wchar_t* path : {L"a.png", L"b.png", L"c.png", L"d.png"}) pictures.emplace_back(wxString(path));
-        animation.SetSprites(xn::AnimationSprites, pictures, 2);
+        animation.SetSprites(xn::AnimationSprites, pictures, kSetQuiet);
         for (int32_t i = 0; i < 4; ++i) {
             TTesObjRef frame = root->CreateObject(eAnimationFrames, animation, xn::AnimationPropertyFrames, true);
-            frame.SetInt(xn::AnimationFrameIndex, i, 2);
+            frame.SetInt(xn::AnimationFrameIndex, i, kSetQuiet);
             frames.push_back(frame);
         }
         ref = FormatIdPair(animation.GetRef()).ToUtf8();

@@ -50,7 +50,7 @@ protected:
         TTextRecord record;
         record.text = TUtf8String::FromCStr(text.c_str());
         record.language = kNamesLanguage;
-        textObject.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 0);
+        textObject.SetRecordList(xn::TextTextLanguages, TRecordList{record}, kSetAlways);
         part.SetLink(xn::DialogPartText, textObject, false);
         return part;
     }
@@ -99,7 +99,7 @@ TEST_F(GeneratedNamesTest, RenumberingSkipsTheRemovedPart) {
 // edit is a step of its own.
 TEST_F(GeneratedNamesTest, ActionsOfTheirOwnNameKeepItAndLeaveNoStep) {
     TTesObjRef own = Make(eActions, "Mine");
-    own.SetInt(xn::ActionExecutionType, 5, 0);
+    own.SetInt(xn::ActionExecutionType, 5, kSetAlways);
     const size_t before = Queued();
     GenerateActionNames();
     EXPECT_EQ(Queued(), before);
@@ -117,7 +117,8 @@ TEST_F(GeneratedNamesTest, ActionsAndPartsAreNamedAfterTheirLabelsInOneStep) {
     TTesObjRef a = Make(eActions, "A");
     TTesObjRef b = Make(eActions, "B");
     TTesObjRef ball = Make(eObjects, "Ba]]ll");
-    for (TTesObjRef action : {a, b}) action.SetInt(xn::ActionExecutionType, 7, 0);
+    for (TTesObjRef action : {a, b})
+        action.SetInt(xn::ActionExecutionType, 7, kSetAlways);
     b.SetLink(xn::ActionFixture, ball, false);
     GenerateActionNames();
     EXPECT_EQ(Name(a), "click ''");

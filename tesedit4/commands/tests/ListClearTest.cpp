@@ -63,8 +63,8 @@ TEST_F(ListClear, InsertingAPointRestoresTheStampOnUndo) {
 
 TEST_F(ListClear, ClearedFieldsTakeTheirEmptyValues) {
     TTesObjRef lamp = Make(eObjects, "Lamp");
-    lamp.SetPoint(xn::ObjectPosition, wxPoint(5, 6), 0);
-    Game().SetInt(xn::GameFadeDelay, 600, 0);
+    lamp.SetPoint(xn::ObjectPosition, wxPoint(5, 6), kSetAlways);
+    Game().SetInt(xn::GameFadeDelay, 600, kSetAlways);
     ASSERT_TRUE(Run("clearValue(VGameFadeDelay,'')"));
     EXPECT_EQ(Game().GetInt(xn::GameFadeDelay), -1);
     ASSERT_TRUE(Run("clearValue(VObjectPosition,'(6,0)')"));
@@ -98,7 +98,7 @@ TEST_F(ListClear, UndoOfAClearedLinkWhoseTargetWentFails) {
 // The animation editor's frames are a sprite list.
 TEST_F(ListClear, AnimationFramesAreInsertedAndRemovedAsSprites) {
     TTesObjRef walk = Make(eAnimations, "Walk");
-    walk.SetSprites(xn::AnimationSprites, {TSprite(L"a.png"), TSprite(L"b.png")}, 0);
+    walk.SetSprites(xn::AnimationSprites, {TSprite(L"a.png"), TSprite(L"b.png")}, kSetAlways);
     const std::string id = "'(" + std::to_string(walk.GetRef().tableIndex) + "," +
                            std::to_string(walk.GetRef().objectId) + ")'";
     ASSERT_TRUE(Run("insertValue(VAnimationSprites,{path='n.png'}," + id + ",{flags=1,index=1})"));

@@ -76,7 +76,7 @@ TEST_F(SetValue, AnEmptyTableEmptiesAListAndALink) {
 
 TEST_F(SetValue, ShortAndLongIndexFlagsNameTheSameElement) {
     TTesObjRef lamp = Make(eObjects, "Lamp");
-    lamp.SetPoints(xn::ObjectPolygon, {wxPoint(1, 1), wxPoint(2, 2), wxPoint(3, 3)}, 0);
+    lamp.SetPoints(xn::ObjectPolygon, {wxPoint(1, 1), wxPoint(2, 2), wxPoint(3, 3)}, kSetAlways);
     ASSERT_TRUE(Run("setValue(VObjectPolygon,{x=7,y=8},'(6,0)',{flags=1,i=2})"));
     ASSERT_TRUE(Run("setValue(VObjectPolygon,{x=9,y=9},'(6,0)',{flags=1,index=2})"));
     TPointList points;
@@ -93,7 +93,7 @@ TEST_F(SetValue, ShortAndLongIndexFlagsNameTheSameElement) {
 // as done nor enters the queue.
 TEST_F(SetValue, AnIndexOutsideTheListFailsUnqueued) {
     TTesObjRef lamp = Make(eObjects, "Lamp");
-    lamp.SetPoints(xn::ObjectPolygon, {wxPoint(1, 1)}, 0);
+    lamp.SetPoints(xn::ObjectPolygon, {wxPoint(1, 1)}, kSetAlways);
     EXPECT_FALSE(Run("setValue(VObjectPolygon,{x=7,y=8},'(6,0)',{flags=1,index=1})"));
     EXPECT_TRUE(Logged("Index out of bounds."));
     EXPECT_EQ(Queued(), 0u);
@@ -166,7 +166,7 @@ TEST_F(SetValue, SpritesAndTextRecordsWholeAndAsElements) {
     TTesObjRef scene = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
     TTesObjRef walk = Make(eAnimations, "Walk");
     TTesObjRef hello = Make(eTexts, "Hello");
-    walk.SetSprites(xn::AnimationSprites, {TSprite(L"a.png"), TSprite(L"b.png")}, 0);
+    walk.SetSprites(xn::AnimationSprites, {TSprite(L"a.png"), TSprite(L"b.png")}, kSetAlways);
     const std::string sceneId = Quoted(scene), walkId = Quoted(walk), textId = Quoted(hello);
     ASSERT_TRUE(Run("setValue(VSceneSprite,{path='back.png'}," + sceneId + ")"));
     EXPECT_STREQ(scene.GetSprite(xn::SceneSprite).path.c_str(), "back.png");
@@ -302,7 +302,7 @@ TEST_F(SetValue, OnlyARepeatedWriteOfOneFieldMerges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CommandQueue()->Clear();
-        Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("x"), 0);
+        Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("x"), kSetAlways);
         hall.SetName(TUtf8String::FromCStr("Hall"));
         yard.SetName(TUtf8String::FromCStr("Yard"));
         {

@@ -16,7 +16,9 @@ namespace {
 
 class TextUpdate : public cmdtest::CommandsTest {
 protected:
-    void SetName(const char* text) { Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr(text), 0); }
+    void SetName(const char* text) {
+        Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr(text), kSetAlways);
+    }
     std::string Name() { return Game().GetString(xn::GameGameName).c_str(); }
 };
 

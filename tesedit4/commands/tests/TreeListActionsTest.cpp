@@ -123,9 +123,9 @@ protected:
 
 TEST_F(ActionListHooks, RowTextsOfActionsAndTexts) {
     TTesObjRef called = Make(eActions, "Called by others");
-    called.SetInt(xn::ActionExecutionType, 5, 0);
+    called.SetInt(xn::ActionExecutionType, 5, kSetAlways);
     TTesObjRef clicked = Make(eActions, "old name");
-    clicked.SetInt(xn::ActionExecutionType, 7, 0);
+    clicked.SetInt(xn::ActionExecutionType, 7, kSetAlways);
     EXPECT_EQ(ObjectDisplayName(called).ToUtf8(), "Called by others");
     EXPECT_EQ(ObjectDisplayName(clicked).ToUtf8(), "on click");
     EXPECT_TRUE(TextDisplayName(TTesObjRef()).IsEmpty());

@@ -71,7 +71,7 @@ TEST_F(ComponentControlTest, TheListShowsTheOwnersComponentsAndFollowsAdditionsA
     ASSERT_EQ(list->GetPanels().size(), 2u);
     EXPECT_EQ(list->GetPanels()[1]->GetComponent(), transform);
     ASSERT_TRUE(
-        ExecuteCommandString(L"deleteObject('" + ObjectIdText(transform) + L"')", nullptr, 0, wxString()));
+        ExecuteCommandString(L"deleteObject('" + transform.IdText() + L"')", nullptr, 0, wxString()));
     DispatchLinkEvents();
     ASSERT_EQ(list->GetPanels().size(), 1u) << "rebuilt without the component being deleted";
     const TTesObjRef kept = list->GetPanels()[0]->GetComponent();
@@ -293,7 +293,7 @@ TEST_F(ComponentControlTest, APanelOutOfViewMakesItsRowsWhenScrolledIntoViewOrAs
 
     ASSERT_TRUE(ExecuteCommandString(L"setValue(VComponentData,'{\\'pos\\':{\\'x\\':0.0,\\'y\\':0.0},"
                                      L"\\'scx\\':1.0,\\'scy\\':1.0,\\'rot\\':45.0}','" +
-                                         ObjectIdText(made.back()) + L"')",
+                                         made.back().IdText() + L"')",
                                      nullptr, 0, wxString()));
     DispatchLinkEvents();
     EXPECT_FALSE(scrolled->HasRows()) << "an outside change alone makes none";

@@ -151,7 +151,7 @@ TEST_F(ParticlePreviewTest, TheContainersSystemIsBuiltWithItsSubSystemsAndKept) 
     ASSERT_NE(record->system, nullptr);
     EXPECT_EQ(record->system->children.size(), 1u);
     const ParticleNode* made = record->system.get();
-    garden.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr("{maximum=3}"), 0);
+    garden.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr("{maximum=3}"), kSetAlways);
     record->Draw(kIdentity);
     EXPECT_EQ(record->system.get(), made) << "not rebuilt when the container changes";
 }
@@ -159,7 +159,7 @@ TEST_F(ParticlePreviewTest, TheContainersSystemIsBuiltWithItsSubSystemsAndKept) 
 TEST_F(ParticlePreviewTest, AContainerTextThatIsNotOnePlainTableRunsNothingAndDrawsNothing) {
     TTesObjRef garden = Named(eParticleContainers, "Garden lights");
     garden.SetStringUtf8(xn::ParticleContainerSettings,
-                         TUtf8String::FromCStr("(function() previewTextRan = true end)() or {}"), 0);
+                         TUtf8String::FromCStr("(function() previewTextRan = true end)() or {}"), kSetAlways);
     std::unique_ptr<ParticleComponent> record = Record(garden);
     ASSERT_NE(record, nullptr);
     record->Draw(kIdentity);
@@ -169,7 +169,7 @@ TEST_F(ParticlePreviewTest, AContainerTextThatIsNotOnePlainTableRunsNothingAndDr
     lua_getglobal(state, "previewTextRan");
     EXPECT_TRUE(lua_isnil(state, -1)) << "the text never ran";
     lua_pop(state, 1);
-    garden.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr("{maximum=3}"), 0);
+    garden.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr("{maximum=3}"), kSetAlways);
     record->Draw(kIdentity);
     ASSERT_NE(record->system, nullptr) << "the next draw tries again";
     EXPECT_EQ(record->system->maximum, 3);
@@ -194,7 +194,7 @@ protected:
                            ShaderEntry("hlsl4", "ps", "#time;0;1;glow;1;1;color;2;1;#size;3;", "x");
         if (withVertexStage) text += ShaderEntry("hlsl4", "vs", "#mvp;0;16;#size;16;", "x");
         TTesObjRef shader = game->CreateObject(eShaders, game->GetGameObject(), xn::GameShaderLinks, true);
-        shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(Compressed(text).c_str()), 0);
+        shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(Compressed(text).c_str()), kSetAlways);
         TTesObjRef component = NewComponent(kComponentShader, "{'sh':0,'U':" + uniforms + "}");
         component.SetLinks(xn::ComponentLinks, TObjectVector{shader}, false);
         return std::unique_ptr<ComponentData>(MakeComponentRecord(component, nullptr));

@@ -58,11 +58,11 @@ protected:
     // given kind and settings directly.
     TTesObjRef NewComponent(int32_t kind, const std::string& settings) {
         TScriptValue* result = nullptr;
-        EXPECT_TRUE(ExecuteCommandString(L"createObject(eComponents,'" + ObjectIdText(Bee()) + L"',VObjectComponents)",
+        EXPECT_TRUE(ExecuteCommandString(L"createObject(eComponents,'" + Bee().IdText() + L"',VObjectComponents)",
                                          &result, 0, wxString()));
         TTesObjRef made = result != nullptr ? result->GetObject() : TTesObjRef();
-        made.SetInt(xn::ComponentType, kind, 0);
-        made.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings.c_str()), 0);
+        made.SetInt(xn::ComponentType, kind, kSetAlways);
+        made.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings.c_str()), kSetAlways);
         DispatchLinkEvents();
         return made;
     }

@@ -65,7 +65,7 @@ protected:
     }
     // A write from elsewhere: stored and announced, not a command.
     static void WriteElsewhere(TTesObjRef container, const char* text) {
-        container.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr(text), TTessarlineObject::kSetAlways);
+        container.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr(text), kSetAlways);
         PostFieldChange(container, xn::ParticleContainerSettings);
         DispatchLinkEvents();
     }

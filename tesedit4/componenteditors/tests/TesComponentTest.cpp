@@ -31,7 +31,8 @@ protected:
     // bee linked to it.
     TTesObjRef ShaderComponent(const std::string& plain, const std::string& settings = "{'sh':0}") {
         TTesObjRef shader = game->CreateObject(eShaders, game->GetGameObject(), xn::GameShaderLinks, true);
-        shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(Compressed(plain).c_str()), 0);
+        shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(Compressed(plain).c_str()),
+                             kSetAlways);
         TTesObjRef component = NewComponent(kComponentShader, settings);
         component.SetLinks(xn::ComponentLinks, TObjectVector{shader}, false);
         DispatchLinkEvents();
@@ -95,9 +96,9 @@ TEST_F(TesComponentTest, ANumberChangeIsOneUndoStepAndTheFieldFollowsTheUndo) {
     EXPECT_EQ(Stored(behaviour), "{'sh':'BeeFlight','speed':80.0}");
     EXPECT_EQ(Queued(), queued + 2);
     EXPECT_EQ(CommandsFrom(queued)[0], "setValue(VComponentData,\"{'sh':'BeeFlight','speed':80.0}\",'" +
-                                           ObjectIdText(behaviour).ToUtf8() + "')");
+                                           behaviour.IdText().ToUtf8() + "')");
     EXPECT_EQ(CommandsFrom(queued)[1],
-              "setValue(VComponentLinks,{},'" + ObjectIdText(behaviour).ToUtf8() + "')");
+              "setValue(VComponentLinks,{},'" + behaviour.IdText().ToUtf8() + "')");
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Stored(behaviour), before) << "both commands undo together";
     EXPECT_EQ(speed->GetValue(), 40000) << "the refresh shows the stored value again";
@@ -174,7 +175,7 @@ TEST_F(TesComponentTest, ANumberShowsThreeDecimalsTruncatedWhenBuiltRoundedWhenR
     ASSERT_TRUE(
         ExecuteCommandString(L"setValue(VComponentData,'{\\'st\\':false,\\'fr\\':false,\\'ld\\':0.0016,"
                              L"\\'ad\\':0.0,\\'gs\\':2.0}','" +
-                                 ObjectIdText(body) + L"')",
+                                 body.IdText() + L"')",
                              nullptr, 0, wxString()));
     DispatchLinkEvents();
     EXPECT_EQ(damping->GetValue(), 2);
@@ -192,7 +193,7 @@ TEST_F(TesComponentTest, NewLinksGetTheirOwnEntriesAndTheBuildJoinsTheUndoGroup)
     EXPECT_EQ(stored["ft"].GetInt(), 1);
     ASSERT_EQ(Queued(), queued + 2);
     EXPECT_EQ(CommandsFrom(queued)[1],
-              "setValue(VComponentLinks,{'(-1,-1)','(-1,-1)'},'" + ObjectIdText(text).ToUtf8() + "')");
+              "setValue(VComponentLinks,{'(-1,-1)','(-1,-1)'},'" + text.IdText().ToUtf8() + "')");
     ASSERT_TRUE(Undo());
     EXPECT_EQ(text.GetListCount(xn::ComponentLinks), 0) << "the appended entries go with the undo";
     EXPECT_EQ(Stored(text), "{}");
@@ -263,7 +264,7 @@ TEST_F(TesComponentTest, TheHeaderFoldsAndAsksBeforeDeleting) {
     EXPECT_TRUE(panel->IsOpen());
     EXPECT_TRUE(All<Spinner>(*panel).front()->IsVisible());
     root->AddChild(panel.get());
-    const std::string id = ObjectIdText(transform).ToUtf8();
+    const std::string id = transform.IdText().ToUtf8();
     const size_t queued = Queued();
     Event remove = Click(300 - 10 * s, 10 * s);
     panel->HandleEvent(&remove);
@@ -295,7 +296,7 @@ TEST_F(TesComponentTest, AShaderShowsItsPixelUniformsButColorAndAFloatOneStoresW
     EXPECT_EQ(stored["U"]["time"].GetDouble(), 0.0);
     EXPECT_FALSE(stored["U"].HasMember("color"));
     ASSERT_TRUE(ExecuteCommandString(L"setValue(VComponentData,'{\\'sh\\':0,\\'U\\':{\\'glow\\':0.25}}','" +
-                                         ObjectIdText(component) + L"')",
+                                         component.IdText() + L"')",
                                      nullptr, 0, wxString()));
     DispatchLinkEvents();
     EXPECT_EQ(spinners[1]->GetValue(), 250) << "an outside change reaches the uniform";
@@ -381,14 +382,14 @@ TEST_F(TesComponentTest, ARecompiledShaderBringsItsNewUniformsAndAnotherShaderNo
     TTesObjRef shader = panel->Links().front();
     const std::string twice =
         Compressed("KSBIN\n" + vertex + ShaderEntry("hlsl4", "ps", "#glow;0;1;shine;1;1;"));
-    shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(twice.c_str()), 0);
+    shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(twice.c_str()), kSetAlways);
     PostFieldChange(shader, xn::ShaderCompiled);
     DispatchLinkEvents();
     EXPECT_EQ(Labels(*panel), (std::vector<std::string>{"Shader", "Link", "glow", "shine"}));
     // Another shader's new text is no reason to rebuild.
     TTesObjRef other = game->CreateObject(eShaders, game->GetGameObject(), xn::GameShaderLinks, true);
     Spinner* glow = All<Spinner>(*panel).front();
-    other.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(twice.c_str()), 0);
+    other.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(twice.c_str()), kSetAlways);
     PostFieldChange(other, xn::ShaderCompiled);
     DispatchLinkEvents();
     EXPECT_EQ(All<Spinner>(*panel).front(), glow);

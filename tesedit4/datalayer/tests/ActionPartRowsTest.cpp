@@ -17,7 +17,7 @@ protected:
         TObjectVector objects;
         for (const auto& [command, name] : parts) {
             TTesObjRef part = Make(eActionParts, name, action, xn::ActionActionParts);
-            part.SetInt(xn::ActionPartCommand, command, 0);
+            part.SetInt(xn::ActionPartCommand, command, kSetAlways);
             objects.push_back(part);
         }
         rows.SetParts(objects);

@@ -62,7 +62,7 @@ TEST_F(FilterEvaluation, ParentTableOfGameOwnedAndOwnerlessObjects) {
 
 TEST_F(FilterEvaluation, ConditionsByValueTypeAndOperator) {
     TTesObjRef menu = Make(eScenes, "Menu", Game(), xn::GameSceneLinks);
-    menu.SetBool(xn::SceneIsMenu, true, 0);
+    menu.SetBool(xn::SceneIsMenu, true, kSetAlways);
     TTesObjRef block = Make(eBlocks, "Block");
     struct Case {
         const char* text;
@@ -84,7 +84,7 @@ TEST_F(FilterEvaluation, ConditionsByValueTypeAndOperator) {
         {"\\eScenes(VSceneIsMenu=true&ParentTableID=eGame)", &menu, true},
     };
     for (const Case& c : cases) EXPECT_EQ(Parsed(c.text).Matches(*c.object), c.matches) << c.text;
-    block.SetStringUtf8(xn::BlockTypeName, TUtf8String::FromCStr("ShaderBehaviour"), 0);
+    block.SetStringUtf8(xn::BlockTypeName, TUtf8String::FromCStr("ShaderBehaviour"), kSetAlways);
     EXPECT_TRUE(Parsed("\\eBlocks(VBlockTypeName='ShaderBehaviour')").Matches(block));
     EXPECT_FALSE(Parsed("\\eBlocks(VBlockTypeName='shaderbehaviour')").Matches(block));
 }
@@ -98,7 +98,7 @@ TEST_F(FilterEvaluation, MatchesFollowsTheOwnersBackToTheFirstStep) {
     EXPECT_FALSE(inScenes.Matches(hall));
     const TTesObjFilter inMenu = Parsed("\\eScenes(VSceneIsMenu=true)\\VSceneObjects\\eObjects");
     EXPECT_FALSE(inMenu.Matches(lamp));
-    hall.SetBool(xn::SceneIsMenu, true, 0);
+    hall.SetBool(xn::SceneIsMenu, true, kSetAlways);
     EXPECT_TRUE(inMenu.Matches(lamp));
 }
 

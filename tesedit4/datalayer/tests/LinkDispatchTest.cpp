@@ -142,7 +142,7 @@ TEST_F(LinkDispatch, AFilteredTableLinkTakesOnlyMatchingObjects) {
     ASSERT_TRUE(filter->Parse(root.get(), "\\eScenes(VSceneIsMenu=true)"));
     link->SetTable(eScenes, filter);
     TTesObjRef menu = Make(eScenes, "Menu", Game(), xn::GameSceneLinks);
-    menu.SetBool(xn::SceneIsMenu, true, 0);
+    menu.SetBool(xn::SceneIsMenu, true, kSetAlways);
     PostFieldChange(scene, xn::SceneIsMenu);
     PostFieldChange(menu, xn::SceneIsMenu);
     PostFieldChange(lamp, xn::ObjectName);

@@ -17,7 +17,7 @@ protected:
         TTesObjRef text = Make(eTexts, name, part, xn::ActionPartLink);
         TRecordList records(1);
         records[0].text = TUtf8String::FromCStr(name);
-        text.SetRecordList(xn::TextTextLanguages, records, 0);
+        text.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
         return text;
     }
 };

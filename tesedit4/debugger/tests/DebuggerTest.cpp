@@ -249,15 +249,16 @@ TEST_F(SessionTest, AStopInAnActionPartNamesItsActionFunctionAndLine) {
     TTesObjRef action = root.CreateObject(eActions, TTesObjRef(), -1, true);
     action.SetName(TUtf8String::FromCStr("Welcome"));
     TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-    part.SetInt(xn::ActionPartCommand, 138, 0);
-    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("local sky = demoSky<br/>draw(sky)"), 0);
+    part.SetInt(xn::ActionPartCommand, 138, kSetAlways);
+    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("local sky = demoSky<br/>draw(sky)"),
+                       kSetAlways);
     const std::string key = FormatIdPairUtf8(part.GetRef());
     EXPECT_EQ(StackDisplayText(key, "demoDraw", 3), "Welcome:demoDraw:3");
     EXPECT_EQ(StackDisplayText(key, "", -1), "Welcome");
     bool lua = false;
     EXPECT_EQ(ObjectSourceText(8, part, lua), "local sky = demoSky\ndraw(sky)");
     EXPECT_TRUE(lua);
-    part.SetInt(xn::ActionPartCommand, 139, 0);
+    part.SetInt(xn::ActionPartCommand, 139, kSetAlways);
     ObjectSourceText(8, part, lua);
     EXPECT_FALSE(lua) << "another command's string is Orlin";
     SetObjectPathRoot(nullptr);

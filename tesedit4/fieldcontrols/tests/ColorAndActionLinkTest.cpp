@@ -3,12 +3,11 @@
 
 #include "FieldsFixture.h"
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorTranslation.h"
 #include "fieldcontrols/FieldDialogs.h"
 #include "fieldcontrols/TesActionLinkCtrl.h"
 #include "fieldcontrols/TesColorCtrl.h"
-#include "lua/ObjectReferences.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/ColorPicker.h"
 #include "ui/toolkit/TextBox.h"
@@ -115,7 +114,7 @@ TEST_F(ColorFieldTest, AChangeCallbackJoinsTheStepAndHearsTheObject) {
 
 TEST_F(ColorFieldTest, AFailedWriteShowsTheStoredColourAgain) {
     Bind(xn::FontColor);
-    SetCommandRunner([](const wxString&, TScriptValue**) { return false; });
+    SetCommandRunner([](const wxString&, TScriptValue**, int32_t, const wxString&) { return false; });
     field->GetPicker()->SetColor(0x0000FF);
     field->ApplyToData();
     SetCommandRunner({});
@@ -193,7 +192,7 @@ TEST_F(ActionLinkFieldTest, ClearAsksAndNoChangesNothing) {
     field->SetObject(gameObject, xn::GameStartAction);
     const TTesObjRef action = gameObject.GetLink(xn::GameStartAction);
     ASSERT_FALSE(action.IsEmpty());
-    const std::string deletion = "deleteObject('" + std::string(ObjectIdText(action).ToUtf8()) + "')";
+    const std::string deletion = "deleteObject('" + std::string(action.IdText().ToUtf8()) + "')";
     const std::string before = Saved("before.ked");
     field->OnActionlinkctrlClearClick();
     MessageDialog* question = ShownMessage();
@@ -212,15 +211,15 @@ TEST_F(ActionLinkFieldTest, ClearAsksAndNoChangesNothing) {
 TEST_F(ActionLinkFieldTest, ClearOnlyUnlinksAnActionOfAnotherOwner) {
     const TTesObjRef gameObject = game->GetGameObject();
     const TTesObjRef scene = Object(eScenes, 0);
-    ASSERT_TRUE(ExecuteCommandString(L"createObject(eActions,'" + ObjectIdText(scene) + L"',VSceneActions)", nullptr, 0,
+    ASSERT_TRUE(ExecuteCommandString(L"createObject(eActions,'" + scene.IdText() + L"',VSceneActions)", nullptr, 0,
                                      L""));
     DispatchLinkEvents();
     TObjectVector sceneActions;
     scene.GetLinkObjects(xn::SceneActions, 0, sceneActions);
     ASSERT_FALSE(sceneActions.empty());
     const TTesObjRef action = sceneActions.back();
-    ASSERT_TRUE(ExecuteCommandString(L"setValue(VGameMouseWheelDownAction,'" + ObjectIdText(action) + L"','" +
-                                         ObjectIdText(gameObject) + L"')",
+    ASSERT_TRUE(ExecuteCommandString(L"setValue(VGameMouseWheelDownAction,'" + action.IdText() + L"','" +
+                                         gameObject.IdText() + L"')",
                                      nullptr, 0, L""));
     DispatchLinkEvents();
     ASSERT_TRUE(gameObject.GetLink(xn::GameMouseWheelDownAction) == action);

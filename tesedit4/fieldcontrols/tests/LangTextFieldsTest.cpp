@@ -37,7 +37,7 @@ protected:
         records[0] = {TUtf8String::FromCStr("Schoen."), TUtf8String(), german.GetRef().objectId};
         records[1] = {TUtf8String::FromCStr("What a lovely day."), TUtf8String::FromCStr("speech/a.ogg"),
                       english.GetRef().objectId};
-        text.SetRecordList(xn::TextTextLanguages, records, 0);
+        text.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
         SetCurrentTextLanguage(english);
     }
     void TearDown() override {
@@ -234,7 +234,7 @@ TEST_F(LangTextFieldsTest, AnyTypedByteArrivesThroughTheCommandUnchanged) {
     for (const std::string& typed : texts) {
         TRecordList records(1);
         records[0].language = english.GetRef().objectId;
-        text.SetRecordList(xn::TextTextLanguages, records, 0);
+        text.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
         TextEdit edit;
         edit.position = 0;
         edit.delta = int32_t(typed.size());

@@ -8,7 +8,6 @@
 #include "datalayer/EditorOptions.h"
 #include "datalayer/EditorTranslation.h"
 #include "fieldcontrols/TesLinkCtrl.h"
-#include "lua/ObjectReferences.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "platform/Clock.h"
 #include "ui/toolkit/Bitmap.h"
@@ -61,7 +60,7 @@ protected:
         return field->BrowseEvent(&event);
     }
 
-    std::string FirstScene() const { return ObjectIdText(game->GetGameObject().GetLink(xn::GameFirstScene)).ToUtf8(); }
+    std::string FirstScene() const { return game->GetGameObject().GetLink(xn::GameFirstScene).IdText().ToUtf8(); }
 };
 
 TEST_F(LinkFieldTest, TheChooserWritesTheChoiceAndOkWithoutOneAnEmptyLink) {
@@ -175,7 +174,7 @@ TEST_F(LinkFieldTest, ClearEmptiesALinkOrAStringFieldsText) {
     EXPECT_EQ(FirstScene(), "(-1,-1)");
     EXPECT_EQ(field->GetTextBox()->GetText(), tr(std::string("")));
     Undo();
-    ASSERT_TRUE(ExecuteCommandString(L"setValue(VGameGameName,'(4,1)','" + ObjectIdText(game->GetGameObject()) + L"')",
+    ASSERT_TRUE(ExecuteCommandString(L"setValue(VGameGameName,'(4,1)','" + game->GetGameObject().IdText() + L"')",
                                      nullptr, 0, L""));
     DispatchLinkEvents();
     field->SetObject(game->GetGameObject(), xn::GameGameName);

@@ -133,11 +133,14 @@ TEST_F(PathFieldKindsTest, TheFirstChoiceOfAnEmptySpriteLinkIsOneUndoGroup) {
     EXPECT_STREQ(sprite.GetSprite(xn::SpriteSprite).PathRef().c_str(), "pictures/a.png");
 
     // A second choice keeps where the sprite was placed.
-    sprite.SetSprite(xn::SpriteSprite, [] {
-        TSprite placed(wxString(L"pictures/a.png"));
-        placed.SetPosition({40, 50});
-        return placed;
-    }(), 0);
+    sprite.SetSprite(
+        xn::SpriteSprite,
+        [] {
+            TSprite placed(wxString(L"pictures/a.png"));
+            placed.SetPosition({40, 50});
+            return placed;
+        }(),
+        kSetAlways);
     field->UpdateFromData();
     const size_t second = Queued();
     field->ChoosePath(Inside("pictures/b.png"));
@@ -156,7 +159,7 @@ TEST_F(PathFieldKindsTest, ClearingDeletesOnlyASpriteTheObjectOwns) {
     const TTesObjRef owned = SpriteOf(kPathObject);
     const std::string chosen = Saved("chosen.ked");
     field->Clear();
-    EXPECT_EQ(NewestCommand(), "deleteObject('" + std::string(ObjectIdText(owned).ToUtf8()) + "')");
+    EXPECT_EQ(NewestCommand(), "deleteObject('" + std::string(owned.IdText().ToUtf8()) + "')");
     DispatchLinkEvents();
     EXPECT_TRUE(SpriteOf(kPathObject).IsEmpty());
     TTesObjRef gone;
@@ -166,7 +169,7 @@ TEST_F(PathFieldKindsTest, ClearingDeletesOnlyASpriteTheObjectOwns) {
 
     // A sprite the tree only links to, which hangs in no object of its own.
     TTesObjRef shared = game->CreateObject(eSprites, TTesObjRef(), -1, true);
-    shared.SetSprite(xn::SpriteSprite, TSprite(wxString(L"pictures/tree.png")), 2);
+    shared.SetSprite(xn::SpriteSprite, TSprite(wxString(L"pictures/tree.png")), kSetQuiet);
     Object(eObjects, kTree).SetLink(xn::ObjectSprite, shared, false);
     ASSERT_EQ(SpriteOf(kTree).GetRef(), shared.GetRef());
     field->SetObject(Object(eObjects, kTree), xn::ObjectSprite);

@@ -51,7 +51,7 @@ TEST_F(PathFieldTest, AFileInTheProjectIsStoredRelativeAndShownByItsName) {
 }
 
 TEST_F(PathFieldTest, AFileOutsideOrAnUnsavedProjectChangesNothing) {
-    scene.SetStringWx(xn::GameIntro, L"gfx/old.png", 0);
+    scene.SetStringWx(xn::GameIntro, L"gfx/old.png", kSetAlways);
     path->SetObject(scene, xn::GameIntro);
     path->ChoosePath("/elsewhere/a.png");
     saved = false;
@@ -68,7 +68,7 @@ TEST_F(PathFieldTest, ARecordsSoundPathIsWrittenWithItsTextAndLanguage) {
     TRecordList records(2);
     records[0] = {TUtf8String::FromCStr("One"), TUtf8String(), 3};
     records[1] = {TUtf8String::FromCStr("It's"), TUtf8String(), 4};
-    text.SetRecordList(xn::TextTextLanguages, records, 0);
+    text.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
     path->SetLanguageObject(text, -1, xn::TextTextLanguages);
     path->ChoosePath(Inside("speech/a.ogg"));
     EXPECT_EQ(Queued(), 0u) << "index -1 neither shows nor writes";

@@ -65,7 +65,7 @@ protected:
         EditorDataTest::TearDown();
     }
     TesPathCtrl* SoundField(const char* file) {
-        Game().SetStringWx(xn::GameIntro, wxString::FromCStr(file), 0);
+        Game().SetStringWx(xn::GameIntro, wxString::FromCStr(file), kSetAlways);
         auto* field = new TesPathCtrl(1);
         root->AddChild(field);
         field->SetObject(Game(), xn::GameIntro);

@@ -53,7 +53,7 @@ TEST(PointText, OnlyTwoIntsWithinTheRangeAreAPoint) {
 
 TEST_F(PointRectFieldsTest, TheRectangleShowsBothViewsAndEveryEditWrites) {
     for (bool compact : {false, true}) {
-        Game().SetRect(xn::GameActionTextRect, TRect(10, 20, 30, 40), 0);
+        Game().SetRect(xn::GameActionTextRect, TRect(10, 20, 30, 40), kSetAlways);
         auto* rect = new TesRectCtrl(compact);
         root->AddChild(rect);
         rect->SetObject(Game(), xn::GameActionTextRect);
@@ -86,11 +86,11 @@ TEST_F(PointRectFieldsTest, TheRectangleShowsBothViewsAndEveryEditWrites) {
             EXPECT_EQ(rect->Get(TesRectCtrl::Which(which))->GetText(), "")
                 << "the cleared rectangle shows no numbers";
         // A new game's rectangle, never set, is (-1, -1) without an extent too.
-        Game().SetRect(xn::GameActionTextRect, TRect(-1, -1, -1, -1), 0);
+        Game().SetRect(xn::GameActionTextRect, TRect(-1, -1, -1, -1), kSetAlways);
         rect->SetObject(Game(), xn::GameActionTextRect);
         for (int which = TesRectCtrl::kLeft; which <= TesRectCtrl::kBottom; ++which)
             EXPECT_EQ(rect->Get(TesRectCtrl::Which(which))->GetText(), "") << "nor the unset one " << which;
-        Game().SetRect(xn::GameActionTextRect, TRect(-1, -1, 5, 5), 0);
+        Game().SetRect(xn::GameActionTextRect, TRect(-1, -1, 5, 5), kSetAlways);
         rect->SetObject(Game(), xn::GameActionTextRect);
         EXPECT_EQ(rect->Get(TesRectCtrl::kLeft)->GetText(), "-1")
             << "a rectangle with an extent shows its corner";
@@ -101,7 +101,7 @@ TEST_F(PointRectFieldsTest, TheRectangleShowsBothViewsAndEveryEditWrites) {
 }
 
 TEST_F(PointRectFieldsTest, APointEditWritesOnlyAChangeAndClearWritesTheUnsetPoint) {
-    Game().SetPoint(xn::GameWindowResolution, wxPoint(640, 480), 0);
+    Game().SetPoint(xn::GameWindowResolution, wxPoint(640, 480), kSetAlways);
     auto* point = new TesPointCtrl;
     root->AddChild(point);
     point->SetObject(Game(), xn::GameWindowResolution);
@@ -136,7 +136,7 @@ TEST_F(PointRectFieldsTest, CopyAndPasteGoThroughTheClipboardAsText) {
     struct VideoUp {
         ~VideoUp() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
     } video;
-    Game().SetPoint(xn::GameWindowResolution, wxPoint(5, -7), 0);
+    Game().SetPoint(xn::GameWindowResolution, wxPoint(5, -7), kSetAlways);
     auto* point = new TesPointCtrl;
     root->AddChild(point);
     point->SetObject(Game(), xn::GameWindowResolution);

@@ -5,7 +5,7 @@
 #include "../../window/tests/EditorFixture.h"
 
 #include "application/ScriptBreakpoints.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "debug/TDebugServer.h"
 #include "fieldcontrols/TesScriptCtrl.h"
 #include "lua/CommandSystem.h"
@@ -40,11 +40,12 @@ protected:
     void SetUp() override {
         EditorDataTest::SetUp();
         script = Make(eScripts, "Door");
-        script.SetStringWx(xn::ScriptScript, L"local a = 1<br/>print(a)<br/>return a", 0);
-        SetCommandRunner([this](const wxString& text, TScriptValue** out) {
-            commands.push_back(text.ToUtf8());
-            return ExecuteCommandString(text, out, 0, L"");
-        });
+        script.SetStringWx(xn::ScriptScript, L"local a = 1<br/>print(a)<br/>return a", kSetAlways);
+        SetCommandRunner(
+            [this](const wxString& text, TScriptValue** out, int32_t mark, const wxString& caption) {
+                commands.push_back(text.ToUtf8());
+                return ExecuteCommandString(text, out, mark, caption);
+            });
         field = new TesScriptCtrl;
         root->AddChild(field);
         field->SetRect({10, 10, 500, 300});
@@ -177,7 +178,7 @@ TEST_F(ScriptFieldTest, WholeApplyWritesBreaksAndSkipsAnEqualText) {
     EXPECT_EQ(called, 2);
     // A field written by a tool holds plain line breaks: the same text is
     // still no change.
-    script.SetStringWx(xn::ScriptScript, L"a\nb", 0);
+    script.SetStringWx(xn::ScriptScript, L"a\nb", kSetAlways);
     DispatchLinkEvents();
     field->ApplyToData();
     EXPECT_EQ(commands.size(), 1u) << "the same text with plain breaks writes nothing";

@@ -60,7 +60,7 @@ void SetRules(TTesObjRef& game, const std::vector<std::string>& rules) {
     TStringList list;
     for (const std::string& rule : rules)
         list.push_back(TUtf8String::FromCStr(rule.c_str()));
-    game.SetStrings(xn::GameBuildRules, list, 2);
+    game.SetStrings(xn::GameBuildRules, list, kSetQuiet);
 }
 
 // The texts of the labels in the message boxes over the root.
@@ -240,8 +240,23 @@ TEST_F(BuildDialogTest, ASeparateBoxSetsItsRowButNotTheOtherWayRound) {
     dialog->Close(0);
 }
 
+// The rules grid goes into the game by one command, and only when it
+// differs from what is stored.
+TEST_F(BuildDialogTest, StoringTheRulesWritesTheGridOnceAndOnlyWhenItDiffers) {
+    DlgBuild* dialog = Open();
+    dialog->GetRulesGrid()->SetCellCheck(1, 2, false);
+    dialog->StoreBuildRules(game);
+    EXPECT_EQ(Rules(game), Strings(dialog->BuildRules()));
+    EXPECT_EQ(Queued(), 1u);
+    dialog->StoreBuildRules(game);
+    EXPECT_EQ(Queued(), 1u) << "the stored rules are written again by nothing";
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_TRUE(Rules(game).empty());
+    dialog->Close(0);
+}
+
 TEST_F(BuildDialogTest, TheOptionGridKeepsCommonSettingsAcrossPlatforms) {
-    game.SetStringWx(xn::GameBuildOptions, wxString::FromCStr("12;general/webp;5;False;"), 2);
+    game.SetStringWx(xn::GameBuildOptions, wxString::FromCStr("12;general/webp;5;False;"), kSetQuiet);
     DlgBuild* dialog = Open();
     Grid* grid = dialog->GetOptionGrid();
     dialog->OnPlatformSelected({kLinux});
@@ -337,7 +352,8 @@ TEST_F(BuildDialogTest, APlatformWithoutItsPackageIsReportedAndTheDialogStays) {
 TEST_F(BuildDialogTest, ConfirmedChoicesGoIntoTheGameAndTheJob) {
     game.SetStringWx(
         xn::GameBuildOptions,
-        wxString::FromCStr("13;general/scale;4;true;14;general/scaleX;1;0;14;general/scaleY;2;-5;"), 2);
+        wxString::FromCStr("13;general/scale;4;true;14;general/scaleX;1;0;14;general/scaleY;2;-5;"),
+        kSetQuiet);
     DlgBuild* dialog = Open();
     dialog->SetOutputPath("out/Demo.tes");
     dialog->OnPlatformSelected({kPlainData});
@@ -359,8 +375,8 @@ TEST_F(BuildDialogTest, ConfirmedChoicesGoIntoTheGameAndTheJob) {
 // look at the dialog is no change of the project. A build writes the rules,
 // the output path and the options as one step that one undo takes back.
 TEST_F(BuildDialogTest, WhatTheDialogChangesIsOneNamedStep) {
-    game.SetStringWx(xn::GameComposedFile, wxString::FromCStr("old/Game.tes"), 2);
-    game.SetStringWx(xn::GameGameName, wxString::FromCStr("Quest"), 2);
+    game.SetStringWx(xn::GameComposedFile, wxString::FromCStr("old/Game.tes"), kSetQuiet);
+    game.SetStringWx(xn::GameGameName, wxString::FromCStr("Quest"), kSetQuiet);
     struct Case {
         const char* what;
         bool editRules;

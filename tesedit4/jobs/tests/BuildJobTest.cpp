@@ -48,8 +48,8 @@ protected:
         home.Write("videos/intro.ogv", "intro");
         TTessarlineGame saved;
         TTesObjRef game = saved.GetGameObject();
-        game.SetStringWx(xn::GameIntro, Wx("videos/intro.ogv"), 2);
-        game.SetStrings(xn::GameBuildRules, {TUtf8String::FromCStr("\\eGame;<Main.tes>")}, 2);
+        game.SetStringWx(xn::GameIntro, Wx("videos/intro.ogv"), kSetQuiet);
+        game.SetStrings(xn::GameBuildRules, {TUtf8String::FromCStr("\\eGame;<Main.tes>")}, kSetQuiet);
         ASSERT_TRUE(SaveProject(&saved, Wx(home / "game.ked"), nullptr));
     }
     void TearDown() override {

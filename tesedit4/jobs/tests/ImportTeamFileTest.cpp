@@ -55,7 +55,7 @@ TTesObjRef Named(const TTessarline& root, int32_t table, const char* name) {
 }
 
 void Turn(TTesObjRef object, int32_t direction) {
-    object.SetInt(xn::ObjectDirection, direction, 0);
+    object.SetInt(xn::ObjectDirection, direction, kSetAlways);
     object.Touch();
 }
 

@@ -86,14 +86,14 @@ struct TProject {
     }
     TTesObjRef Script(const std::string& text) {
         TTesObjRef script = Add(eScripts, game, xn::GameScriptLinks, "Start");
-        script.SetStringUtf8(xn::ScriptScript, U(text), 2);
+        script.SetStringUtf8(xn::ScriptScript, U(text), kSetQuiet);
         return script;
     }
     TTesObjRef ActionPart(int32_t command, const std::string& text) {
         TTesObjRef action = Add(eActions, game, xn::GameActions, "Act");
         TTesObjRef part = Add(eActionParts, action, xn::ActionActionParts, "Part");
-        part.SetInt(xn::ActionPartCommand, command, 2);
-        part.SetStringUtf8(xn::ActionPartString, U(text), 2);
+        part.SetInt(xn::ActionPartCommand, command, kSetQuiet);
+        part.SetStringUtf8(xn::ActionPartString, U(text), kSetQuiet);
         return part;
     }
     TTesObjRef Animation(const std::vector<std::string>& paths) {
@@ -101,7 +101,7 @@ struct TProject {
         TTesObjRef animation = Add(eAnimations, object, xn::ObjectAnimations, "Sway");
         TSpriteList sprites;
         for (const std::string& path : paths) sprites.emplace_back(wxString::FromStdString(path));
-        animation.SetSprites(xn::AnimationSprites, sprites, 2);
+        animation.SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
         return last = animation;
     }
     // The name text of the character, with one record per language id.
@@ -109,7 +109,7 @@ struct TProject {
         TTesObjRef text = character.GetLink(xn::CharacterName);
         TRecordList list;
         for (const auto& [language, sound] : records) list.push_back({U("Hello"), U(sound), language});
-        text.SetRecordList(xn::TextTextLanguages, list, 2);
+        text.SetRecordList(xn::TextTextLanguages, list, kSetQuiet);
         return text;
     }
     int32_t Language() {
@@ -139,9 +139,14 @@ struct CheckCase {
 };
 
 const CheckCase kCheckCases[] = {
-    {"a clean project gives the closing line only", false, false,
-     [](TProject&) { return std::vector<std::string>{"Check finished"}; }, {}},
-    {"running objects hang in no parent and get no line", false, false,
+    {"a clean project gives the closing line only",
+     false,
+     false,
+     [](TProject&) { return std::vector<std::string>{"Check finished"}; },
+     {}},
+    {"running objects hang in no parent and get no line",
+     false,
+     false,
      [](TProject& p) {
          p.root.CreateObject(eActiveTexts, TTesObjRef(), -1, true);
          p.root.CreateObject(eActiveActions, TTesObjRef(), -1, true);
@@ -206,13 +211,17 @@ const CheckCase kCheckCases[] = {
          p.root.GetObjects(eScenes, scenes, false);
          scenes.back()->InitHeader(p.scene->GetObjectId() + 1, scenes.back()->GetSortIndex(), -1, U("Broken"));
      }},
-    {"a cursor the game's list holds is linked", false, false,
+    {"a cursor the game's list holds is linked",
+     false,
+     false,
      [](TProject& p) {
          p.Add(eCursors, p.game, xn::GameCursors, "Arrow");
          return std::vector<std::string>{"Check finished"};
      },
      {}},
-    {"a cursor nothing holds is not linked anywhere", false, false,
+    {"a cursor nothing holds is not linked anywhere",
+     false,
+     false,
      [](TProject& p) {
          TTesObjRef loose = p.Add(eCursors, TTesObjRef(), -1, "Loose", false);
          const int32_t cursors = loose.GetRoot()->GetTable(eCursors)->GetClassId();
@@ -249,13 +258,17 @@ const CheckCase kCheckCases[] = {
          p.root.GetObjects(eActionParts, parts, false);
          AsLinkValue(parts.front()->GetValue(xn::ActionPartLink, kTypeLink))->target = TObjectId{-1, -1};
      }},
-    {"script references end at their delimiter or the text's end", false, false,
+    {"script references end at their delimiter or the text's end",
+     false,
+     false,
      [](TProject& p) {
          p.Script("tespath:first.png load(\"tespath:gone/a.png\") x('tespath:present.png') y 'tespath:open\\end");
          return std::vector<std::string>{"file missing 'gone/a.png'", "file missing 'open/end'", "Check finished"};
      },
      {}},
-    {"an action part's string is searched only for command 138", false, false,
+    {"an action part's string is searched only for command 138",
+     false,
+     false,
      [](TProject& p) {
          p.ActionPart(138, "\"tespath:sounds/gone.ogg\"");
          p.ActionPart(137, "\"tespath:sounds/other.ogg\"");
@@ -264,16 +277,18 @@ const CheckCase kCheckCases[] = {
      {}},
     {"a missing path is cleared, a present one stays", true, false,
      [](TProject& p) {
-         p.scene.SetStringWx(xn::SceneBackgroundMusic, wxString(L"music\\\\gone.ogg"), 2);
+         p.scene.SetStringWx(xn::SceneBackgroundMusic, wxString(L"music\\\\gone.ogg"), kSetQuiet);
          return std::vector<std::string>{"file missing 'music/gone.ogg'", "Check finished"};
      },
      [](TProject& p) { EXPECT_FALSE(p.scene.GetString(xn::SceneBackgroundMusic).HasText()); }},
     {"a missing path without the repair stays", false, false,
      [](TProject& p) {
-         p.scene.SetStringWx(xn::SceneBackgroundMusic, wxString(L"music/gone.ogg"), 2);
+         p.scene.SetStringWx(xn::SceneBackgroundMusic, wxString(L"music/gone.ogg"), kSetQuiet);
          return std::vector<std::string>{"file missing 'music/gone.ogg'", "Check finished"};
      },
-     [](TProject& p) { EXPECT_STREQ(p.scene.GetString(xn::SceneBackgroundMusic).c_str(), "music/gone.ogg"); }},
+     [](TProject& p) {
+         EXPECT_STREQ(p.scene.GetString(xn::SceneBackgroundMusic).c_str(), "music/gone.ogg");
+     }},
     {"a cleared sprite list keeps its length", true, false,
      [](TProject& p) {
          p.Animation({"present.png", "gone1.png", "", "gone2.png"});
@@ -290,7 +305,7 @@ const CheckCase kCheckCases[] = {
     {"a cleared path list keeps its length", true, false,
      [](TProject& p) {
          p.last = p.character.GetLink(xn::CharacterCurrentOutfit);
-         p.last.SetPaths(xn::OutfitModelTextures, {U("gone/skin.png"), U("present.png")}, 2);
+         p.last.SetPaths(xn::OutfitModelTextures, {U("gone/skin.png"), U("present.png")}, kSetQuiet);
          return std::vector<std::string>{"file missing 'gone/skin.png'", "Check finished"};
      },
      [](TProject& p) {
@@ -311,7 +326,9 @@ const CheckCase kCheckCases[] = {
          EXPECT_FALSE((*records)[0].sound.HasText());
          EXPECT_STREQ((*records)[1].sound.c_str(), "present.png");
      }},
-    {"a record of a language the game lost is named", false, false,
+    {"a record of a language the game lost is named",
+     false,
+     false,
      [](TProject& p) {
          TTesObjRef text = p.Text({{p.Language(), ""}, {4711, ""}});
          return std::vector<std::string>{std::to_string(text->GetObjectId()) + " '" + text.GetName().c_str() +
@@ -415,7 +432,7 @@ protected:
         TTesObjRef action = project.Add(eActions, project.game, xn::GameActions, "Act");
         for (int i = 0; i < count; ++i)
             project.Add(eActionParts, action, xn::ActionActionParts, "Play")
-                .SetStringWx(xn::ActionPartPath, wxString::Format(L"gone%d.ogg", i), 2);
+                .SetStringWx(xn::ActionPartPath, wxString::Format(L"gone%d.ogg", i), kSetQuiet);
     }
     void ManyOrphans() {
         for (int i = 0; i < 20000; ++i) project.root.CreateObject(eTexts, TTesObjRef(), -1, false);

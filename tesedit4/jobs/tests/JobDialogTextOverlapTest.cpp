@@ -80,11 +80,11 @@ protected:
         ASSERT_TRUE(LoadProject(&team, Master(), wxString(), 0, 2, nullptr, nullptr, nullptr));
         team.MarkTeamMember();
         TTesObjRef member = team.GetGameObject();
-        member.SetStringUtf8(xn::GameCompanyName, TUtf8String::FromCStr("Member Studio"), 0);
+        member.SetStringUtf8(xn::GameCompanyName, TUtf8String::FromCStr("Member Studio"), kSetAlways);
         member.Touch();
         ASSERT_TRUE(SaveProject(&team, Team(), nullptr));
         TTesObjRef own = game->GetGameObject();
-        own.SetStringUtf8(xn::GameCompanyName, TUtf8String::FromCStr("Master Studio"), 0);
+        own.SetStringUtf8(xn::GameCompanyName, TUtf8String::FromCStr("Master Studio"), kSetAlways);
         own.Touch();
         ASSERT_TRUE(SaveProject(game.get(), Master(), nullptr));
     }

@@ -39,7 +39,7 @@ protected:
         for (const int32_t command : {kIfCommand, 1, kIfCommand, 1, 6, 6}) {
             TTesObjRef part = game.CreateObject(eActionParts, action, xn::ActionActionParts, true);
             part.SetName(TUtf8String::FromCStr("part"));
-            part.SetInt(xn::ActionPartCommand, command, 0);
+            part.SetInt(xn::ActionPartCommand, command, kSetAlways);
             parts.push_back(part);
         }
         provider.SetParts(parts);

@@ -6,7 +6,6 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "datalayer/NotifyingOperations.h"
-#include "lua/ObjectReferences.h"
 #include "objectlists/TActionDataProvider.h"
 #include "objectlists/TTesObjDataProvider.h"
 #include "ui/toolkit/ListBox.h"
@@ -39,7 +38,7 @@ protected:
         return ids;
     }
 
-    std::string GardenText() { return ObjectIdText(Object(eScenes, 0)).ToUtf8(); }
+    std::string GardenText() { return Object(eScenes, 0).IdText().ToUtf8(); }
 };
 
 TEST_F(ObjectProviderTest, ADragIsOneChangeOrderCountedInTheObjectsOwnList) {
@@ -57,7 +56,7 @@ TEST_F(ObjectProviderTest, ADragIsOneChangeOrderCountedInTheObjectsOwnList) {
         int32_t amount;
     };
     for (const Case& c : {Case{2, 5, "down", 2}, Case{5, 2, "up", 3}}) {
-        const std::string moved = ObjectIdText(provider.GetObjectAt(c.from)).ToUtf8();
+        const std::string moved = provider.GetObjectAt(c.from).IdText().ToUtf8();
         const size_t before = Queued();
         provider.MoveItem(c.from, c.to);
         EXPECT_EQ(Queued(), before + 1) << c.direction;
@@ -185,8 +184,8 @@ TEST(ObjectRowMarks, ABorderAndAPositionWithoutSprite) {
     TTesObjRef object = game.CreateObject(eObjects, TTesObjRef(), -1, true);
     ASSERT_FALSE(object.IsEmpty());
     EXPECT_TRUE(ObjectRowMarks(object, 2.0f).empty());
-    object.SetPoints(xn::ObjectPolygon, {wxPoint(0, 0), wxPoint(5, 0), wxPoint(5, 5)}, 0);
-    object.SetPoint(xn::ObjectPosition, wxPoint(0, 3), 0);
+    object.SetPoints(xn::ObjectPolygon, {wxPoint(0, 0), wxPoint(5, 0), wxPoint(5, 5)}, kSetAlways);
+    object.SetPoint(xn::ObjectPosition, wxPoint(0, 3), kSetAlways);
     const std::vector<TObjectRowMark> marks = ObjectRowMarks(object, 2.0f);
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_STREQ(marks[0].image, "has_border.png");
@@ -223,7 +222,7 @@ protected:
         for (const auto& [command, name] : rows) {
             TTesObjRef part = game->CreateObject(eActionParts, action, xn::ActionActionParts, true);
             part.SetName(TUtf8String::FromCStr(name));
-            part.SetInt(xn::ActionPartCommand, command, 0);
+            part.SetInt(xn::ActionPartCommand, command, kSetAlways);
             parts.push_back(part);
         }
         provider.SetParts(parts);
@@ -297,7 +296,7 @@ TEST_F(ActionProviderTest, ADragRunsItsCommandAndAsksThePanelToRebuild) {
     int rebuilt = 0;
     provider.SetRebuildHook([&] { ++rebuilt; });
     provider.MoveItem(2, 0);
-    EXPECT_EQ(NewestCommand(), "changeOrder('up','" + ObjectIdText(parts[2]).ToUtf8() + "',{flags=1,amount=2})");
+    EXPECT_EQ(NewestCommand(), "changeOrder('up','" + parts[2].IdText().ToUtf8() + "',{flags=1,amount=2})");
     EXPECT_EQ(rebuilt, 1);
     provider.MoveItem(3, 0);
     EXPECT_EQ(rebuilt, 1) << "a row past the end";

@@ -132,7 +132,7 @@ TEST_F(ObjectListRowsTest, TextsAreFoundByEitherLanguageOrByIdAndMayKeepOnlyMiss
         TTesObjRef text = list->GetObjectAt(row);
         TRecordList records{{TUtf8String::FromCStr(en), {}, english.GetRef().objectId},
                             {TUtf8String::FromCStr(de), {}, german.GetRef().objectId}};
-        text.SetRecordList(xn::TextTextLanguages, records, 0);
+        text.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
     };
     words(0, "Rose garden", "Rosengarten");
     words(1, "Kite\nhigh in the sky", "");

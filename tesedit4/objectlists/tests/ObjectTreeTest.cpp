@@ -262,11 +262,11 @@ TEST_F(ObjectTreeTest, ALockedBusKeepsTheOrderOfItsBusses) {
     TreeItem* item = Find("Inner B");
     ASSERT_NE(item, nullptr);
     tree->Select(item);
-    outer.SetBool(xn::AudioBusLocked, true, 0);
+    outer.SetBool(xn::AudioBusLocked, true, kSetAlways);
     const size_t history = Queued();
     Key(kKeyUp, true);
     EXPECT_EQ(Queued(), history);
-    outer.SetBool(xn::AudioBusLocked, false, 0);
+    outer.SetBool(xn::AudioBusLocked, false, kSetAlways);
     tree->Select(Find("Inner B"));
     Key(kKeyUp, true);
     EXPECT_EQ(NewestCommand(), "changeOrder('up','" + FormatIdPair(b.GetRef()).ToUtf8() + "')");

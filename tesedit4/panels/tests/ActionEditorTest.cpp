@@ -8,7 +8,7 @@
 #include "ActionEditorFixture.h"
 
 #include "application/FindObjectAtPoint.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "fieldcontrols/ActionCommandSelector.h"
 #include "panels/ActionLinkChoices.h"
 #include "platform/TConfigFile.h"
@@ -175,13 +175,14 @@ TEST_F(ActionEditorTest, AFailedFirstDeleteLeavesNoStrayGroupEnd) {
     DispatchLinkEvents();
     const size_t older = Queued();
     bool failed = false;
-    SetCommandRunner([&failed](const wxString& text, TScriptValue** result) {
-        if (!failed && text.StartsWith(L"deleteObject")) {
-            failed = true;
-            return false;
-        }
-        return ExecuteCommandString(text, result, 0, L"");
-    });
+    SetCommandRunner(
+        [&failed](const wxString& text, TScriptValue** result, int32_t mark, const wxString& caption) {
+            if (!failed && text.StartsWith(L"deleteObject")) {
+                failed = true;
+                return false;
+            }
+            return ExecuteCommandString(text, result, mark, caption);
+        });
     Select({1, 2});
     editor->DeleteSelected();
     DispatchLinkEvents();

@@ -110,7 +110,7 @@ protected:
         PanelTest::TearDown();
     }
     void Bind(int32_t command) {
-        part.SetInt(xn::ActionPartCommand, command, 0);
+        part.SetInt(xn::ActionPartCommand, command, kSetAlways);
         panel->SetObject(part);
     }
     std::vector<std::string> BoxTexts() const {
@@ -155,13 +155,13 @@ TEST_F(ActionPartPanelTest, AScriptPartsContainerIsEditedInTheControlTheMakerBui
     root->AddChild(own);
     ASSERT_EQ(made, 1) << "one control, made with the panel";
     EXPECT_EQ(own->GetLink1Blocks(), control);
-    part.SetInt(xn::ActionPartCommand, 172, 0);
+    part.SetInt(xn::ActionPartCommand, 172, kSetAlways);
     own->SetObject(part);
     EXPECT_TRUE(control->IsVisible());
     EXPECT_TRUE(own->IsRegistered(control));
     EXPECT_EQ(control->fieldId, xn::ActionPartLink);
     EXPECT_FALSE(own->GetLink1Combo()->IsVisible()) << "one link control at a time";
-    part.SetInt(xn::ActionPartCommand, 23, 0);
+    part.SetInt(xn::ActionPartCommand, 23, kSetAlways);
     own->SetObject(part);
     EXPECT_FALSE(control->IsVisible());
     EXPECT_FALSE(own->IsRegistered(control));
@@ -253,10 +253,10 @@ TEST_F(ActionPartPanelTest, AMissingIntegersElementIsLoggedAndCountsAsNoIntegers
 
 TEST_F(ActionPartPanelTest, RebindingWritesNothingAndAnEditIsOneUndoStepWithTheNewName) {
     TTesObjRef other = data->CreateObject(eActionParts, action, xn::ActionActionParts, true);
-    other.SetInt(xn::ActionPartCommand, 30, 0);
-    other.SetInt(xn::ActionPartInt, 77, 0);
+    other.SetInt(xn::ActionPartCommand, 30, kSetAlways);
+    other.SetInt(xn::ActionPartInt, 77, kSetAlways);
     Bind(30);
-    part.SetInt(xn::ActionPartInt, 5, 0);
+    part.SetInt(xn::ActionPartInt, 5, kSetAlways);
     const size_t before = Mark();
     panel->SetObject(other);
     panel->SetObject(part);
@@ -281,7 +281,7 @@ TEST_F(ActionPartPanelTest, ACommandChangeResetsTheParametersInOneUndoStep) {
     TTesObjRef owned = data->CreateObject(eTexts, part, xn::ActionPartLink, true);
     TTesObjRef character = Make(eCharacters, "Hero");
     part.SetLink(xn::ActionPartAltLink, character, false);
-    part.SetInt(xn::ActionPartInt, 9, 0);
+    part.SetInt(xn::ActionPartInt, 9, kSetAlways);
     panel->SetObject(part);
     const size_t before = Mark();
     panel->OnCommandChosen(IndexOf(30));

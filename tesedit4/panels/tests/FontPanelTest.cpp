@@ -6,7 +6,7 @@
 
 #include "PanelFixture.h"
 #include "commands/CommandGroup.h"
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 
 #include "data/store/TSprite.h"
 #include "data/store/XmlNames.h"

@@ -5,7 +5,7 @@
 
 #include "PanelFixture.h"
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "fieldcontrols/TesPointCtrl.h"
 #include "window/TesSpinCtrl.h"
 #include "window/TesTextCtrl.h"
@@ -39,14 +39,14 @@ class PanelFrameTest : public PanelTest {};
 
 TEST_F(PanelFrameTest, BindingServesEachControlOnceAndRefreshesEvenForTheSameObject) {
     TTesObjRef garden = Make(eScenes, "Garden");
-    garden.SetInt(xn::SceneMusicVolume, 40, 0);
+    garden.SetInt(xn::SceneMusicVolume, 40, kSetAlways);
     auto* panel = new ScenePanel;
     root->AddChild(panel);
     EXPECT_EQ(panel->GetControls().size(), 2u) << "registered twice, bound once";
     panel->SetObject(garden);
     EXPECT_EQ(panel->volume->GetValue(), 40);
     EXPECT_EQ(panel->updates, 1);
-    garden.SetInt(xn::SceneMusicVolume, 55, 0); // behind the links' back
+    garden.SetInt(xn::SceneMusicVolume, 55, kSetAlways); // behind the links' back
     panel->SetObject(garden);
     EXPECT_EQ(panel->volume->GetValue(), 55);
     EXPECT_EQ(panel->updates, 2);

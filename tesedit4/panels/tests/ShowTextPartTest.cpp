@@ -31,7 +31,7 @@ protected:
         EXPECT_FALSE(languages.empty());
         if (!languages.empty()) SetCurrentTextLanguage(languages.front());
         TTesObjRef part = game->CreateObject(eActionParts, Welcome(), xn::ActionActionParts, true);
-        part.SetInt(xn::ActionPartCommand, command, 0);
+        part.SetInt(xn::ActionPartCommand, command, kSetAlways);
         return part;
     }
     EditorActionPartProperties* ShowPanel(const TTesObjRef& part) {
@@ -93,7 +93,7 @@ TEST_F(ShowTextPartTest, InANarrowPanelTheBackgroundFlagWrapsInsideIt) {
     skin.directory = std::string(TES_SOURCE_DIR) + "/data/skins/2/";
     LoadSkin(skin);
     TTesObjRef part = game->CreateObject(eActionParts, Welcome(), xn::ActionActionParts, true);
-    part.SetInt(xn::ActionPartCommand, 23, 0);
+    part.SetInt(xn::ActionPartCommand, 23, kSetAlways);
     auto* panel = new EditorActionPartProperties;
     root->AddChild(panel);
     panel->SetObject(part);
@@ -128,7 +128,7 @@ TEST_F(ShowTextPartTest, ALineTypedAndAPauseChangedAreOneStepEachAndNothingFails
     LogCapture log;
     const TTesObjRef says = ShowTextPart(23);
     TTesObjRef pause = ShowTextPart(30);
-    pause.SetInt(xn::ActionPartInt, 300, 0);
+    pause.SetInt(xn::ActionPartInt, 300, kSetAlways);
     auto* panel = ShowPanel(says);
     TypeLine(*panel, U"Hello there");
     panel->SetObject(pause);

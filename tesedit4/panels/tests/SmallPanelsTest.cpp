@@ -35,9 +35,9 @@ using SmallPanelsTest = PanelTest;
 
 TEST_F(SmallPanelsTest, TheOwnCharacterBoxAndTheConjunctionFollowUseAndType) {
     TTesObjRef button = Make(eButtons, "Look");
-    button.SetInt(xn::ButtonType, 3, 0);
-    button.SetInt(xn::ButtonUse, 2, 0);
-    button.SetInt(xn::ButtonCommandType, 0, 0);
+    button.SetInt(xn::ButtonType, 3, kSetAlways);
+    button.SetInt(xn::ButtonUse, 2, kSetAlways);
+    button.SetInt(xn::ButtonCommandType, 0, kSetAlways);
     auto* panel = Place(new EditorCommandProperties);
     panel->SetObject(button);
     EXPECT_FALSE(panel->GetOwnCharacter()->enabledWanted);
@@ -90,9 +90,9 @@ TEST_F(SmallPanelsTest, OnlyCommandButtonsAreGroupCandidates) {
     TTesObjRef look = Child(eButtons, ui, xn::InterfaceButtons, "Look");
     TTesObjRef scroll = Child(eButtons, ui, xn::InterfaceButtons, "Scroll");
     TTesObjRef group = Child(eButtons, ui, xn::InterfaceButtons, "Group");
-    look.SetInt(xn::ButtonType, 3, 0);
-    scroll.SetInt(xn::ButtonType, 1, 0);
-    group.SetInt(xn::ButtonType, 5, 0);
+    look.SetInt(xn::ButtonType, 3, kSetAlways);
+    scroll.SetInt(xn::ButtonType, 1, kSetAlways);
+    group.SetInt(xn::ButtonType, 5, kSetAlways);
     auto* panel = Place(new EditorCommandGroup);
     panel->SetObject(group);
     EXPECT_EQ(panel->GetCommands()->GetCandidates(), (std::vector<TObjectId>{look.GetRef()}));
@@ -100,9 +100,9 @@ TEST_F(SmallPanelsTest, OnlyCommandButtonsAreGroupCandidates) {
 
 TEST_F(SmallPanelsTest, AVariableConditionHidesTheCombinedRowsAndKeepsTheirData) {
     TTesObjRef condition = Make(eConditions, "Ready");
-    condition.SetBool(xn::ConditionIsVariable, false, 0);
-    condition.SetInt(xn::ConditionOperator, 1, 0);
-    condition.SetBool(xn::ConditionReturnNegate, true, 0);
+    condition.SetBool(xn::ConditionIsVariable, false, kSetAlways);
+    condition.SetInt(xn::ConditionOperator, 1, kSetAlways);
+    condition.SetBool(xn::ConditionReturnNegate, true, kSetAlways);
     auto* panel = Place(new EditorCondition(false));
     panel->SetObject(condition);
     EXPECT_EQ(panel->GetHeading()->GetText(), "Ready");

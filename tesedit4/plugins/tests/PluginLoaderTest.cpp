@@ -55,7 +55,9 @@ TEST_F(PluginLoading, TwoNewNamesGetTheIdsFromAThousandAndALaterClaimIsRefused) 
 }
 
 TEST_F(PluginLoading, KnownNamesLeaveTheListAndTheModifiedFlagAlone) {
-    game->GetGameObject().SetStrings(xn::GameCustomActionParts, {TUtf8String::FromCStr("Old"), TUtf8String::FromCStr("Greet")}, 0);
+    game->GetGameObject().SetStrings(xn::GameCustomActionParts,
+                                     {TUtf8String::FromCStr("Old"), TUtf8String::FromCStr("Greet")},
+                                     kSetAlways);
     game->SetModified(false);
     WritePlugin("Greeter", Config("Greet"), "registerActionPart('Greet', {})\n");
     AddPlugin("Greeter");
@@ -125,7 +127,7 @@ TEST_F(PluginLoading, OddLuaArgumentsRaiseTheArgumentErrorOrAreSkipped) {
         TTesObjRef plugin = AddPlugin("Odd");
         EXPECT_EQ(PluginsUpdate(true), std::string(error).empty()) << script;
         EXPECT_NE(ErrorOf(plugin).find(error), std::string::npos) << script << ": " << ErrorOf(plugin);
-        plugin.SetBool(xn::PluginActive, false, 0);
+        plugin.SetBool(xn::PluginActive, false, kSetAlways);
     }
 }
 
@@ -143,7 +145,7 @@ TEST_F(PluginLoading, EveryUpdateStartsFromTheEditorsOwnTables) {
     GuiTexts().Set("Open", "Ouvrir");
     ASSERT_TRUE(PluginsUpdate(false));
     EXPECT_EQ(*GuiTexts().Find("Open"), "Ouvrir");
-    plugin.SetBool(xn::PluginActive, false, 0);
+    plugin.SetBool(xn::PluginActive, false, kSetAlways);
     ASSERT_TRUE(PluginsUpdate(false));
     EXPECT_EQ(Parts()->children.size(), parts);
     EXPECT_EQ(RuleCount(xn::ActionPartString), rules);
@@ -239,7 +241,7 @@ TEST_F(PluginLoading, AnEditorLuaRunsAsAFileAndWhatIsNoFileIsLeftOut) {
         EXPECT_NE(GuiTexts().Find("LuaFormPluginLoaded"), nullptr) << c.what << ": plugin.or runs";
         const bool runs = !c.lua.empty() && c.lua != "pipe" && std::string(c.error).empty();
         EXPECT_EQ(GuiTexts().Find("LuaRan") != nullptr, runs) << c.what;
-        plugin.SetBool(xn::PluginActive, false, 0);
+        plugin.SetBool(xn::PluginActive, false, kSetAlways);
     }
 }
 
@@ -341,7 +343,7 @@ TEST_F(PluginLoading, FolderAndConfigFailuresKeepThePluginSwitchedOn) {
         EXPECT_FALSE(PluginsUpdate(true)) << c.folder;
         EXPECT_EQ(ErrorOf(plugin), c.error) << c.folder;
         EXPECT_TRUE(plugin.GetBool(xn::PluginActive)) << c.folder;
-        plugin.SetBool(xn::PluginActive, false, 0);
+        plugin.SetBool(xn::PluginActive, false, kSetAlways);
     }
     EXPECT_EQ(GuiTexts().Find("Escaped"), nullptr) << "no script outside the plugins folder runs";
 }
@@ -391,7 +393,7 @@ TEST_F(PluginLoading, AFileAboveTheLimitIsTooLargeAndNotRead) {
         EXPECT_NE(log.Text().find("/" + std::string(name) + " is larger than 16 MiB and is not read."),
                   std::string::npos)
             << log.Text();
-        plugin.SetBool(xn::PluginActive, false, 0);
+        plugin.SetBool(xn::PluginActive, false, kSetAlways);
     }
     EXPECT_EQ(GuiTexts().Find("HugeRan"), nullptr);
     EXPECT_EQ(GuiTexts().Find("HugePluginLoaded"), nullptr);
@@ -541,7 +543,8 @@ TEST_F(PluginLoading, SettingsThatDoNotParseFailTheUpdateAndKeepThePluginOn) {
     WritePlugin("Quoted", Config("") + "Class=QuotedPlugin\n", "", LoadingClass("QuotedPlugin"));
     TTesObjRef plugin = AddPlugin("Quoted");
     ASSERT_TRUE(PluginsUpdate(true));
-    plugin.GetLink(xn::PluginComponent).SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr("{'sh':'it's'}"), 0);
+    plugin.GetLink(xn::PluginComponent)
+        .SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr("{'sh':'it's'}"), kSetAlways);
     EXPECT_FALSE(PluginsUpdate(false));
     EXPECT_EQ(ErrorOf(plugin), "component settings do not parse");
     EXPECT_TRUE(plugin.GetBool(xn::PluginActive));
@@ -556,7 +559,9 @@ TEST_F(PluginLoading, SettingsReachTheCreationFunctionByParameterName) {
     TTesObjRef plugin = AddPlugin("Set");
     ASSERT_TRUE(PluginsUpdate(true)) << ErrorOf(plugin);
     plugin.GetLink(xn::PluginComponent)
-        .SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr("{'sh':'SetPlugin','greeting':'hi','count':3,'x':1}"), 0);
+        .SetStringUtf8(xn::ComponentData,
+                       TUtf8String::FromCStr("{'sh':'SetPlugin','greeting':'hi','count':3,'x':1}"),
+                       kSetAlways);
     ASSERT_TRUE(PluginsUpdate(false)) << ErrorOf(plugin);
     ASSERT_NE(GuiTexts().Find("SetGreeting"), nullptr);
     EXPECT_EQ(*GuiTexts().Find("SetGreeting"), "hi 3");

@@ -59,7 +59,7 @@ protected:
         // The demo's own plug-in is not in the scratch folder: each test
         // lists the plug-ins it means.
         game->GetGameObject().SetLinks(xn::GamePlugins, TObjectVector(), false);
-        game->GetGameObject().SetStrings(xn::GameCustomActionParts, TStringList(), 0);
+        game->GetGameObject().SetStrings(xn::GameCustomActionParts, TStringList(), kSetAlways);
         game->SetModified(false);
         std::filesystem::create_directories(dir / "plugins");
         SetPluginProjectPath(wxString::FromStdString(dir / "game.ked"), true);
@@ -108,8 +108,8 @@ protected:
     TTesObjRef AddPlugin(const std::string& folder, bool active = true) {
         TTesObjRef gameObject = game->GetGameObject();
         TTesObjRef plugin = game->CreateObject(ePlugins, gameObject, xn::GamePlugins, true);
-        plugin.SetStringWx(xn::PluginDirectory, wxString::FromStdString(folder), 0);
-        plugin.SetBool(xn::PluginActive, active, 0);
+        plugin.SetStringWx(xn::PluginDirectory, wxString::FromStdString(folder), kSetAlways);
+        plugin.SetBool(xn::PluginActive, active, kSetAlways);
         game->SetModified(false);
         return plugin;
     }

@@ -487,7 +487,7 @@ TEST_F(PluginsPageTest, UpdateReplacesFilesKeepsThePluginObjectAndDropsTheCached
     WriteLoadable("Greeter", FullConfig("Greeter", 1));
     WriteFile("Greeter/notes.txt", "mine");
     TTesObjRef greeter = AddPlugin("Greeter", false);
-    greeter.SetStringWx(xn::PluginData, L"settings", 0);
+    greeter.SetStringWx(xn::PluginData, L"settings", kSetAlways);
     dir.Write("user/cache/3.png", "old picture");
     PluginDirectoryCache() = Directory({Offer("Greeter", 3, 2)});
     Build();

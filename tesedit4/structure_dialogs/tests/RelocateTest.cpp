@@ -110,7 +110,7 @@ TEST_F(RelocateTest, RelocateRewritesThePathsOfTheObjectAndItsChildrenOnce) {
     for (const TFieldDef& field : game->GetTableSchema(eCharacters)->GetFields())
         if (field.GetType() == 3 && field.GetProjectTo() == -1 && pathField == -1) pathField = field.GetFieldId();
     ASSERT_NE(pathField, -1);
-    ASSERT_TRUE(character.SetStringWx(pathField, L"gfx\\\\walker.png", 0));
+    ASSERT_TRUE(character.SetStringWx(pathField, L"gfx\\\\walker.png", kSetAlways));
     game->SetModified(false);
     const std::string before = Saved("before.ked");
     auto* dialog = new DlgRelocate;

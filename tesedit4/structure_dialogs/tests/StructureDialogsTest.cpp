@@ -58,7 +58,7 @@ protected:
         well = Make(eObjects, garden, xn::SceneObjects, "Well");
         bench = Make(eObjects, saves, xn::SceneObjects, "Bench");
         item = Make(eObjects, TTesObjRef(), -1, "Key");
-        item.SetBool(xn::ObjectIsItem, true, 0);
+        item.SetBool(xn::ObjectIsItem, true, kSetAlways);
         gardenValue = Make(eValues, garden, xn::SceneValues, "Weather");
         for (const char* bus : {"Music", "Speech"}) Make(eAudioBusses, TTesObjRef(), -1, bus);
         std::string rules = "<ValidLinks version=\"1\"><field name=\"GameFirstScene\"><pair parentLink=\"0\">"
@@ -150,7 +150,7 @@ TEST_F(ChooserTest, TextsAreListedByTheirFirstLine) {
     TTextRecord record;
     record.text = TUtf8String::FromCStr("Hello there<br/>and welcome");
     record.language = language.GetRef().objectId;
-    text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 0);
+    text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, kSetAlways);
     DlgChooseTesObjAdv* chooser = Open({"\\eTexts"});
     TesObjListCtrl* list = chooser->GetParentList();
     int64_t row = 0;
@@ -277,7 +277,7 @@ TEST_F(ChooserTest, APartsLinkOffersItsOwnRuleEachTargetOnce) {
     int offered = 0;
     for (int32_t command = 5; command <= 178; ++command) {
         TTesObjRef part = game->CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        part.SetInt(xn::ActionPartCommand, command, 2);
+        part.SetInt(xn::ActionPartCommand, command, kSetQuiet);
         for (const int32_t field : {xn::ActionPartLink, xn::ActionPartAltLink}) {
             const ValidLink* rule = GetValidLinkRule(part, field);
             if (rule == nullptr) continue;

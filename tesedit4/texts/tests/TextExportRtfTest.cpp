@@ -94,8 +94,8 @@ TEST_F(TextExportRtfTest, CharacterFilesHoldWholeActionsTheCharacterSpeaksIn) {
     // An action that calls itself is walked once.
     TTesObjRef loop = Make(eActions, "Loop", hall, xn::SceneActions);
     TTesObjRef call = Make(eActionParts, "call", loop, xn::ActionActionParts);
-    call.SetInt(xn::ActionPartCommand, 148, 0);
-    call.SetInt(xn::ActionPartInt, 0, 0);
+    call.SetInt(xn::ActionPartCommand, 148, kSetAlways);
+    call.SetInt(xn::ActionPartInt, 0, kSetAlways);
     call.SetLink(xn::ActionPartLink, loop, false);
     TTesObjRef loopLine = PartText(loop, 23, robin, "Round and round.", "");
     WriteBytes(dir / "Silent.rtf", "an old script");
@@ -122,7 +122,7 @@ TEST_F(TextExportRtfTest, DialogFilesNumberTheirPartsAndEndAtALoop) {
     TTesObjRef second = Make(eDialogParts, "second", butterfly, xn::DialogDialogParts);
     TTesObjRef alt = Text(second, xn::DialogPartAltText, "Fly away!", "");
     Text(second, xn::DialogPartText, "Not this one.", "");
-    second.SetBool(xn::DialogPartUseAltText, true, 0);
+    second.SetBool(xn::DialogPartUseAltText, true, kSetAlways);
     TTesObjRef sub = Make(eDialogs, "sub", second, xn::DialogPartNextDialog);
     TTesObjRef deeper = Make(eDialogParts, "deeper", sub, xn::DialogDialogParts);
     Text(deeper, xn::DialogPartAnswerText, "Deep answer.", "");

@@ -171,7 +171,7 @@ TEST_F(TextExportTest, PerSceneFilesTakeTheSceneNameInsideTheOutputFolder) {
 
 TEST_F(TextExportTest, SpeechFilterAndDisabledPartsChooseWhatIsWrittenNotWhatIsCounted) {
     SetEntry(said, english, "It is locked.", "speech/said.ogg");
-    said.GetParent().SetBool(xn::ActionPartDisabled, true, 0);
+    said.GetParent().SetBool(xn::ActionPartDisabled, true, kSetAlways);
     TTesObjRef unreached = root.CreateObject(eTexts, TTesObjRef(), -1, true);
     SetEntry(unreached, english, "Nowhere.");
     // Every text the walk lists counts (with the dialog part's two empty
@@ -274,7 +274,7 @@ TEST_F(TextExportTest, PoFileIsByteForByteTheSameForEveryKindOfText) {
     SetEntry(translatedSpeechOnly, german, "", "speech/seufz.ogg");
     TTesObjRef silent = PartText(look, 71, TTesObjRef(), "", "");
     TTesObjRef disabled = PartText(look, 23, anna, "Never \"said\".", "Nie.");
-    disabled.GetParent().SetBool(xn::ActionPartDisabled, true, 0);
+    disabled.GetParent().SetBool(xn::ActionPartDisabled, true, kSetAlways);
     (void)again, (void)third, (void)silent;
     const std::string header =
         "msgid \"\"\n"

@@ -81,7 +81,7 @@ protected:
         }
         entry->text = TUtf8String::FromCStr(wording.c_str());
         entry->sound = TUtf8String::FromCStr(speech.c_str());
-        text.SetRecordList(xn::TextTextLanguages, records, 0);
+        text.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
     }
     // The wording (or speech file) of a text's entry for the language; "-"
     // when it has no entry.
@@ -105,7 +105,7 @@ protected:
     TTesObjRef PartText(const TTesObjRef& action, int32_t command, const TTesObjRef& speaker, const std::string& en,
                         const std::string& de) {
         TTesObjRef part = Make(eActionParts, "part", action, xn::ActionActionParts);
-        part.SetInt(xn::ActionPartCommand, command, 0);
+        part.SetInt(xn::ActionPartCommand, command, kSetAlways);
         if (!speaker.IsEmpty()) part.SetLink(xn::ActionPartAltLink, speaker, false);
         return Text(part, xn::ActionPartLink, en, de);
     }

@@ -6,7 +6,7 @@
 
 #include "EditorFixture.h"
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorOptions.h"
 #include "lua/CommandSystem.h"
 #include "ui/toolkit/Buttons.h"
@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(ControlBaseTest, TheWatchFlagRefreshesAtOnceAndClearingItStopsEveryRefresh) {
-    Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Demo"), 0);
+    Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Demo"), kSetAlways);
     TestTextControl* watching = Bound(xn::GameGameName);
     EXPECT_EQ(watching->refreshes, 1);
     EXPECT_EQ(watching->GetText(), "Demo");
@@ -151,7 +151,7 @@ TEST_F(ControlBaseTest, AWidgetChangeWhileUpdatingWritesNothing) {
 }
 
 TEST_F(ControlBaseTest, TheWriterIgnoresItsOwnNoticesWhileASecondControlFollowsThem) {
-    Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Demo"), 0);
+    Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Demo"), kSetAlways);
     TestTextControl* writer = Bound(xn::GameGameName);
     TestTextControl* second = Bound(xn::GameGameName);
     writer->refreshes = 0;

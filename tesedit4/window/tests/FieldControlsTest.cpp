@@ -87,7 +87,7 @@ protected:
 };
 
 TEST_F(FieldControlsTest, TypingIntoAStringFieldIsOneUndoStep) {
-    Game().SetStringUtf8(xn::GameDescription, TUtf8String::FromCStr("ab"), 0);
+    Game().SetStringUtf8(xn::GameDescription, TUtf8String::FromCStr("ab"), kSetAlways);
     auto* text = Add(new TesTextCtrl, Game(), xn::GameDescription);
     ASSERT_EQ(text->GetText(), "ab");
     text->GetCarets().front() = {2, 2, 2, 0};
@@ -127,7 +127,7 @@ TEST_F(FieldControlsTest, LineBreaksAreStoredAsBrAndShownAgain) {
 
 TEST_F(FieldControlsTest, AFloatFieldShowsTwoDecimals) {
     TTesObjRef font = Font();
-    font.SetFloat(xn::FontSize, 0.5f, 0);
+    font.SetFloat(xn::FontSize, 0.5f, kSetAlways);
     auto* text = Add(new TesTextCtrl, font, xn::FontSize);
     EXPECT_EQ(text->GetText(), "0.50");
     SelectAllAndType(*text, "1.25");
@@ -145,7 +145,7 @@ TEST_F(FieldControlsTest, AnIntFieldInATextControlLogsAndShowsNothing) {
 
 TEST_F(FieldControlsTest, TextThatIsNoNumberWritesNothingAndFocusLossShowsTheField) {
     TTesObjRef font = Font();
-    font.SetFloat(xn::FontSize, 3.0f, 0);
+    font.SetFloat(xn::FontSize, 3.0f, kSetAlways);
     for (const char* typed : {"1.5x", "", "nan"}) {
         SCOPED_TRACE(typed);
         messages.clear();
@@ -199,7 +199,7 @@ TEST_F(FieldControlsTest, RadiosWriteTheirValueOnceAndFollowTheField) {
 
 TEST_F(FieldControlsTest, ACheckBoxInIntModeWritesOneOrZero) {
     TTesObjRef font = Font();
-    font.SetInt(xn::FontSpaceWidth, 7, 0);
+    font.SetInt(xn::FontSpaceWidth, 7, kSetAlways);
     auto* box = new TesCheckBox("wide");
     box->boolMode = false;
     Add(box, font, xn::FontSpaceWidth);
@@ -215,7 +215,7 @@ TEST_F(FieldControlsTest, ACheckBoxInIntModeWritesOneOrZero) {
 
 TEST_F(FieldControlsTest, ASpinnerScalesAFloatFieldByItsDecimals) {
     TTesObjRef font = Font();
-    font.SetFloat(xn::FontSize, 0.5f, 0);
+    font.SetFloat(xn::FontSize, 0.5f, kSetAlways);
     auto* spin = new TesSpinCtrl(0, 100, 0);
     spin->SetDecimals(1);
     Add(spin, font, xn::FontSize);
@@ -227,7 +227,7 @@ TEST_F(FieldControlsTest, ASpinnerScalesAFloatFieldByItsDecimals) {
 
     auto* fine = new TesSpinCtrl(0, 100, 0);
     fine->SetDecimals(2);
-    font.SetFloat(xn::FontSize, 0.53f, 0);
+    font.SetFloat(xn::FontSize, 0.53f, kSetAlways);
     Add(fine, font, xn::FontSize);
     EXPECT_EQ(fine->GetValue(), 53) << "rounded, not truncated";
 }
@@ -247,7 +247,7 @@ TEST_F(FieldControlsTest, AnUnsetIntShowsAnEmptySpinnerWhereItsRangeAdmitsNoMinu
     const Case cases[] = {{0, -1, ""}, {0, 0, "0"},          {0, 250, "250"},        {-100, -1, "-1"},
                           {1, -1, ""}, {-100, -1, "", true}, {-100, -5, "-5", true}, {-100, 0, "0", true}};
     for (const Case& c : cases) {
-        Game().SetInt(xn::GameMinDelayBetweenTextSkips, c.stored, 0);
+        Game().SetInt(xn::GameMinDelayBetweenTextSkips, c.stored, kSetAlways);
         auto* made = new TesSpinCtrl(c.low, 99999, 0);
         if (c.minusOneUnset) made->SetMinusOneUnset();
         auto* spin = Add(made, Game(), xn::GameMinDelayBetweenTextSkips);
@@ -255,7 +255,7 @@ TEST_F(FieldControlsTest, AnUnsetIntShowsAnEmptySpinnerWhereItsRangeAdmitsNoMinu
         root->RemoveChild(spin);
         delete spin;
     }
-    Game().SetInt(xn::GameMinDelayBetweenTextSkips, -1, 0);
+    Game().SetInt(xn::GameMinDelayBetweenTextSkips, -1, kSetAlways);
     auto* spin = Add(new TesSpinCtrl(0, 99999, 0), Game(), xn::GameMinDelayBetweenTextSkips);
     const size_t queued = Queued();
     LoseFocus(*spin);
@@ -478,7 +478,7 @@ TEST_F(FaderTest, TheAmplitudeMiddleIsMinusSeven) {
 }
 
 TEST_F(FaderTest, TheWheelAndADoubleClickWriteNothing) {
-    Game().SetInt(xn::GameFadeDelay, -50, 0);
+    Game().SetInt(xn::GameFadeDelay, -50, kSetAlways);
     Make(true);
     const size_t queued = Queued();
     Pointer(*fader, kEventWheelDown, 10, 5);
@@ -567,7 +567,7 @@ TEST_F(FieldControlsTest, TheCompassWritesOnReleaseOnly) {
 
 TEST_F(FieldControlsTest, TheDigitEditorStepsTheDigitUnderThePointer) {
     TTesObjRef font = Font();
-    font.SetFloat(xn::FontSize, 0.5f, 0);
+    font.SetFloat(xn::FontSize, 0.5f, kSetAlways);
     auto* digits = new TesFloatCtrlEx;
     digits->SetRange(0, 1, 1, 2);
     Add(digits, font, xn::FontSize, 200, 23);

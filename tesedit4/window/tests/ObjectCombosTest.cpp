@@ -5,7 +5,7 @@
 
 #include "EditorFixture.h"
 
-#include "commands/EditCommand.h"
+#include "datalayer/EditCommand.h"
 #include "datalayer/EditorUtilities.h"
 #include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValidLinks.h"
@@ -352,7 +352,7 @@ TEST_F(LinksCtrlTest, TicksAreWrittenInRowOrderAndTheLastUntickWritesAnEmptyTabl
 TEST_F(LinksCtrlTest, LinksThatAreNoCandidateAreKept) {
     ASSERT_TRUE(Run("setValue(VCharacterInterfaces,{'" + Id(faces[0]) + "'},'" + Id(robin) + "')"));
     for (size_t i = 1; i < faces.size(); ++i)
-        faces[i].SetBool(xn::InterfaceShowAlways, true, 0);
+        faces[i].SetBool(xn::InterfaceShowAlways, true, kSetAlways);
     TTesObjFilter filter = Filter("\\eInterfaces");
     filter.AddBoolCondition(xn::InterfaceShowAlways, TObjFilterCondition::kEqual, true);
     ASSERT_TRUE(links->SetObjFilter(&filter, 0, TTesObjRef()));

@@ -100,7 +100,7 @@ void Compile(const ShadersPage& page) {
     TTesObjRef& shader = CurrentShader();
     if (ok) {
         // Derived from the two texts: no undo entry of its own.
-        shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(result.c_str()), 0);
+        shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(result.c_str()), kSetAlways);
         PostFieldChange(shader, xn::ShaderCompiled);
         page.log->ResetText(kSuccess);
         if (GetLogLevel() >= 1) Log(1, L"%ls", wxString::FromStdString(kSuccess).wc_str());

@@ -263,7 +263,7 @@ TEST_F(FieldStepsTest, EachKindOfFieldIsOneNamedStepUndoneInPlaceAndSavedAlone) 
         {"rectangle", "ActionTextRect", xn::GameActionTextRect,
          [this, onGame](TesControl*& control) {
              // The rectangle is the action text's while it is drawn there.
-             data->GetGameObject().SetInt(xn::GameDrawActionText, 2, 0);
+             data->GetGameObject().SetInt(xn::GameDrawActionText, 2, kSetAlways);
              return onGame(xn::GameActionTextRect)(control);
          },
          [](TesControl& c) { TypeEntry(*As<TesRectCtrl>(c).Get(TesRectCtrl::kWidth), "120"); },

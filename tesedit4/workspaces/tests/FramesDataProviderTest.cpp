@@ -30,11 +30,12 @@ protected:
         animation = Make(eAnimations, "Walk");
         TSpriteList sprites;
         for (int32_t i = 0; i < frames; ++i) sprites.emplace_back(wxString::FromStdString(Path(i)));
-        animation.SetSprites(xn::AnimationSprites, sprites, TTessarlineObject::kSetAlways);
-        if (walkSteps > 0) animation.SetFloats(xn::AnimationWalkSteps, TFloatList(size_t(walkSteps), 3.0f), 2);
+        animation.SetSprites(xn::AnimationSprites, sprites, kSetAlways);
+        if (walkSteps > 0)
+            animation.SetFloats(xn::AnimationWalkSteps, TFloatList(size_t(walkSteps), 3.0f), kSetQuiet);
         for (int32_t at : propertyAt) {
             TTesObjRef frame = data->CreateObject(eAnimationFrames, animation, xn::AnimationPropertyFrames, true);
-            frame.SetInt(xn::AnimationFrameIndex, at, TTessarlineObject::kSetAlways);
+            frame.SetInt(xn::AnimationFrameIndex, at, kSetAlways);
         }
         provider.SetAnimation(animation);
     }
@@ -73,7 +74,7 @@ TEST_F(FramesDataProviderTest, RowsReadTheIndexAndThePathAndEachProviderKeepsIts
     EXPECT_STREQ(provider.GetItemText(0), "000: a.png");
     FramesDataProvider other;
     TTesObjRef second = Make(eAnimations, "Talk");
-    second.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"talk.png"))}, TTessarlineObject::kSetAlways);
+    second.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"talk.png"))}, kSetAlways);
     other.SetAnimation(second);
     // Two lists draw in turn: a row asked of one must not change the other's.
     const char* first = provider.GetItemText(2);
@@ -81,8 +82,7 @@ TEST_F(FramesDataProviderTest, RowsReadTheIndexAndThePathAndEachProviderKeepsIts
     EXPECT_STREQ(first, "002: c.png");
     // Past 999 the number keeps all its digits.
     TTesObjRef crowd = Make(eAnimations, "Crowd");
-    crowd.SetSprites(xn::AnimationSprites, TSpriteList(1001, TSprite(wxString(L"x.png"))),
-                     TTessarlineObject::kSetAlways);
+    crowd.SetSprites(xn::AnimationSprites, TSpriteList(1001, TSprite(wxString(L"x.png"))), kSetAlways);
     other.SetAnimation(crowd);
     EXPECT_STREQ(other.GetItemText(1000), "1000: x.png");
 }

@@ -76,7 +76,7 @@ protected:
     TTesObjRef AddScript(const char* name, const std::string& text) {
         TTesObjRef script = data->CreateObject(eScripts, data->GetGameObject(), xn::GameScriptLinks, true);
         script.SetName(TUtf8String::FromCStr(name));
-        script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(text.c_str()), 0);
+        script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(text.c_str()), kSetAlways);
         return script;
     }
 
@@ -148,7 +148,7 @@ TEST_F(ScriptsWorkspaceTest, ARememberedCaretPastAShortenedTextLandsAtItsEnd) {
     Select(parts, first);
     MoveCaret(parts, 4000);
     Select(parts, second);
-    first.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr("x = 1"), 0);
+    first.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr("x = 1"), kSetAlways);
     PostFieldChange(first, xn::ScriptScript);
     DispatchLinkEvents();
     Select(parts, first);

@@ -126,7 +126,7 @@ TEST_F(TextsWorkspaceTest, ACharacterAloneListsTheTextsItSpeaks) {
     ASSERT_FALSE(actions.empty());
     const TTesObjRef character = characters.front();
     TTesObjRef part = data->CreateObject(eActionParts, actions.front(), xn::ActionActionParts, false);
-    part.SetInt(xn::ActionPartCommand, 23, 0);
+    part.SetInt(xn::ActionPartCommand, 23, kSetAlways);
     part.SetLink(xn::ActionPartAltLink, character, false);
     const TTesObjRef said = data->CreateObject(eTexts, part, xn::ActionPartLink, true);
     Show();
@@ -232,7 +232,7 @@ TEST_F(TextsWorkspaceTest, TheBatchTakesTheListedTextsWithoutATranslation) {
     TRecordList records;
     translated.GetRecordList(xn::TextTextLanguages, records);
     records.push_back(TTextRecord{TUtf8String::FromCStr("Hallo"), TUtf8String(), deutsch.GetRef().objectId});
-    translated.SetRecordList(xn::TextTextLanguages, records, 0);
+    translated.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
     const std::vector<TTesObjRef> batch =
         UntranslatedListedTexts(*parts.texts, english, deutsch.GetRef().objectId);
     EXPECT_EQ(batch.size(), withWording - 1);

@@ -244,7 +244,7 @@ protected:
         records[0].text = TUtf8String::FromCStr(wording.c_str());
         records[0].sound = TUtf8String::FromCStr("speech/a.ogg");
         records[0].language = english.GetRef().objectId;
-        text.SetRecordList(xn::TextTextLanguages, records, 0);
+        text.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
         return text;
     }
     static TRecordList Records(const TTesObjRef& text) {

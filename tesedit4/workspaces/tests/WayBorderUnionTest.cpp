@@ -97,7 +97,7 @@ TEST_F(WayBorderCommandTest, TheBorderIsWrittenBackAsOneUndoableCommand) {
     two.push_back({kPolygonSeparator, kPolygonSeparator});
     for (const wxPoint& p : Square(5, 5, 10)) two.push_back(p);
     TTesObjRef target = waySystem;
-    ASSERT_TRUE(target.SetPoints(xn::WaySystemBorder, two, 0));
+    ASSERT_TRUE(target.SetPoints(xn::WaySystemBorder, two, kSetAlways));
     const size_t queued = CommandQueue()->Count();
     UniteWayBorder(waySystem);
     ASSERT_EQ(CommandQueue()->Count(), queued + 1);

@@ -44,7 +44,7 @@ protected:
         door = Make(game, eObjects, "door", hall, xn::SceneObjects);
         lamp = Make(game, eObjects, "lamp", hall, xn::SceneObjects);
         knock = Make(game, eActions, "knock", door, xn::ObjectActions);
-        door.SetInt(xn::ObjectDirection, 3, 0);
+        door.SetInt(xn::ObjectDirection, 3, kSetAlways);
         door->SetSortIndex(7);
         lamp.SetLink(xn::ObjectCondition, door, false); // inside the stored tree
         yard.SetLink(xn::SceneCursor, door, false);     // from outside it

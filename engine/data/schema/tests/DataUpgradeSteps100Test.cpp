@@ -11,9 +11,9 @@ using namespace testdata;
 TEST(UpgradeStep100, ButtonFieldsMoveInOrder) {
     TVersionedRoot v(99);
     TTesObjRef button = Make(v.root, eButtons, "b");
-    button.SetInt(xn::ButtonType, 3, 0);
-    button.SetInt(xn::ButtonAction, 7, 0);
-    button.SetBool(xn::ButtonUseOnOwnCharacter, true, 0);
+    button.SetInt(xn::ButtonType, 3, kSetAlways);
+    button.SetInt(xn::ButtonAction, 7, kSetAlways);
+    button.SetBool(xn::ButtonUseOnOwnCharacter, true, kSetAlways);
     RunStep(v.root, 100);
     EXPECT_EQ(button.GetInt(xn::ButtonCommandType), 3);
     EXPECT_EQ(button.GetInt(xn::ButtonType), 7);
@@ -25,7 +25,7 @@ TEST(UpgradeStep100, VisibilityBrightnessAndDialogNegation) {
     TTesObjRef character = Make(v.root, eCharacters, "c");
     TTesObjRef scene = Make(v.root, eScenes, "s");
     TTesObjRef part = Make(v.root, eDialogParts, "p");
-    part.SetBool(xn::DialogPartConditionValue, true, 0);
+    part.SetBool(xn::DialogPartConditionValue, true, kSetAlways);
     RunStep(v.root, 100);
     EXPECT_EQ(character.GetInt(xn::CharacterVisibility), 100);
     EXPECT_EQ(character.GetInt(xn::CharacterDestVisibility), 100);
@@ -75,8 +75,8 @@ TEST(UpgradeStep100, FontSpaceWidthFromLetterA) {
     for (const Case& c : cases) {
         TVersionedRoot v(99);
         TTesObjRef font = Make(v.root, eFonts, "f");
-        font.SetStringWx(xn::FontAlphabet, wxString::FromCStr(c.alphabet), 0);
-        font.SetRects(xn::FontLetters, c.letters, 0);
+        font.SetStringWx(xn::FontAlphabet, wxString::FromCStr(c.alphabet), kSetAlways);
+        font.SetRects(xn::FontLetters, c.letters, kSetAlways);
         RunStep(v.root, 100);
         EXPECT_EQ(font.GetInt(xn::FontSpaceWidth), c.expected) << c.alphabet;
     }
@@ -92,7 +92,7 @@ TEST(UpgradeStep100, LineBreaksAndTrailingBlanksOfTexts) {
     for (const Case& c : cases) {
         TVersionedRoot v(99);
         TTesObjRef language = Make(v.root, eTextLanguages, "l");
-        language.SetStringWx(xn::TextLanguageText, wxString::FromCStr(c.before), 0);
+        language.SetStringWx(xn::TextLanguageText, wxString::FromCStr(c.before), kSetAlways);
         RunStep(v.root, 100);
         EXPECT_EQ(language.GetStringWx(xn::TextLanguageText).ToUtf8(), c.after) << '"' << c.before << '"';
     }
@@ -101,12 +101,12 @@ TEST(UpgradeStep100, LineBreaksAndTrailingBlanksOfTexts) {
 TEST(UpgradeStep100, GameSettingsAndCursorAnimations) {
     TVersionedRoot v(99);
     TTesObjRef game = v.root.GetGameObject();
-    game.SetStringWx(xn::GameAbout, L"by<br>me", 0);
-    game.SetInt(xn::GameSceneComposedFiles, 4, 0);
+    game.SetStringWx(xn::GameAbout, L"by<br>me", kSetAlways);
+    game.SetInt(xn::GameSceneComposedFiles, 4, kSetAlways);
     TTesObjRef cursor = Make(v.root, eCursors, "c");
-    cursor.SetPoint(xn::CursorHotspot, wxPoint(3, 4), 0);
+    cursor.SetPoint(xn::CursorHotspot, wxPoint(3, 4), kSetAlways);
     TTesObjRef animation = Make(v.root, eAnimations, "a", cursor, xn::CursorActiveAnimation);
-    animation.SetInt(xn::AnimationNumberOfLoops, 5, 0);
+    animation.SetInt(xn::AnimationNumberOfLoops, 5, kSetAlways);
     RunStep(v.root, 100);
     EXPECT_EQ(game.GetStringWx(xn::GameAbout).ToUtf8(), "by<br/>me");
     EXPECT_EQ(game.GetInt(xn::GameSceneComposedFiles), 0);
@@ -145,7 +145,7 @@ TEST(UpgradeSteps101To109, CommandRenumbering) {
 
 TEST(UpgradeStep101, LeftMouseHolding) {
     TVersionedRoot v(100);
-    v.root.GetGameObject().SetInt(xn::GameLeftMouseHolding, 3, 0);
+    v.root.GetGameObject().SetInt(xn::GameLeftMouseHolding, 3, kSetAlways);
     RunStep(v.root, 101);
     EXPECT_EQ(v.root.GetGameObject().GetInt(xn::GameLeftMouseHolding), 4);
 }
@@ -153,13 +153,13 @@ TEST(UpgradeStep101, LeftMouseHolding) {
 TEST(UpgradeStep103, ItemActionsGetItemExecutionTypes) {
     TVersionedRoot v(102);
     TTesObjRef item = Make(v.root, eObjects, "key"), object = Make(v.root, eObjects, "door");
-    item.SetBool(xn::ObjectIsItem, true, 0);
+    item.SetBool(xn::ObjectIsItem, true, kSetAlways);
     TTesObjRef use = Make(v.root, eActions, "use", item, xn::ObjectActions);
     TTesObjRef look = Make(v.root, eActions, "look", item, xn::ObjectActions);
     TTesObjRef other = Make(v.root, eActions, "o", object, xn::ObjectActions);
-    use.SetInt(xn::ActionExecutionType, 6, 0);
-    look.SetInt(xn::ActionExecutionType, 3, 0);
-    other.SetInt(xn::ActionExecutionType, 6, 0);
+    use.SetInt(xn::ActionExecutionType, 6, kSetAlways);
+    look.SetInt(xn::ActionExecutionType, 3, kSetAlways);
+    other.SetInt(xn::ActionExecutionType, 6, kSetAlways);
     RunStep(v.root, 103);
     EXPECT_EQ(use.GetInt(xn::ActionExecutionType), 17);
     EXPECT_EQ(look.GetInt(xn::ActionExecutionType), 20);
@@ -275,18 +275,18 @@ TEST(UpgradeStep111, StandingAnimationsFromWalkAnimations) {
     outfit.SetLinks(xn::OutfitStandingAnimations, TObjectVector{}, false);
     auto walk = [&](int32_t direction, const char* standing) {
         TTesObjRef w = Make(v.root, eAnimations, "walk", outfit, xn::OutfitWalkAnimations);
-        w.SetInt(xn::AnimationDirection, direction, 0);
-        w.SetSprite(xn::AnimationStandingSprite, Standing(standing), 0);
-        w.SetSprites(xn::AnimationSprites, TSpriteList{Standing("w.png")}, 0);
+        w.SetInt(xn::AnimationDirection, direction, kSetAlways);
+        w.SetSprite(xn::AnimationStandingSprite, Standing(standing), kSetAlways);
+        w.SetSprites(xn::AnimationSprites, TSpriteList{Standing("w.png")}, kSetAlways);
         return w;
     };
     walk(0, "s0.png");
     walk(90, ""); // no picture: no standing animation
     walk(180, "s180.png");
     TTesObjRef existing = Make(v.root, eAnimations, "stand", outfit, xn::OutfitStandingAnimations);
-    existing.SetInt(xn::AnimationDirection, 180, 0);
+    existing.SetInt(xn::AnimationDirection, 180, kSetAlways);
     TTesObjRef mirrored = walk(270, "");
-    mirrored.SetSprites(xn::AnimationSprites, TSpriteList{}, 0);
+    mirrored.SetSprites(xn::AnimationSprites, TSpriteList{}, kSetAlways);
     mirrored.SetLink(xn::AnimationMirror, walk(45, "s45.png"), false);
     RunStep(v.root, 111);
     std::vector<int32_t> standing = Directions(outfit, xn::OutfitStandingAnimations);
@@ -298,7 +298,7 @@ TEST(UpgradeStep111, EmptyWalkAnimationsWithoutMirrorAreDeleted) {
     TVersionedRoot v(110);
     TTesObjRef outfit = Make(v.root, eOutfits, "o");
     TTesObjRef empty = Make(v.root, eAnimations, "empty", outfit, xn::OutfitWalkAnimations);
-    empty.SetSprites(xn::AnimationSprites, TSpriteList{}, 0);
+    empty.SetSprites(xn::AnimationSprites, TSpriteList{}, kSetAlways);
     RunStep(v.root, 111);
     EXPECT_TRUE(empty.IsEmpty());
 }
@@ -310,10 +310,10 @@ TEST(UpgradeStep111, MovingAnimationGetsFrameActionFirst) {
     TTesObjRef animation = Make(v.root, eAnimations, "fly", object, xn::ObjectAnimations);
     TSprite first = Standing("a.png"), last = Standing("b.png");
     last.position = wxPoint(12, -4);
-    animation.SetSprites(xn::AnimationSprites, TSpriteList{first, last}, 0);
-    animation.SetInt(xn::AnimationNumberOfLoops, 0, 0);
+    animation.SetSprites(xn::AnimationSprites, TSpriteList{first, last}, kSetAlways);
+    animation.SetInt(xn::AnimationNumberOfLoops, 0, kSetAlways);
     TTesObjRef frame = Make(v.root, eAnimationFrames, "f", animation, xn::AnimationPropertyFrames);
-    frame.SetInt(xn::AnimationFrameIndex, 1, 0);
+    frame.SetInt(xn::AnimationFrameIndex, 1, kSetAlways);
     TTesObjRef action = Make(v.root, eActions, "a", frame, xn::AnimationFrameAction);
     Make(v.root, eActionParts, "existing", action, xn::ActionActionParts);
     RunStep(v.root, 111);
@@ -327,13 +327,13 @@ TEST(UpgradeStep111, MovingAnimationGetsFrameActionFirst) {
 TEST(UpgradeSteps112And113, ReplayModeAndCenters) {
     TVersionedRoot v(111);
     TTesObjRef random = Make(v.root, eAnimations, "r"), opposite = Make(v.root, eAnimations, "o");
-    random.SetBool(xn::AnimationRandomOrder, true, 0);
-    random.SetBool(xn::AnimationOppositeDirection, true, 0);
-    opposite.SetBool(xn::AnimationOppositeDirection, true, 0);
+    random.SetBool(xn::AnimationRandomOrder, true, kSetAlways);
+    random.SetBool(xn::AnimationOppositeDirection, true, kSetAlways);
+    opposite.SetBool(xn::AnimationOppositeDirection, true, kSetAlways);
     TTesObjRef cursor = Make(v.root, eCursors, "c");
     TTesObjRef cursorAnimation = Make(v.root, eAnimations, "ca", cursor, xn::CursorActiveAnimation);
-    cursorAnimation.SetPoint(xn::AnimationCenter, wxPoint(5, 5), 0);
-    random.SetPoint(xn::AnimationCenter, wxPoint(5, 5), 0);
+    cursorAnimation.SetPoint(xn::AnimationCenter, wxPoint(5, 5), kSetAlways);
+    random.SetPoint(xn::AnimationCenter, wxPoint(5, 5), kSetAlways);
     RunStep(v.root, 112);
     RunStep(v.root, 113);
     EXPECT_EQ(random.GetInt(xn::AnimationReplay), 2);

@@ -151,9 +151,9 @@ TEST(UpgradeStep124, CurrentObjectTests) {
         TTesObjRef scene = Make(v.root, eScenes, "hall");
         TTesObjRef action = Make(v.root, eActions, "act", scene, xn::SceneActions);
         TTesObjRef part = Make(v.root, eActionParts, "p", action, xn::ActionActionParts);
-        part.SetInt(xn::ActionPartCommand, 103, 0);
-        part.SetInt(xn::ActionPartInt, c.value, 0);
-        part.SetInt(xn::ActionPartAltInt, c.alt, 0);
+        part.SetInt(xn::ActionPartCommand, 103, kSetAlways);
+        part.SetInt(xn::ActionPartInt, c.value, kSetAlways);
+        part.SetInt(xn::ActionPartAltInt, c.alt, kSetAlways);
         LogCapture log;
         RunStep(v.root, 124);
         EXPECT_EQ(part.GetInt(xn::ActionPartInt), c.expected) << c.value << "/" << c.alt;
@@ -190,12 +190,12 @@ TEST(UpgradeSteps131And135, TemporaryAnimationsAndStrayFrames) {
     TVersionedRoot v(130);
     TTesObjRef temp = Make(v.root, eAnimations, "<TempMirroredAnimation>");
     TTesObjRef animation = Make(v.root, eAnimations, "a");
-    animation.SetSprites(xn::AnimationSprites, TSpriteList(2), 0);
+    animation.SetSprites(xn::AnimationSprites, TSpriteList(2), kSetAlways);
     TTesObjRef frames[3];
     int32_t indexes[] = {-1, 1, 2};
     for (int i = 0; i < 3; ++i) {
         frames[i] = Make(v.root, eAnimationFrames, "f", animation, xn::AnimationPropertyFrames);
-        frames[i].SetInt(xn::AnimationFrameIndex, indexes[i], 0);
+        frames[i].SetInt(xn::AnimationFrameIndex, indexes[i], kSetAlways);
     }
     RunStep(v.root, 131);
     RunStep(v.root, 135);
@@ -213,7 +213,7 @@ TEST(UpgradeStep160, ShadowVisibilityFromTranslucency) {
     for (const Case& c : cases) {
         TVersionedRoot v(c.loaded);
         TTesObjRef outfit = Make(v.root, eOutfits, "o");
-        outfit.SetInt(xn::OutfitModelShadowTranslucency, c.translucency, 0);
+        outfit.SetInt(xn::OutfitModelShadowTranslucency, c.translucency, kSetAlways);
         RunStep(v.root, 160);
         EXPECT_EQ(outfit.GetInt(xn::OutfitModelShadowVisibility), c.expected)
             << c.loaded << " " << c.translucency;
@@ -230,7 +230,7 @@ TEST(UpgradeStep165, OldKeyCodesOfGameActions) {
     for (const Case& c : cases) {
         TVersionedRoot v(164);
         TTesObjRef action = Make(v.root, eActions, "key", v.root.GetGameObject(), xn::GameActions);
-        action.SetInt(xn::ActionExecutionType, c.before, 0);
+        action.SetInt(xn::ActionExecutionType, c.before, kSetAlways);
         RunStep(v.root, 165);
         EXPECT_EQ(action.GetInt(xn::ActionExecutionType), c.after) << c.before;
     }
@@ -242,8 +242,8 @@ TEST(UpgradeStep167, TextLanguagesBecomeRecordsAfterExistingOnes) {
     TTesObjRef text = MakeText(v.root, "t", "kept");
     auto language = [&](const char* words, const char* sound, bool withLanguage) {
         TTesObjRef l = Make(v.root, eTextLanguages, "l", text, xn::TextAll);
-        l.SetStringWx(xn::TextLanguageText, wxString::FromCStr(words), 0);
-        l.SetStringWx(xn::TextLanguageSound, wxString::FromCStr(sound), 0);
+        l.SetStringWx(xn::TextLanguageText, wxString::FromCStr(words), kSetAlways);
+        l.SetStringWx(xn::TextLanguageSound, wxString::FromCStr(sound), kSetAlways);
         if (withLanguage) l.SetLink(xn::TextLanguageLanguage, english, false);
     };
     language("Hello", "hello.ogg", true);
@@ -272,7 +272,7 @@ TEST(UpgradeStep171, MouseSettingsKeepOrReplaceTheirActions) {
     for (const Case& c : cases) {
         TVersionedRoot v(170);
         TTesObjRef game = v.root.GetGameObject();
-        game.SetInt(xn::GameRightMouseClick, c.rightClick, 0);
+        game.SetInt(xn::GameRightMouseClick, c.rightClick, kSetAlways);
         TTesObjRef old = Make(v.root, eActions, "old");
         game.SetLink(xn::GameRightClickAction, old, false);
         RunStep(v.root, 171);
@@ -329,7 +329,7 @@ TEST(UpgradeSteps115To209, DefaultsOfNewSettings) {
     for (const Case& c : cases) {
         TVersionedRoot v(c.step - 1);
         TTesObjRef object = c.table == eGameObject ? v.root.GetGameObject() : Make(v.root, c.table, "o");
-        object.SetInt(c.field, 12345, 0);
+        object.SetInt(c.field, 12345, kSetAlways);
         RunStep(v.root, c.step);
         EXPECT_EQ(object.GetInt(c.field), c.expected) << "step " << c.step << " field " << c.field;
     }
@@ -339,7 +339,7 @@ TEST(UpgradeSteps115To209, BooleanAndPointDefaults) {
     TVersionedRoot v(133);
     TTesObjRef character = Make(v.root, eCharacters, "c");
     TTesObjRef outfit = Make(v.root, eOutfits, "o");
-    outfit.SetBool(xn::OutfitSlideWalkAnimation, false, 0);
+    outfit.SetBool(xn::OutfitSlideWalkAnimation, false, kSetAlways);
     for (int32_t step : {134, 149, 168})
         RunStep(v.root, step);
     EXPECT_TRUE(v.root.GetGameObject().GetBool(xn::GameVideosEncrypted));
@@ -381,7 +381,7 @@ TEST(UpgradeOrder, EditorSkipsThePlayersRepairs) {
     for (bool editor : {true, false}) {
         TVersionedRoot v(209);
         TTesObjRef fast = Make(v.root, eAnimations, "fast");
-        fast.SetInt(xn::AnimationPause, 5, 0);
+        fast.SetInt(xn::AnimationPause, 5, kSetAlways);
         v.root.GetGameObject().SetLink(xn::GameFirstCharacter, Make(v.root, eCharacters, "hero"), false);
         EXPECT_TRUE(UpgradeGameData(&v.root, 209, editor));
         EXPECT_EQ(fast.GetInt(xn::AnimationPause), editor ? 5 : 15) << editor;
@@ -394,7 +394,7 @@ TEST(UpgradeStep129, OutfitAnimationsOrderedByDirection) {
     outfit.SetLinks(xn::OutfitWalkAnimations, TObjectVector{}, false);
     for (int32_t direction : {180, 0, 90}) {
         TTesObjRef walk = Make(v.root, eAnimations, "w", outfit, xn::OutfitWalkAnimations);
-        walk.SetInt(xn::AnimationDirection, direction, 0);
+        walk.SetInt(xn::AnimationDirection, direction, kSetAlways);
     }
     RunStep(v.root, 129);
     TObjectVector walks;

@@ -59,12 +59,12 @@ TEST(UpgradeStep180, BuildRulesFromComposedFileSettings) {
                                                       {xn::GameInterfaceComposedFiles, c.interfaces},
                                                       {xn::GameGameComposedFiles, c.objects}};
         for (const auto& [field, count] : counts)
-            game.SetInt(field, count, 0);
-        game.SetStringWx(xn::GameMovieComposedFile, L"Movies", 0);
-        game.SetStringWx(xn::GameSceneComposedFile, L"Scenes", 0);
-        game.SetStringWx(xn::GameCharacterComposedFile, L"Chars", 0);
-        game.SetStringWx(xn::GameInterfaceComposedFile, L"Ifaces", 0);
-        game.SetStringWx(xn::GameGameComposedFile, L"Items", 0);
+            game.SetInt(field, count, kSetAlways);
+        game.SetStringWx(xn::GameMovieComposedFile, L"Movies", kSetAlways);
+        game.SetStringWx(xn::GameSceneComposedFile, L"Scenes", kSetAlways);
+        game.SetStringWx(xn::GameCharacterComposedFile, L"Chars", kSetAlways);
+        game.SetStringWx(xn::GameInterfaceComposedFile, L"Ifaces", kSetAlways);
+        game.SetStringWx(xn::GameGameComposedFile, L"Items", kSetAlways);
         RunStep(v.root, 180);
         EXPECT_EQ(Strings(game, xn::GameBuildRules), c.rules);
     }
@@ -73,19 +73,19 @@ TEST(UpgradeStep180, BuildRulesFromComposedFileSettings) {
 TEST(UpgradeStep185, WalkStepsScaledByPauses) {
     TVersionedRoot v(184);
     TTesObjRef outfit = Make(v.root, eOutfits, "o");
-    outfit.SetBool(xn::OutfitSlideWalkAnimation, false, 0);
+    outfit.SetBool(xn::OutfitSlideWalkAnimation, false, kSetAlways);
     TTesObjRef walk = Make(v.root, eAnimations, "w", outfit, xn::OutfitWalkAnimations);
-    walk.SetSprites(xn::AnimationSprites, TSpriteList(3), 0);
-    walk.SetInt(xn::AnimationPause, 100, 0);
-    walk.SetBool(xn::AnimationUseIndividualPause, false, 0);
-    walk.SetFloats(xn::AnimationWalkSteps, TFloatList{0, 500, 1000}, 0);
+    walk.SetSprites(xn::AnimationSprites, TSpriteList(3), kSetAlways);
+    walk.SetInt(xn::AnimationPause, 100, kSetAlways);
+    walk.SetBool(xn::AnimationUseIndividualPause, false, kSetAlways);
+    walk.SetFloats(xn::AnimationWalkSteps, TFloatList{0, 500, 1000}, kSetAlways);
     TTesObjRef individual = Make(v.root, eAnimations, "i", outfit, xn::OutfitWalkAnimations);
     TSpriteList sprites(2);
     sprites[0].pause = 40;
     sprites[1].pause = 80;
-    individual.SetSprites(xn::AnimationSprites, sprites, 0);
-    individual.SetBool(xn::AnimationUseIndividualPause, true, 0);
-    individual.SetFloats(xn::AnimationWalkSteps, TFloatList{500, 500, 500}, 0);
+    individual.SetSprites(xn::AnimationSprites, sprites, kSetAlways);
+    individual.SetBool(xn::AnimationUseIndividualPause, true, kSetAlways);
+    individual.SetFloats(xn::AnimationWalkSteps, TFloatList{500, 500, 500}, kSetAlways);
     RunStep(v.root, 185);
     TFloatList steps;
     walk.GetFloats(xn::AnimationWalkSteps, steps);
@@ -97,10 +97,10 @@ TEST(UpgradeStep185, WalkStepsScaledByPauses) {
 TEST(UpgradeStep187, ConditionPairsBecomeLists) {
     TVersionedRoot v(186);
     TTesObjRef condition = Make(v.root, eConditions, "c");
-    condition.SetBool(xn::ConditionIsVariable, false, 0);
+    condition.SetBool(xn::ConditionIsVariable, false, kSetAlways);
     TTesObjRef second = Make(v.root, eConditions, "second");
     condition.SetLink(xn::ConditionCondition2, second, false);
-    condition.SetBool(xn::ConditionCondition2Negate, true, 0);
+    condition.SetBool(xn::ConditionCondition2Negate, true, kSetAlways);
     TTesObjRef part = Part(v.root, 59, 1, 2, 3);
     RunStep(v.root, 187);
     EXPECT_EQ(LinkedNames(condition, xn::ConditionConditions), (std::vector<std::string>{"second"}));
@@ -118,9 +118,9 @@ TEST(UpgradeStep191, VolumesInDecibels) {
     for (const Case& c : cases) {
         TVersionedRoot v(190);
         TTesObjRef scene = Make(v.root, eScenes, "s");
-        scene.SetInt(xn::SceneMusicVolume, c.percent, 0);
+        scene.SetInt(xn::SceneMusicVolume, c.percent, kSetAlways);
         TTesObjRef frame = Make(v.root, eAnimationFrames, "f");
-        frame.SetInt(xn::AnimationFrameSoundVolume, c.percent, 0);
+        frame.SetInt(xn::AnimationFrameSoundVolume, c.percent, kSetAlways);
         TObjectVector volumeParts;
         for (int32_t command : {24, 59, 72, 77, 166})
             volumeParts.push_back(Part(v.root, command, c.percent));
@@ -158,10 +158,10 @@ TEST(UpgradeStep194, BusSettingsFromTheSoundSystem) {
     mixers.refers = {value.GetRef(), TObjectId(999, eValues)};
     TTesObjRef mixer = Make(v.root, eAudioBusses, "m"), sound = Make(v.root, eAudioBusses, "s");
     TTesObjRef unknown = Make(v.root, eAudioBusses, "u");
-    mixer.SetInt(xn::AudioBusType, 6, 0);
-    sound.SetInt(xn::AudioBusType, 3, 0);
-    unknown.SetInt(xn::AudioBusType, 9, 0);
-    unknown.SetStringWx(xn::AudioBusSettings, L"old", 0);
+    mixer.SetInt(xn::AudioBusType, 6, kSetAlways);
+    sound.SetInt(xn::AudioBusType, 3, kSetAlways);
+    unknown.SetInt(xn::AudioBusType, 9, kSetAlways);
+    unknown.SetStringWx(xn::AudioBusSettings, L"old", kSetAlways);
     SetAudioBusDefaults(&mixers);
     RunStep(v.root, 194);
     SetAudioBusDefaults(nullptr);
@@ -174,7 +174,7 @@ TEST(UpgradeStep194, BusSettingsFromTheSoundSystem) {
 TEST(UpgradeStep194, WithoutSoundSystemBussesStay) {
     TVersionedRoot v(193);
     TTesObjRef bus = Make(v.root, eAudioBusses, "b");
-    bus.SetStringWx(xn::AudioBusSettings, L"{'x':1}", 0);
+    bus.SetStringWx(xn::AudioBusSettings, L"{'x':1}", kSetAlways);
     RunStep(v.root, 194);
     EXPECT_STREQ(bus.GetString(xn::AudioBusSettings).c_str(), "{'x':1}");
 }
@@ -217,8 +217,8 @@ TEST(UpgradeStep199, VideoPathsGetThePrefix) {
     for (const Case& c : cases) {
         TVersionedRoot v(198);
         TTesObjRef component = Make(v.root, eComponents, "c");
-        component.SetInt(xn::ComponentType, c.type, 0);
-        component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(c.before), 0);
+        component.SetInt(xn::ComponentType, c.type, kSetAlways);
+        component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(c.before), kSetAlways);
         RunStep(v.root, 199);
         EXPECT_STREQ(component.GetString(xn::ComponentData).c_str(), c.after) << c.before;
     }
@@ -324,18 +324,18 @@ TEST(EveryLoadRepairs, PositionsOperatorsRandomValuesAndScrolling) {
     TTesObjRef ways = Make(v.root, eWaySystems, "w");
     scene.SetLink(xn::SceneCurrentWaySystem, ways, false);
     TTesObjRef point = Make(v.root, ePoints, "p", ways, xn::WaySystemPoints);
-    point.SetPoint(xn::PointPosition, wxPoint(40, 50), 0);
+    point.SetPoint(xn::PointPosition, wxPoint(40, 50), kSetAlways);
     TTesObjRef lost = Make(v.root, eObjects, "lost", scene, xn::SceneObjects);
-    lost.SetPoint(xn::ObjectPosition, wxPoint(-1, -1), 0);
-    lost.SetInt(xn::ObjectValueOperator, -4, 0);
+    lost.SetPoint(xn::ObjectPosition, wxPoint(-1, -1), kSetAlways);
+    lost.SetInt(xn::ObjectValueOperator, -4, kSetAlways);
     TTesObjRef item = Make(v.root, eObjects, "item", scene, xn::SceneObjects);
-    item.SetBool(xn::ObjectIsItem, true, 0);
-    item.SetPoint(xn::ObjectPosition, wxPoint(-1, -1), 0);
+    item.SetBool(xn::ObjectIsItem, true, kSetAlways);
+    item.SetPoint(xn::ObjectPosition, wxPoint(-1, -1), kSetAlways);
     TTesObjRef dice = Make(v.root, eValues, "dice");
-    dice.SetBool(xn::ValueRandom, true, 0);
-    dice.SetInt(xn::ValueRandomMin, 7, 0);
-    dice.SetInt(xn::ValueRandomMax, 7, 0);
-    v.root.GetGameObject().SetPoint(xn::GameWindowResolution, wxPoint(1280, 720), 0);
+    dice.SetBool(xn::ValueRandom, true, kSetAlways);
+    dice.SetInt(xn::ValueRandomMin, 7, kSetAlways);
+    dice.SetInt(xn::ValueRandomMax, 7, kSetAlways);
+    v.root.GetGameObject().SetPoint(xn::GameWindowResolution, wxPoint(1280, 720), kSetAlways);
     RunEveryLoadRepairs(&v.root, true);
     EXPECT_EQ(lost.GetPoint(xn::ObjectPosition), wxPoint(40, 50));
     EXPECT_EQ(lost.GetInt(xn::ObjectValueOperator), 0);
@@ -343,7 +343,7 @@ TEST(EveryLoadRepairs, PositionsOperatorsRandomValuesAndScrolling) {
     EXPECT_EQ(dice.GetInt(xn::ValueInt), 7);
     EXPECT_EQ(v.root.GetGameObject().GetInt(xn::GameHorizontalScrollDistance), 213);
     EXPECT_EQ(v.root.GetGameObject().GetInt(xn::GameVerticalScrollDistance), 45);
-    v.root.GetGameObject().SetPoint(xn::GameWindowResolution, wxPoint(0, 720), 0);
+    v.root.GetGameObject().SetPoint(xn::GameWindowResolution, wxPoint(0, 720), kSetAlways);
     RunEveryLoadRepairs(&v.root, true);
     EXPECT_EQ(v.root.GetGameObject().GetInt(xn::GameHorizontalScrollDistance), 100);
     EXPECT_EQ(v.root.GetGameObject().GetInt(xn::GameVerticalScrollDistance), 30);
@@ -352,14 +352,14 @@ TEST(EveryLoadRepairs, PositionsOperatorsRandomValuesAndScrolling) {
 TEST(PlayerRepairs, MirrorCopiesAndMinimumPauses) {
     TVersionedRoot v(209);
     TTesObjRef source = Make(v.root, eAnimations, "left");
-    source.SetInt(xn::AnimationDirection, 270, 0);
-    source.SetInt(xn::AnimationPause, 120, 0);
+    source.SetInt(xn::AnimationDirection, 270, kSetAlways);
+    source.SetInt(xn::AnimationPause, 120, kSetAlways);
     TTesObjRef frame = Make(v.root, eAnimationFrames, "f", source, xn::AnimationPropertyFrames);
     TTesObjRef mirrored = Make(v.root, eAnimations, "right");
-    mirrored.SetInt(xn::AnimationDirection, 90, 0);
+    mirrored.SetInt(xn::AnimationDirection, 90, kSetAlways);
     mirrored.SetLink(xn::AnimationMirror, source, false);
     TTesObjRef fast = Make(v.root, eAnimations, "fast");
-    fast.SetInt(xn::AnimationPause, 5, 0);
+    fast.SetInt(xn::AnimationPause, 5, kSetAlways);
     TTesObjRef wait = Part(v.root, 30, 3, 0), waitSeconds = Part(v.root, 30, 3, 1);
     v.root.GetGameObject().SetLink(xn::GameFirstCharacter, Make(v.root, eCharacters, "hero"), false);
     EXPECT_TRUE(RunPlayerRepairs(&v.root));
@@ -382,8 +382,8 @@ TEST(PlayerRepairs, MirrorCopyMarksSpritesMirroredUnlessCopiedAlready) {
         TSpriteList sprites(2);
         sprites[0].path = TUtf8String::FromCStr("a.png");
         sprites[1].path = TUtf8String::FromCStr("b.png");
-        source.SetSprites(xn::AnimationSprites, sprites, 0);
-        source.SetBool(xn::AnimationMirrorCopied, copiedAlready, 0);
+        source.SetSprites(xn::AnimationSprites, sprites, kSetAlways);
+        source.SetBool(xn::AnimationMirrorCopied, copiedAlready, kSetAlways);
         TTesObjRef mirrored = Make(v.root, eAnimations, "right");
         mirrored.SetLink(xn::AnimationMirror, source, false);
         v.root.GetGameObject().SetLink(xn::GameFirstCharacter, Make(v.root, eCharacters, "hero"), false);
@@ -405,12 +405,12 @@ TEST(PlayerRepairs, MirrorCopiedOnlyFromAnAnimation) {
     for (Target target : {kGameObject, kScene, kAnimation}) {
         TVersionedRoot v(209);
         TTesObjRef source = Make(v.root, eAnimations, "left");
-        source.SetInt(xn::AnimationPause, 120, 0);
+        source.SetInt(xn::AnimationPause, 120, kSetAlways);
         TTesObjRef linked = target == kAnimation ? source
                             : target == kScene   ? Make(v.root, eScenes, "kitchen")
                                                  : v.root.GetGameObject();
         TTesObjRef mirrored = Make(v.root, eAnimations, "right");
-        mirrored.SetInt(xn::AnimationPause, 40, 0);
+        mirrored.SetInt(xn::AnimationPause, 40, kSetAlways);
         mirrored.SetLink(xn::AnimationMirror, linked, false);
         v.root.GetGameObject().SetLink(xn::GameFirstCharacter, Make(v.root, eCharacters, "hero"), false);
         ASSERT_TRUE(RunPlayerRepairs(&v.root)) << target;
@@ -471,14 +471,14 @@ TEST(UpgradeOrder, Version150RunsStep152ButNot154) {
     for (int32_t loaded : {150, 152}) {
         TVersionedRoot v(loaded);
         TTesObjRef game = v.root.GetGameObject();
-        game.SetInt(xn::GamePreallocatedTextures, 77, 0);
+        game.SetInt(xn::GamePreallocatedTextures, 77, kSetAlways);
         if (loaded >= 151) {
-            game.SetInt(xn::GamePreallocatedTextures3Bpt, 3, 0);
-            game.SetInt(xn::GamePreallocatedTextures4Bpt, 4, 0);
+            game.SetInt(xn::GamePreallocatedTextures3Bpt, 3, kSetAlways);
+            game.SetInt(xn::GamePreallocatedTextures4Bpt, 4, kSetAlways);
         }
         TTesObjRef particle = Make(v.root, eParticles, "p");
-        if (loaded < 152) particle.SetFloat(xn::ParticleXPos, -12.7f, 0);
-        particle.SetInt(xn::ParticlePosX, 5, 0);
+        if (loaded < 152) particle.SetFloat(xn::ParticleXPos, -12.7f, kSetAlways);
+        particle.SetInt(xn::ParticlePosX, 5, kSetAlways);
         EXPECT_TRUE(UpgradeGameData(&v.root, loaded, true));
         EXPECT_EQ(particle.GetInt(xn::ParticlePosX), loaded < 152 ? -12 : 5) << loaded;
         EXPECT_EQ(game.GetInt(xn::GamePreallocatedTextures), loaded == 150 ? 77 : 7) << loaded;
@@ -488,7 +488,7 @@ TEST(UpgradeOrder, Version150RunsStep152ButNot154) {
 TEST(UpgradeOrder, Version100SkipsOnlyStep100) {
     TVersionedRoot v(100);
     TTesObjRef character = Make(v.root, eCharacters, "c");
-    character.SetInt(xn::CharacterVisibility, 40, 0);
+    character.SetInt(xn::CharacterVisibility, 40, kSetAlways);
     TTesObjRef part = Part(v.root, 3); // renumbered by step 101
     EXPECT_TRUE(UpgradeGameData(&v.root, 100, true));
     EXPECT_EQ(character.GetInt(xn::CharacterVisibility), 40);
@@ -502,10 +502,10 @@ TEST(UpgradeOrder, Version99ReachesTheCurrentVersionStepByStep) {
     // time (187) and its volume in decibels (191): each step builds on the last.
     TTesObjRef play = Part(v.root, 11, 0, 50, 9);
     TTesObjRef button = Make(v.root, eButtons, "b");
-    button.SetInt(xn::ButtonType, 3, 0);
-    button.SetInt(xn::ButtonAction, 6, 0);
+    button.SetInt(xn::ButtonType, 3, kSetAlways);
+    button.SetInt(xn::ButtonAction, 6, kSetAlways);
     TTesObjRef condition = Make(v.root, eConditions, "c");
-    condition.SetBool(xn::ConditionIsVariable, false, 0);
+    condition.SetBool(xn::ConditionIsVariable, false, kSetAlways);
     condition.SetLink(xn::ConditionCondition1, Make(v.root, eConditions, "inner"), false);
     EXPECT_TRUE(UpgradeGameData(&v.root, 99, true));
     EXPECT_EQ(Params(play), (std::vector<int32_t>{59, -6, 0, 3000}));
@@ -560,12 +560,12 @@ TEST(SavegameUpgrade, StepsFollowTheVersion) {
     for (const Case& c : cases) {
         TVersionedRoot v(c.version);
         TTesObjRef game = v.root.GetGameObject();
-        game.SetBool(xn::GameScrollCenterCharacter, false, 0);
-        game.SetInt(xn::GameTextOutput, 7, 0);
+        game.SetBool(xn::GameScrollCenterCharacter, false, kSetAlways);
+        game.SetInt(xn::GameTextOutput, 7, kSetAlways);
         TTesObjRef animation = Make(v.root, eActiveAnimations, "a");
-        animation.SetBool(xn::AnimationStartedByUser, false, 0);
+        animation.SetBool(xn::AnimationStartedByUser, false, kSetAlways);
         TTesObjRef text = Make(v.root, eActiveTexts, "t");
-        text.SetInt(xn::TextAlignment, 5, 0);
+        text.SetInt(xn::TextAlignment, 5, kSetAlways);
         UpgradeSavegameData(&v.root, c.version);
         EXPECT_EQ(game.GetBool(xn::GameScrollCenterCharacter), c.scrollCentered) << c.version;
         EXPECT_EQ(game.GetInt(xn::GameTextOutput), c.textOutput) << c.version;

@@ -19,7 +19,7 @@ protected:
 
     TTesObjRef NewPart(int command) {
         TTesObjRef part = root.CreateObject(eActionParts, TTesObjRef(), -1, false);
-        part.SetInt(xn::ActionPartCommand, command, 0);
+        part.SetInt(xn::ActionPartCommand, command, kSetAlways);
         return part;
     }
 
@@ -59,7 +59,7 @@ TEST_F(DisplayText, ActionPartNamesItsLinksAndFile) {
     TTesObjRef part = NewPart(0);
     part.SetLink(xn::ActionPartLink, Named(eObjects, "Door"), false);
     part.SetLink(xn::ActionPartAltLink, Named(eObjects, "Key"), false);
-    part.SetStringWx(xn::ActionPartPath, L"sounds\\door.ogg", 0);
+    part.SetStringWx(xn::ActionPartPath, L"sounds\\door.ogg", kSetAlways);
     EXPECT_EQ(part->GetDisplayName(), wxString(L"Use 'Door' 'Key' 'door.ogg'"));
 }
 
@@ -76,7 +76,7 @@ TEST_F(DisplayText, ActionPartPathKeepsOnlyTheFileName) {
     };
     for (const TCase& c : cases) {
         TTesObjRef part = NewPart(0);
-        part.SetStringWx(xn::ActionPartPath, c.path, 0);
+        part.SetStringWx(xn::ActionPartPath, c.path, kSetAlways);
         EXPECT_EQ(part->GetDisplayName(), wxString(c.text)) << wxString(c.path).ToUtf8();
     }
 }
@@ -103,7 +103,7 @@ TEST_F(DisplayText, LanguageLookupTakesTheFirstEntryOfTheLanguage) {
         records[i].language = entries[i].first;
         records[i].text = TUtf8String::FromCStr(entries[i].second);
     }
-    text.SetRecordList(xn::TextTextLanguages, records, 0);
+    text.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
     struct TCase {
         int32_t language;
         const wchar_t* shown;

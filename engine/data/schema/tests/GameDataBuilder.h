@@ -40,7 +40,7 @@ inline void SetStrings(TTesObjRef owner, int32_t field, std::initializer_list<co
     TStringList list;
     for (const char* text : texts)
         list.push_back(TUtf8String::FromCStr(text));
-    owner.SetStrings(field, list, 0);
+    owner.SetStrings(field, list, kSetAlways);
 }
 
 inline std::vector<std::string> Names(const TObjectVector& objects) {
@@ -70,7 +70,7 @@ inline TTesObjRef MakeText(TTessarline& root, const char* name, const char* text
     TTesObjRef object = Make(root, 14 /* eTexts */, name);
     TRecordList records(1);
     records[0].text = TUtf8String::FromCStr(text);
-    object.SetRecordList(xn::TextTextLanguages, records, 0);
+    object.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
     return object;
 }
 
@@ -87,10 +87,10 @@ struct TVersionedRoot {
 inline TTesObjRef Part(TTessarline& root, int32_t command, int32_t value = 0, int32_t alt = 0,
                        int32_t alt2 = 0) {
     TTesObjRef part = Make(root, 8 /* eActionParts */, "part");
-    part.SetInt(xn::ActionPartCommand, command, 0);
-    part.SetInt(xn::ActionPartInt, value, 0);
-    part.SetInt(xn::ActionPartAltInt, alt, 0);
-    part.SetInt(xn::ActionPartAltInt2, alt2, 0);
+    part.SetInt(xn::ActionPartCommand, command, kSetAlways);
+    part.SetInt(xn::ActionPartInt, value, kSetAlways);
+    part.SetInt(xn::ActionPartAltInt, alt, kSetAlways);
+    part.SetInt(xn::ActionPartAltInt2, alt2, kSetAlways);
     return part;
 }
 

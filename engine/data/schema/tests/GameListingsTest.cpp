@@ -43,7 +43,7 @@ TEST(GameListings, EmptyTablesSaySo) {
 TEST(GameListings, ConditionsSortedByNameAfterExistingLines) {
     TTessarlineGame root;
     TTesObjRef b = Make(root, eConditions, "b"), a = Make(root, eConditions, "a");
-    b.SetBool(xn::ConditionValue, true, 0);
+    b.SetBool(xn::ConditionValue, true, kSetAlways);
     std::vector<wxString> lines = {L"earlier"};
     TSCondition::DumpAll(lines, root);
     EXPECT_EQ(Utf8(lines), (std::vector<std::string>{"earlier", "All Conditions:",
@@ -55,8 +55,8 @@ TEST(GameListings, NamesOrderBySignedBytes) {
     TTessarlineGame root;
     TTesObjRef ascii = Make(root, eValues, "z");
     TTesObjRef accented = Make(root, eValues, "\xc3\xa9"); // bytes from 0x80 order first
-    ascii.SetInt(xn::ValueInt, 4, 0);
-    accented.SetInt(xn::ValueInt, -2, 0);
+    ascii.SetInt(xn::ValueInt, 4, kSetAlways);
+    accented.SetInt(xn::ValueInt, -2, kSetAlways);
     std::vector<wxString> lines;
     TSValue::DumpAll(lines, root);
     EXPECT_EQ(Utf8(lines), (std::vector<std::string>{
@@ -67,8 +67,8 @@ TEST(GameListings, NamesOrderBySignedBytes) {
 TEST(GameListings, CharacterWithoutSceneShowsEmptySceneAndMinusOne) {
     TTessarlineGame root;
     TTesObjRef hero = Make(root, eCharacters, "hero");
-    hero.SetBool(xn::CharacterActive, true, 0);
-    hero.SetInt(xn::CharacterVisibility, 80, 0);
+    hero.SetBool(xn::CharacterActive, true, kSetAlways);
+    hero.SetInt(xn::CharacterVisibility, 80, kSetAlways);
     TTesObjRef other = Make(root, eCharacters, "zed");
     TTesObjRef scene = Make(root, eScenes, "harbour");
     other.SetLink(xn::CharacterScene, scene, false);
@@ -85,14 +85,14 @@ TEST(GameListings, CharacterWithoutSceneShowsEmptySceneAndMinusOne) {
 TEST(GameListings, ScenesShowKindAndMusic) {
     TTessarlineGame root;
     TTesObjRef menu = Make(root, eScenes, "menu");
-    menu.SetBool(xn::SceneIsMenu, true, 0);
-    menu.SetInt(xn::SceneBrightness, 100, 0);
-    menu.SetStringWx(xn::SceneBackgroundMusic, L"music\\theme.ogg", 0);
-    menu.SetInt(xn::SceneMusicVolume, -6, 0);
-    menu.SetInt(xn::SceneMusicBalance, 0, 0);
+    menu.SetBool(xn::SceneIsMenu, true, kSetAlways);
+    menu.SetInt(xn::SceneBrightness, 100, kSetAlways);
+    menu.SetStringWx(xn::SceneBackgroundMusic, L"music\\theme.ogg", kSetAlways);
+    menu.SetInt(xn::SceneMusicVolume, -6, kSetAlways);
+    menu.SetInt(xn::SceneMusicBalance, 0, kSetAlways);
     TTesObjRef room = Make(root, eScenes, "room");
-    room.SetBool(xn::SceneIsMenu, false, 0);
-    room.SetStringWx(xn::SceneBackgroundMusic, L"", 0);
+    room.SetBool(xn::SceneIsMenu, false, kSetAlways);
+    room.SetStringWx(xn::SceneBackgroundMusic, L"", kSetAlways);
     std::vector<wxString> lines;
     TSScene::DumpAll(lines, root);
     ASSERT_EQ(lines.size(), 7u);

@@ -18,7 +18,7 @@ TObjectVector OutfitWithWalkDirections(TTessarline& root, TTesObjRef& outfit,
     TObjectVector animations;
     for (size_t i = 0; i < directions.size(); ++i) {
         TTesObjRef animation = root.CreateObject(eAnimations, outfit, xn::OutfitWalkAnimations, false);
-        animation.SetInt(xn::AnimationDirection, directions[i], 0);
+        animation.SetInt(xn::AnimationDirection, directions[i], kSetAlways);
         animation->SetSortIndex(static_cast<int>(i));
         animations.push_back(animation);
     }

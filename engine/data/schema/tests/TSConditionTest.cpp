@@ -51,19 +51,19 @@ protected:
 
     TTesObjRef Variable(bool value, const char* name = "v") {
         TTesObjRef c = Make(m_root, eConditions, name);
-        c.SetBool(xn::ConditionIsVariable, true, 0);
-        c.SetBool(xn::ConditionValue, value, 0);
+        c.SetBool(xn::ConditionIsVariable, true, kSetAlways);
+        c.SetBool(xn::ConditionValue, value, kSetAlways);
         return c;
     }
     TTesObjRef Composite(const char* name = "c", int32_t op = 0) {
         TTesObjRef c = Make(m_root, eConditions, name);
-        c.SetBool(xn::ConditionIsVariable, false, 0);
-        c.SetInt(xn::ConditionOperator, op, 0);
+        c.SetBool(xn::ConditionIsVariable, false, kSetAlways);
+        c.SetInt(xn::ConditionOperator, op, kSetAlways);
         return c;
     }
     TTesObjRef Value(int32_t number) {
         TTesObjRef v = Make(m_root, eValues, "value");
-        v.SetInt(xn::ValueInt, number, 0);
+        v.SetInt(xn::ValueInt, number, kSetAlways);
         return v;
     }
     // An entry slot without a link: its settings text is a script.
@@ -95,7 +95,7 @@ TEST_F(ConditionTest, EmptyHandleIsTrue) {
 
 TEST_F(ConditionTest, VariableGivesStoredFlagIgnoringNegateAndEntries) {
     TTesObjRef c = Variable(true);
-    c.SetBool(xn::ConditionReturnNegate, true, 0);
+    c.SetBool(xn::ConditionReturnNegate, true, kSetAlways);
     testdata::Link(c, xn::ConditionConditions, {Variable(false)});
     EXPECT_TRUE(TSCondition(c).Evaluate());
 }
@@ -103,7 +103,7 @@ TEST_F(ConditionTest, VariableGivesStoredFlagIgnoringNegateAndEntries) {
 TEST_F(ConditionTest, CompositeWithoutEntriesIsFalseAndTrueWhenNegated) {
     TTesObjRef c = Composite();
     EXPECT_FALSE(TSCondition(c).Evaluate());
-    c.SetBool(xn::ConditionReturnNegate, true, 0);
+    c.SetBool(xn::ConditionReturnNegate, true, kSetAlways);
     EXPECT_TRUE(TSCondition(c).Evaluate());
 }
 
@@ -132,7 +132,7 @@ TEST_F(ConditionTest, OperatorCombinesEntries) {
 TEST_F(ConditionTest, NegationListInvertsConditionEntriesOnly) {
     TTesObjRef c = Composite("c", 0);
     testdata::Link(c, xn::ConditionConditions, {Variable(false), Value(5)});
-    c.SetBools(xn::ConditionConditionsNegate, TBoolList{true, true}, 0);
+    c.SetBools(xn::ConditionConditionsNegate, TBoolList{true, true}, kSetAlways);
     SetStrings(c, xn::ConditionSettings, {"", "0 5"});
     // false negated is true; the value entry holds and is not negated
     EXPECT_TRUE(TSCondition(c).Evaluate());
@@ -164,7 +164,7 @@ TEST_F(ConditionTest, ValueEntryWithoutSettingsHoldsOnlyForZero) {
     TTesObjRef value = Value(0);
     testdata::Link(condition, xn::ConditionConditions, {value});
     EXPECT_TRUE(TSCondition(condition).Evaluate());
-    value.SetInt(xn::ValueInt, 2, 0);
+    value.SetInt(xn::ValueInt, 2, kSetAlways);
     EXPECT_FALSE(TSCondition(condition).Evaluate());
 }
 
@@ -183,7 +183,7 @@ TEST_F(ConditionTest, SelfReferenceLogsChainAndCountsFalse) {
 TEST_F(ConditionTest, NegatedSelfReferenceCountsTrue) {
     TTesObjRef c = Composite("loop", 1);
     testdata::Link(c, xn::ConditionConditions, {c});
-    c.SetBools(xn::ConditionConditionsNegate, TBoolList{true}, 0);
+    c.SetBools(xn::ConditionConditionsNegate, TBoolList{true}, kSetAlways);
     EXPECT_TRUE(TSCondition(c).Evaluate());
 }
 
@@ -288,7 +288,7 @@ TEST_F(ConditionTest, ButtonConditionWithNegation) {
     for (const Case& c : cases) {
         TTesObjRef button = Make(m_root, eButtons, "b");
         if (c.condition >= 0) button.SetLink(xn::ButtonCondition, Variable(c.condition == 1), false);
-        button.SetBool(xn::ButtonConditionNegate, c.negate, 0);
+        button.SetBool(xn::ButtonConditionNegate, c.negate, kSetAlways);
         EXPECT_EQ(TSButton(button).CheckCondition(), c.expected) << c.condition << ' ' << c.negate;
     }
 }

@@ -34,16 +34,16 @@ protected:
         TTesObjRef interface = Make(m_root, eInterfaces, "inv", character, xn::CharacterInterfaces);
         for (int i = 0; i < slots; ++i) {
             TTesObjRef button = Make(m_root, eButtons, "slot", interface, xn::InterfaceButtons);
-            button.SetInt(xn::ButtonType, 0, 0);
+            button.SetInt(xn::ButtonType, 0, kSetAlways);
         }
-        interface.SetInt(xn::InterfaceScrollStepSize, step, 0);
-        interface.SetInt(xn::InterfaceItemsScrollPosition, position, 0);
+        interface.SetInt(xn::InterfaceScrollStepSize, step, kSetAlways);
+        interface.SetInt(xn::InterfaceItemsScrollPosition, position, kSetAlways);
         return interface;
     }
     TTesObjRef CommandButton(const TTesObjRef& interface, const char* name, bool passes = true) {
         TTesObjRef button = Make(m_root, eButtons, name, interface, xn::InterfaceButtons);
-        button.SetInt(xn::ButtonType, 3, 0);
-        button.SetBool(xn::ButtonConditionNegate, !passes, 0);
+        button.SetInt(xn::ButtonType, 3, kSetAlways);
+        button.SetBool(xn::ButtonConditionNegate, !passes, kSetAlways);
         return button;
     }
 
@@ -135,7 +135,7 @@ TEST_F(WrapperTest, SelectNextCommandMovesOnAndWraps) {
         TTesObjRef interface = Make(m_root, eInterfaces, "main");
         TTesObjRef buttons[] = {CommandButton(interface, "A"), CommandButton(interface, "B", c.bPasses),
                                 CommandButton(interface, "C", c.cPasses)};
-        Make(m_root, eButtons, "slot", interface, xn::InterfaceButtons).SetInt(xn::ButtonType, 0, 0);
+        Make(m_root, eButtons, "slot", interface, xn::InterfaceButtons).SetInt(xn::ButtonType, 0, kSetAlways);
         TTesObjRef active = c.active >= 0 ? buttons[c.active] : Make(m_root, eButtons, "X");
         interface.SetLink(xn::InterfaceActiveCommand, active, false);
         TSInterface(interface).SelectNextCommand();
@@ -160,7 +160,7 @@ TEST_F(WrapperTest, LinkMatchesTheParentsStandardCommand) {
     EXPECT_TRUE(TSButton(a).LinkMatches());
     EXPECT_FALSE(TSButton(b).LinkMatches());
     EXPECT_TRUE(TSButton(a).IsType3Or6());
-    b.SetInt(xn::ButtonType, 4, 0);
+    b.SetInt(xn::ButtonType, 4, kSetAlways);
     EXPECT_FALSE(TSButton(b).IsType3Or6());
 }
 
@@ -216,17 +216,17 @@ TEST_F(WrapperTest, ModelTestsLookAtTheParent) {
     TTesObjRef outfit = Make(m_root, eOutfits, "o");
     TSAnimation walk(Make(m_root, eAnimations, "walk", outfit, xn::OutfitWalkAnimations));
     EXPECT_FALSE(walk.HasOutfitModel());
-    outfit.SetStringWx(xn::OutfitModel, L"models/hero.fbx", 0);
+    outfit.SetStringWx(xn::OutfitModel, L"models/hero.fbx", kSetAlways);
     EXPECT_TRUE(walk.HasOutfitModel());
     EXPECT_FALSE(walk.HasModelFiles());
-    outfit.SetPaths(xn::OutfitModelFiles, TStringList{TUtf8String::FromCStr("a.png")}, 0);
+    outfit.SetPaths(xn::OutfitModelFiles, TStringList{TUtf8String::FromCStr("a.png")}, kSetAlways);
     EXPECT_TRUE(walk.HasModelFiles());
 
     TTesObjRef object = Make(m_root, eObjects, "o");
     TSAnimation idle(Make(m_root, eAnimations, "idle", object, xn::ObjectAnimations));
-    object.SetStringWx(xn::ObjectModel, L"spine/hero.json", 0);
+    object.SetStringWx(xn::ObjectModel, L"spine/hero.json", kSetAlways);
     EXPECT_TRUE(idle.HasModelFiles());
-    object.SetStringWx(xn::ObjectModel, L"spine/hero.skel", 0);
+    object.SetStringWx(xn::ObjectModel, L"spine/hero.skel", kSetAlways);
     EXPECT_FALSE(idle.HasModelFiles());
     EXPECT_FALSE(idle.HasOutfitModel());
 }
@@ -237,7 +237,7 @@ TEST_F(WrapperTest, UpdateSpritesSetsAndClearsTheMirroredBit) {
     TSAnimation walk(Make(m_root, eAnimations, "walk"));
     TSpriteList sprites(3);
     sprites[1].SetAlpha(true);
-    walk.SetSprites(xn::AnimationSprites, sprites, 0);
+    walk.SetSprites(xn::AnimationSprites, sprites, kSetAlways);
     for (bool mirrored : {true, false}) {
         walk.UpdateSprites(mirrored);
         TSpriteList stored;

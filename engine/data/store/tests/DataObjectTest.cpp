@@ -45,7 +45,7 @@ TEST_F(DataObjectTest, NewObjectReadsInitialValues) {
 // A null handle and a handle to a removed object read the empty values.
 TEST_F(DataObjectTest, NullAndRemovedObjectsReadEmpty) {
     TTesObjRef removed = root.Scene("Gone");
-    removed.SetInt(kWidth, 5, 0);
+    removed.SetInt(kWidth, 5, kSetAlways);
     TTesObjRef other = removed;
     other.DeleteObject();
     EXPECT_TRUE(other.IsNull());
@@ -63,21 +63,21 @@ TEST_F(DataObjectTest, NullAndRemovedObjectsReadEmpty) {
         EXPECT_EQ(h.GetInts(kNumbers, ints), 0);
         EXPECT_EQ(ints, TIntList{9});
     }
-    EXPECT_FALSE(removed.SetInt(kWidth, 1, 0));
+    EXPECT_FALSE(removed.SetInt(kWidth, 1, kSetAlways));
     EXPECT_FALSE(TTesObjRef() == removed);
     EXPECT_TRUE(TTesObjRef().Equals(removed.Get()));
 }
 
 TEST_F(DataObjectTest, SetterModesDecideStoreAndNotify) {
     struct Case {
-        int32_t mode;
+        TSetMode mode;
         int32_t value;
         size_t events;
     } cases[] = {
-        {0, 5, 1},            // always
-        {0, 5, 1},            // always, even unchanged
-        {1, 5, 0},            // unchanged: no listener
-        {1, 6, 1}, {2, 7, 0}, // changed quietly
+        {kSetAlways, 5, 1},                     // always
+        {kSetAlways, 5, 1},                     // always, even unchanged
+        {kSetChanged, 5, 0},                    // unchanged: no listener
+        {kSetChanged, 6, 1}, {kSetQuiet, 7, 0}, // changed quietly
     };
     for (const Case& c : cases) {
         listener.fields.clear();
@@ -105,7 +105,7 @@ TEST_F(DataObjectTest, ListenersRunAfterTheChangeIsRecorded) {
     checker.root = &root;
     checker.object = scene;
     scene.AddListener(&checker, false);
-    scene.SetInt(kWidth, 12, 1);
+    scene.SetInt(kWidth, 12, kSetChanged);
     EXPECT_TRUE(checker.modified);
     EXPECT_EQ(checker.value, 12);
     scene.RemoveListener(&checker);
@@ -113,9 +113,9 @@ TEST_F(DataObjectTest, ListenersRunAfterTheChangeIsRecorded) {
 
 TEST_F(DataObjectTest, WrongTypeOrMissingFieldIsRefused) {
     LogLevelScope quiet(0);
-    EXPECT_FALSE(scene.SetBool(kWidth, true, 0));
-    EXPECT_FALSE(scene.SetInt(kSize, 1, 0)); // an object field, not a scene's
-    EXPECT_FALSE(scene.SetStringWx(kWidth, wxString(L"x"), 0));
+    EXPECT_FALSE(scene.SetBool(kWidth, true, kSetAlways));
+    EXPECT_FALSE(scene.SetInt(kSize, 1, kSetAlways)); // an object field, not a scene's
+    EXPECT_FALSE(scene.SetStringWx(kWidth, wxString(L"x"), kSetAlways));
     EXPECT_FALSE(root.IsModified());
     EXPECT_TRUE(listener.fields.empty());
 }
@@ -130,11 +130,11 @@ TEST_F(DataObjectTest, MissingFieldReadsFallbackWithWarnings) {
 }
 
 TEST_F(DataObjectTest, StringSettersServeStringAndPathFields) {
-    EXPECT_TRUE(scene.SetStringWx(kTitle, wxString(L"Hall"), 0));
-    EXPECT_TRUE(scene.SetStringWx(kMusic, wxString(L"music\\\\theme.ogg"), 0));
+    EXPECT_TRUE(scene.SetStringWx(kTitle, wxString(L"Hall"), kSetAlways));
+    EXPECT_TRUE(scene.SetStringWx(kMusic, wxString(L"music\\\\theme.ogg"), kSetAlways));
     EXPECT_EQ(Narrow(scene.GetStringWx(kTitle)), "Hall");
     EXPECT_EQ(Narrow(scene.GetPathWx(kMusic)), "music/theme.ogg");
-    EXPECT_TRUE(scene.SetStringUtf8(kTitle, scene.GetString(kTitle), 1)); // its own value
+    EXPECT_TRUE(scene.SetStringUtf8(kTitle, scene.GetString(kTitle), kSetChanged)); // its own value
     EXPECT_STREQ(scene.GetString(kTitle).c_str(), "Hall");
 }
 
@@ -142,11 +142,11 @@ TEST_F(DataObjectTest, ListAndCompoundValuesRoundTrip) {
     TSprite sprite;
     sprite.path.AssignCStr("bg.png");
     sprite.pause = 4;
-    EXPECT_TRUE(scene.SetSprite(kBackground, sprite, 0));
-    EXPECT_TRUE(scene.SetRect(kBounds, TRect(1, 2, 3, 4), 0));
-    EXPECT_TRUE(scene.SetInts(kNumbers, {1, 2, 3}, 0));
-    EXPECT_TRUE(scene.SetStrings(kTags, {U("a"), U("b")}, 0));
-    EXPECT_TRUE(scene.SetBools(kFlags, {true, false}, 0));
+    EXPECT_TRUE(scene.SetSprite(kBackground, sprite, kSetAlways));
+    EXPECT_TRUE(scene.SetRect(kBounds, TRect(1, 2, 3, 4), kSetAlways));
+    EXPECT_TRUE(scene.SetInts(kNumbers, {1, 2, 3}, kSetAlways));
+    EXPECT_TRUE(scene.SetStrings(kTags, {U("a"), U("b")}, kSetAlways));
+    EXPECT_TRUE(scene.SetBools(kFlags, {true, false}, kSetAlways));
     EXPECT_EQ(scene.GetSprite(kBackground), sprite);
     EXPECT_EQ(scene.GetRect(kBounds), TRect(1, 2, 3, 4));
     TIntList ints;
@@ -162,9 +162,9 @@ TEST_F(DataObjectTest, ListAndCompoundValuesRoundTrip) {
 
 TEST_F(DataObjectTest, UnchangedRecordListSetInModeOneNotifiesNobody) {
     TRecordList texts{{U("Hello"), U("hello.ogg"), 1}};
-    scene.SetRecordList(kTexts, texts, 1);
+    scene.SetRecordList(kTexts, texts, kSetChanged);
     listener.fields.clear();
-    scene.SetRecordList(kTexts, texts, 1);
+    scene.SetRecordList(kTexts, texts, kSetChanged);
     EXPECT_TRUE(listener.fields.empty());
 }
 
@@ -172,18 +172,18 @@ TEST_F(StoreTest, ValueIntAndValueFloatStayPaired) {
     TTesObjRef value = root.Create(kValues);
     RecordingListener listener;
     value.AddListener(&listener, false);
-    value.SetInt(kValueInt, 5, 1);
+    value.SetInt(kValueInt, 5, kSetChanged);
     EXPECT_EQ(value.GetFloat(kValueFloat), 5.0f);
-    value.SetFloat(kValueFloat, 2.7f, 1);
+    value.SetFloat(kValueFloat, 2.7f, kSetChanged);
     EXPECT_EQ(value.GetInt(kValueInt), 2);
-    value.SetInt(kValueInt, 5, 1);
+    value.SetInt(kValueInt, 5, kSetChanged);
     listener.fields.clear();
     *static_cast<float*>(value->GetValue(kValueFloat, kTypeFloat)) =
         9.0f;                      // out of step behind the setters' back
-    value.SetInt(kValueInt, 5, 1); // int unchanged: float rewritten, nobody told
+    value.SetInt(kValueInt, 5, kSetChanged); // int unchanged: float rewritten, nobody told
     EXPECT_EQ(value.GetFloat(kValueFloat), 5.0f);
     EXPECT_TRUE(listener.fields.empty());
-    value.SetFloat(kValueFloat, NAN, 0);
+    value.SetFloat(kValueFloat, NAN, kSetAlways);
     EXPECT_EQ(value.GetInt(kValueInt), 0);
     value.RemoveListener(&listener);
 }
@@ -204,7 +204,7 @@ TEST_F(DataObjectTest, ListenerAddedTwiceMovesToTheEnd) {
     scene.AddListener(&a, false);
     scene.AddListener(&b, false);
     scene.AddListener(&a, false);
-    scene.SetInt(kWidth, 1, 0);
+    scene.SetInt(kWidth, 1, kSetAlways);
     EXPECT_EQ(order, (std::vector<int32_t>{2, 1}));
     EXPECT_EQ(listener.fields.size(), 1u);
     scene.RemoveListener(&a);
@@ -218,14 +218,14 @@ TEST_F(DataObjectTest, ListenersHeardUntilTheLastGoesAndAfterANewOne) {
     RecordingListener second;
     scene.AddListener(&second, false);
     scene.RemoveListener(&listener);
-    scene.SetInt(kWidth, 1, 0);
+    scene.SetInt(kWidth, 1, kSetAlways);
     EXPECT_EQ(second.fields.size(), 1u);
     scene.RemoveListener(&second);
-    scene.SetInt(kWidth, 2, 0);
+    scene.SetInt(kWidth, 2, kSetAlways);
     EXPECT_EQ(second.fields.size(), 1u);
     EXPECT_TRUE(listener.fields.empty());
     scene.AddListener(&listener, false);
-    scene.SetInt(kWidth, 3, 0);
+    scene.SetInt(kWidth, 3, kSetAlways);
     EXPECT_EQ(listener.fields, (std::vector<int32_t>{kWidth}));
 }
 
@@ -253,7 +253,7 @@ TEST_F(DataObjectTest, ScriptListenersRunGuardedAndAreHeld) {
     scene.AddListener(&script, true);
     EXPECT_EQ(refs, 1);
     scene.AddListener(&listener, false); // after the script one
-    scene.SetInt(kWidth, 3, 0);
+    scene.SetInt(kWidth, 3, kSetAlways);
     EXPECT_EQ(guarded, 1);
     EXPECT_EQ(script.seen, scene.Get()) << "a script listener gets the changed object";
     EXPECT_EQ(listener.fields, std::vector<int32_t>{kWidth});
@@ -284,7 +284,7 @@ TEST_F(DataObjectTest, ScriptListenersStillListedAreReleasedAtTheEnd) {
     reset.AddListener(&listener, false);
     reset.Get()->ResetFields();
     EXPECT_EQ(refs, 0) << "released with the reset";
-    reset.SetInt(kWidth, 4, 0);
+    reset.SetInt(kWidth, 4, kSetAlways);
     EXPECT_TRUE(script.fields.empty()) << "a reset object calls no listener";
     StoreHooks() = saved;
 }
@@ -300,8 +300,8 @@ TEST_F(DataObjectTest, ListenerMayRemoveItselfDuringNotification) {
     } once;
     once.object = scene;
     scene.AddListener(&once, false);
-    scene.SetInt(kWidth, 1, 0);
-    scene.SetInt(kWidth, 2, 0);
+    scene.SetInt(kWidth, 1, kSetAlways);
+    scene.SetInt(kWidth, 2, kSetAlways);
     EXPECT_EQ(once.calls, 1);
     EXPECT_EQ(listener.fields.size(), 2u);
 }
@@ -328,6 +328,16 @@ TEST_F(DataObjectTest, DisplayNameUsesTextHandler) {
     root.GetTableSchema(kScenes)->SetTextHandler([](TTessarlineObject*) { return wxString(L"A scene"); });
     EXPECT_EQ(Narrow(scene->GetDisplayName()), "A scene");
     root.GetTableSchema(kScenes)->SetTextHandler(nullptr);
+}
+
+// How commands and scripts name an object: its table and id; the any-object
+// and no object by pairs of their own.
+TEST_F(StoreTest, AnObjectsIdTextIsItsTableAndIdPair) {
+    const TTesObjRef hall = root.Scene("Hall");
+    const TObjectId& id = hall.GetRef();
+    EXPECT_EQ(hall.IdText(), wxString::Format(L"(%d,%d)", id.tableIndex, id.objectId));
+    EXPECT_EQ(root.GetAnyObject().IdText(), wxString(L"(-2,-2)"));
+    EXPECT_EQ(TTesObjRef().IdText(), wxString(L"(-1,-1)"));
 }
 
 TEST_F(StoreTest, EqualityOfSpecialObjects) {

@@ -121,11 +121,11 @@ TEST(DataRootLifetimeTest, HandlesOutliveTheirRoot) {
         scene = root.Scene("Hall");
         object = root.Object(scene, "Door");
         scene.SetLink(kMainObject, object, false);
-        scene.SetStrings(kTags, {U("a")}, 0);
+        scene.SetStrings(kTags, {U("a")}, kSetAlways);
     }
     EXPECT_TRUE(scene.IsEmpty());
     EXPECT_EQ(scene.GetInt(kWidth), -1);
-    EXPECT_FALSE(scene.SetInt(kWidth, 1, 0));
+    EXPECT_FALSE(scene.SetInt(kWidth, 1, kSetAlways));
     scene.Reset();
     object.Reset();
 }
@@ -172,7 +172,7 @@ TEST_F(DataRootTest, CreateMarksModifiedAndClearDataResets) {
     root.SetModified(false);
     TTesObjRef scene = root.Scene("Hall");
     EXPECT_TRUE(root.IsModified());
-    root.GetGameObject().SetStringWx(kGameTitle, wxString(L"Game"), 0);
+    root.GetGameObject().SetStringWx(kGameTitle, wxString(L"Game"), kSetAlways);
     root.SetFileName(wxString(L"game.ked"));
     root.ClearData();
     EXPECT_FALSE(root.IsModified());
@@ -285,7 +285,7 @@ TEST_F(DataRootTest, CopyObjectTreeCopiesOwnedObjects) {
     TTesObjRef hall = root.Scene("Hall"), yard = root.Scene("Yard");
     TTesObjRef door = root.Object(hall, "Door");
     root.Create(kObjects, door, kChildren).SetName(U("Handle"));
-    door.SetInt(kSize, 4, 0);
+    door.SetInt(kSize, 4, kSetAlways);
     TTesObjRef copy = root.CopyObjectInto(door, yard, kSceneObjects);
     ASSERT_FALSE(copy.IsEmpty());
     EXPECT_NE(copy.Get(), door.Get());
@@ -303,7 +303,7 @@ TEST(DataRootCloneTest, CloneCarriesObjectWithItsIdToAnotherRoot) {
     TestRoot source, clipboard;
     TTesObjRef hall = source.Scene("Hall");
     TTesObjRef door = source.Object(hall, "Door");
-    door.SetInt(kSize, 2, 0);
+    door.SetInt(kSize, 2, kSetAlways);
     TTesObjRef hallCopy = clipboard.CloneObjectWithId(hall, false);
     TTesObjRef doorCopy = clipboard.CloneObjectWithId(door, true);
     ASSERT_FALSE(doorCopy.IsEmpty());

@@ -288,7 +288,7 @@ TEST_F(LinksTest, FindLinkedByNameCaseRules) {
 
 TEST_F(LinksTest, CopyValuesLeavesChildrenAloneWithoutOwningLinks) {
     TTesObjRef copy = root.Scene("Copy");
-    scene.SetInt(kWidth, 3, 0);
+    scene.SetInt(kWidth, 3, kSetAlways);
     scene.SetLink(kMainObject, a, false);
     copy.CopyFieldsFrom(scene, false, nullptr);
     EXPECT_EQ(copy.GetInt(kWidth), 3);

@@ -42,15 +42,15 @@ TEST(OutOfLineTest, OldVersionFieldsLiveInTheirOwnBlock) {
     EXPECT_TRUE(scale->IsOutOfLine());
     TTesObjRef object = root.CreateObject(0, TTesObjRef(), -1, false);
     EXPECT_EQ(object.GetFloat(kScale), -1.0f);
-    EXPECT_TRUE(object.SetFloat(kScale, 2.5f, 0));
-    EXPECT_TRUE(object.SetStrings(kTags, {U("old")}, 0));
+    EXPECT_TRUE(object.SetFloat(kScale, 2.5f, kSetAlways));
+    EXPECT_TRUE(object.SetStrings(kTags, {U("old")}, kSetAlways));
     EXPECT_EQ(object.GetFloat(kScale), 2.5f);
 }
 
 TEST(OutOfLineTest, FreedBlockReadsFallbackWithMessage) {
     OldVersionRoot root(99);
     TTesObjRef object = root.CreateObject(0, TTesObjRef(), -1, false);
-    object.SetStrings(kTags, {U("old")}, 0);
+    object.SetStrings(kTags, {U("old")}, kSetAlways);
     root.FreeOutOfLineData();
     LogCapture log;
     EXPECT_EQ(object.GetFloat(kScale), 0.0f);
@@ -66,6 +66,6 @@ TEST(OutOfLineTest, CurrentVersionHasNoSuchFields) {
     LogLevelScope quiet(0);
     TTesObjRef object = root.CreateObject(0, TTesObjRef(), -1, false);
     EXPECT_EQ(root.GetTableSchema(0)->HasField(kScale), nullptr);
-    EXPECT_FALSE(object.SetFloat(kScale, 1.0f, 0));
+    EXPECT_FALSE(object.SetFloat(kScale, 1.0f, kSetAlways));
     EXPECT_EQ(root.GetTableSchema(0)->GetOutOfLineBlockSize(), 0);
 }

@@ -38,7 +38,7 @@ namespace {
 void PlaceRecordingDefaults(TTessarlineObject* object) {
     TTessarlineObject* parent = object->GetParent();
     int32_t place = parent ? parent->GetTableIndex() * 1000 + object->GetParentField() : -2;
-    object->SetInt(kSize, place, TTessarlineObject::kSetQuiet);
+    object->SetInt(kSize, place, kSetQuiet);
     if (parent && parent->LinksTo(object->GetParentField(), object)) object->SetMarked(true);
 }
 

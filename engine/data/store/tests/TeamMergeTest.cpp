@@ -39,7 +39,7 @@ protected:
     TTesObjRef Ours(int32_t id, int32_t table = kObjects) { return Find(root, table, id); }
     TTesObjRef Theirs(int32_t id, int32_t table = kObjects) { return Find(member, table, id); }
     static void Change(TTesObjRef object, int32_t size) {
-        object.SetInt(kSize, size, 0);
+        object.SetInt(kSize, size, kSetAlways);
         object.Touch();
     }
     static std::vector<std::string> Order(const TTesObjRef& parent, int32_t field) {
@@ -147,8 +147,8 @@ TEST_F(TeamMerge, NoStopWithoutARealDifference) {
 }
 
 TEST_F(TeamMerge, GameObjectConflictStopsBeforeTheTables) {
-    root.GetGameObject().SetStringUtf8(kGameTitle, U("ours"), 0);
-    member.GetGameObject().SetStringUtf8(kGameTitle, U("theirs"), 0);
+    root.GetGameObject().SetStringUtf8(kGameTitle, U("ours"), kSetAlways);
+    member.GetGameObject().SetStringUtf8(kGameTitle, U("theirs"), kSetAlways);
     root.GetGameObject().Touch();
     member.GetGameObject().Touch();
     Change(Theirs(0), 5);

@@ -108,13 +108,13 @@ TEST_F(TypeGroupTest, FieldBelongsToOneGroup) {
     other.Reset(kDataVersion, kDataVersion);
     group.AddField(Def(kSize, kTypeInt, 0, -1, -1));
     TTessarlineObject* object = TTessarlineObject::Create(1, 1, 7, &group);
-    object->SetInt(kSize, 42, 0);
+    object->SetInt(kSize, 42, kSetAlways);
     other.AddField(Def(kSize, kTypeInt, 0, -1, -1));
     EXPECT_EQ(group.HasField(kSize), nullptr);
     EXPECT_NE(other.HasField(kSize), nullptr);
     // The field accesses of the old group's objects agree with the lookup.
     LogCapture log;
-    EXPECT_FALSE(object->SetInt(kSize, 7, 0));
+    EXPECT_FALSE(object->SetInt(kSize, 7, kSetAlways));
     EXPECT_EQ(object->GetInt(kSize), 0);
     EXPECT_TRUE(log.Contains("Tried to access invalid field."));
     object->Release();
@@ -136,10 +136,10 @@ TEST_F(TypeGroupTest, ObjectsOfAnOldLayoutLoseTheFieldsTheLookupLoses) {
         group.Reset(kDataVersion, kDataVersion);
         group.AddField(Def(kSize, kTypeInt, 0, -1, -1));
         TTessarlineObject* object = TTessarlineObject::Create(1, 1, 7, &group);
-        ASSERT_TRUE(object->SetInt(kSize, 42, 0)) << c.event;
+        ASSERT_TRUE(object->SetInt(kSize, 42, kSetAlways)) << c.event;
         c.run(root, group);
         LogCapture log;
-        EXPECT_FALSE(object->SetInt(kSize, 7, 0)) << c.event;
+        EXPECT_FALSE(object->SetInt(kSize, 7, kSetAlways)) << c.event;
         EXPECT_EQ(object->GetInt(kSize), 0) << c.event;
         EXPECT_TRUE(log.Contains("Tried to access invalid field.")) << c.event;
         object->Release();
@@ -185,11 +185,11 @@ TEST(FieldPlanTest, FieldIdsBeyondThePlanGoThroughTheDirectory) {
     group.AddField(Def(WideRoot::kBeyond + 1, kTypeFloat, 0, -1, -1));
     TTessarlineObject* object = TTessarlineObject::Create(1, 1, 7, &group);
     EXPECT_EQ(object->GetInt(WideRoot::kBeyond), -1);
-    EXPECT_TRUE(object->SetInt(WideRoot::kBeyond, 5, TTessarlineObject::kSetChanged));
+    EXPECT_TRUE(object->SetInt(WideRoot::kBeyond, 5, kSetChanged));
     EXPECT_EQ(object->GetInt(WideRoot::kBeyond), 5);
-    EXPECT_TRUE(object->SetFloat(WideRoot::kBeyond + 1, 2.5f, 0));
+    EXPECT_TRUE(object->SetFloat(WideRoot::kBeyond + 1, 2.5f, kSetAlways));
     EXPECT_EQ(object->GetFloat(WideRoot::kBeyond + 1), 2.5f);
-    EXPECT_FALSE(object->SetFloat(WideRoot::kBeyond, 1.0f, 0));
+    EXPECT_FALSE(object->SetFloat(WideRoot::kBeyond, 1.0f, kSetAlways));
     EXPECT_EQ(object->GetInt(WideRoot::kBeyond), 5);
     object->Release();
 }
@@ -202,8 +202,8 @@ TEST_F(TypeGroupTest, NewObjectsStartFromTheCurrentLayoutsInitialValues) {
     group.AddField(Def(kSize, kTypeInt, 0, -1, -1));
     group.AddField(Def(kBounds, kTypeRect, 0, -1, -1));
     TTessarlineObject* first = TTessarlineObject::Create(1, 1, 7, &group);
-    first->SetInt(kSize, 42, 0);
-    first->SetRect(kBounds, TRect(1, 2, 3, 4), 0);
+    first->SetInt(kSize, 42, kSetAlways);
+    first->SetRect(kBounds, TRect(1, 2, 3, 4), kSetAlways);
     TTessarlineObject* second = TTessarlineObject::Create(2, 2, 7, &group);
     EXPECT_EQ(second->GetInt(kSize), -1);
     EXPECT_EQ(second->GetRect(kBounds), TRect(0, 0, 0, 0));
@@ -220,8 +220,9 @@ TEST_F(TypeGroupTest, NewObjectsStartFromTheCurrentLayoutsInitialValues) {
     TIntList numbers;
     EXPECT_EQ(third->GetInts(kNumbers, numbers), 0);
     EXPECT_EQ(third->GetFloat(kScale), -1.0f);
-    EXPECT_TRUE(third->SetStringUtf8(kTitle, TUtf8String::FromCStr("a title longer than a few bytes"), 0));
-    EXPECT_TRUE(third->SetInts(kNumbers, TIntList{1, 2}, 0));
+    EXPECT_TRUE(
+        third->SetStringUtf8(kTitle, TUtf8String::FromCStr("a title longer than a few bytes"), kSetAlways));
+    EXPECT_TRUE(third->SetInts(kNumbers, TIntList{1, 2}, kSetAlways));
     third->Release();
 }
 

@@ -19,8 +19,9 @@ TEST_F(SoundSystemTest, ConsoleSoundRowsAreFormattedWhileVoicesPlay) {
     TTessarlineGame root;
     TTesObjRef strip = root.CreateObject(eAudioBusses, root.GetGameObject(), xn::GameAudioMixLinks, true);
     strip.SetName(TUtf8String::FromCStr("eSoundVolume"));
-    strip.SetInt(xn::AudioBusType, 1, 2);
-    strip.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr("[{'type':'mixer','volume':-3}]"), 2);
+    strip.SetInt(xn::AudioBusType, 1, kSetQuiet);
+    strip.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr("[{'type':'mixer','volume':-3}]"),
+                        kSetQuiet);
     sound->LoadSettings(root);
     const wxString tone = Tone("t.wav", 0.3);
     size_t rows = 0;

@@ -142,31 +142,31 @@ protected:
     }
     TTesObjRef AddPart(const TTesObjRef& action, const TPart& fields) {
         TTesObjRef part = Root().CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        part.SetInt(xn::ActionPartCommand, fields.command, 2);
-        part.SetInt(xn::ActionPartInt, fields.i, 2);
-        part.SetInt(xn::ActionPartAltInt, fields.altInt, 2);
-        part.SetInt(xn::ActionPartAltInt2, fields.altInt2, 2);
+        part.SetInt(xn::ActionPartCommand, fields.command, kSetQuiet);
+        part.SetInt(xn::ActionPartInt, fields.i, kSetQuiet);
+        part.SetInt(xn::ActionPartAltInt, fields.altInt, kSetQuiet);
+        part.SetInt(xn::ActionPartAltInt2, fields.altInt2, kSetQuiet);
         part.SetLink(xn::ActionPartLink, fields.link, false);
         part.SetLink(xn::ActionPartAltLink, fields.altLink, false);
-        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(fields.text.c_str()), 2);
-        part.SetBool(xn::ActionPartDisabled, fields.disabled, 2);
+        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(fields.text.c_str()), kSetQuiet);
+        part.SetBool(xn::ActionPartDisabled, fields.disabled, kSetQuiet);
         return part;
     }
     TTesObjRef MakeValue(const char* name, int32_t number) {
         TTesObjRef value = playertest::MakeObject(Root(), eValues, name);
-        value.SetInt(xn::ValueInt, number, 2);
+        value.SetInt(xn::ValueInt, number, kSetQuiet);
         return value;
     }
     // An object of the game's items (ObjectIsItem set), owned by nothing.
     TTesObjRef MakeItem(const char* name) {
         TTesObjRef item = playertest::MakeObject(Root(), eObjects, name);
-        item.SetBool(xn::ObjectIsItem, true, 2);
+        item.SetBool(xn::ObjectIsItem, true, kSetQuiet);
         return item;
     }
     TTesObjRef MakeCondition(const char* name, bool value) {
         TTesObjRef condition = playertest::MakeObject(Root(), eConditions, name);
-        condition.SetBool(xn::ConditionIsVariable, true, 2);
-        condition.SetBool(xn::ConditionValue, value, 2);
+        condition.SetBool(xn::ConditionIsVariable, true, kSetQuiet);
+        condition.SetBool(xn::ConditionValue, value, kSetQuiet);
         return condition;
     }
     // Starts the action and runs frames until it is gone (at most limit).

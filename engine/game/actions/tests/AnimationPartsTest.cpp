@@ -20,9 +20,9 @@ protected:
         animation.SetName(TUtf8String::FromCStr("flutter"));
         TSpriteList sprites;
         for (int32_t i = 0; i < 3; ++i) sprites.emplace_back(wxString::FromStdString("frame" + std::to_string(i) + ".png"));
-        animation.SetSprites(xn::AnimationSprites, sprites, 2);
-        animation.SetInt(xn::AnimationPause, 100, 2);
-        animation.SetInt(xn::AnimationNumberOfLoops, 1, 2);
+        animation.SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
+        animation.SetInt(xn::AnimationPause, 100, kSetQuiet);
+        animation.SetInt(xn::AnimationNumberOfLoops, 1, kSetQuiet);
         return animation;
     }
     // One frame of the actions and then of the animations, as the main loop runs them.

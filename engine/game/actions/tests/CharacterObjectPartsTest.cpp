@@ -32,13 +32,13 @@ protected:
     TTesObjRef AddCharacter(const char* name, const TTesObjRef& scene, const wxPoint& at) {
         TTesObjRef character = playertest::MakeObject(Root(), eCharacters, name);
         character.SetLink(xn::CharacterStartScene, scene, false);
-        character.SetPoint(xn::CharacterStartPos, at, 2);
+        character.SetPoint(xn::CharacterStartPos, at, kSetQuiet);
         return character;
     }
     TTesObjRef AddObject(const TTesObjRef& scene, const wxPoint& position, int32_t direction = 0) {
         TTesObjRef object = Root().CreateObject(eObjects, scene, xn::SceneObjects, true);
-        object.SetPoint(xn::ObjectPosition, position, 2);
-        object.SetInt(xn::ObjectDirection, direction, 2);
+        object.SetPoint(xn::ObjectPosition, position, kSetQuiet);
+        object.SetInt(xn::ObjectDirection, direction, kSetQuiet);
         return object;
     }
     THCharacter& Running(const TTesObjRef& character) { return *control->FindCharacterOrNull(character); }
@@ -87,7 +87,7 @@ TEST_F(CharacterObjectParts, CharacterGotoWithWaitWaitsUntilTheWalkEnds) {
 
 TEST_F(CharacterObjectParts, CharacterGotoInASkippedCutscenePlacesTheCharacterAndNeverWaits) {
     TTesObjRef spot = AddObject(room, wxPoint(250, 90));
-    spot.SetPoint(xn::ObjectOffset, wxPoint(5, 5), 2);
+    spot.SetPoint(xn::ObjectOffset, wxPoint(5, 5), kSetQuiet);
     RunSkipped({.command = ac::CharacterGoto, .i = 1, .link = hero, .altLink = spot});
     EXPECT_EQ(hero.GetPoint(xn::CharacterPosition), wxPoint(255, 95)) << "the object's point with its offset";
     EXPECT_FALSE(Running(hero).IsBusy());
@@ -107,11 +107,11 @@ TEST_F(CharacterObjectParts, SkippingACutsceneBringsAWalkingCharacterToItsDestin
 }
 
 TEST_F(CharacterObjectParts, AlignCharacterTurnsOnlyAStandingCharacter) {
-    hero.SetInt(xn::CharacterDirection, 0, 1);
+    hero.SetInt(xn::CharacterDirection, 0, kSetChanged);
     const TTesObjRef north = AddObject(room, wxPoint(100, 20));
     EXPECT_FALSE(RunOneFrame({.command = ac::AlignCharacter, .i = 180, .link = hero, .altLink = north}));
     EXPECT_EQ(hero.GetInt(xn::CharacterDirection), 90) << "toward the object, not Int";
-    hero.SetPoint(xn::CharacterDestination, wxPoint(300, 100), 1);
+    hero.SetPoint(xn::CharacterDestination, wxPoint(300, 100), kSetChanged);
     ASSERT_EQ(Running(hero).GetState(), kStateWalking);
     EXPECT_FALSE(RunOneFrame({.command = ac::AlignCharacter, .i = 180, .link = hero}));
     EXPECT_EQ(hero.GetInt(xn::CharacterDirection), 0) << "a walking character is not turned";
@@ -141,7 +141,7 @@ TEST_F(CharacterObjectParts, SetCharacterToObjectWithDirectionMinusOneTakesTheOb
 }
 
 TEST_F(CharacterObjectParts, SetCharacterToPositionKeepsTheDirectionForMinusOne) {
-    hero.SetInt(xn::CharacterDirection, 90, 1);
+    hero.SetInt(xn::CharacterDirection, 90, kSetChanged);
     RunOneFrame({.command = ac::SetCharacterToPosition, .i = 30, .altInt = 40, .altInt2 = -1, .altLink = room});
     EXPECT_EQ(hero.GetPoint(xn::CharacterPosition), wxPoint(30, 40));
     EXPECT_EQ(hero.GetInt(xn::CharacterDirection), 90);
@@ -154,8 +154,8 @@ TEST_F(CharacterObjectParts, ChangeWaysystemReachesOnlyTheCharactersOfItsSceneAn
     const TTesObjRef hall = playertest::MakeObject(Root(), eScenes, "Hall");
     friendly.SetLink(xn::CharacterScene, hall, true);
     const TTesObjRef roomWays = Root().CreateObject(eWaySystems, room, xn::SceneWaySystems, true);
-    hero.SetPoint(xn::CharacterDestination, wxPoint(300, 100), 1);
-    friendly.SetPoint(xn::CharacterDestination, wxPoint(10, 100), 1);
+    hero.SetPoint(xn::CharacterDestination, wxPoint(300, 100), kSetChanged);
+    friendly.SetPoint(xn::CharacterDestination, wxPoint(10, 100), kSetChanged);
     ASSERT_TRUE(Running(hero).IsBusy());
     ASSERT_TRUE(Running(friendly).IsBusy());
     RunOneFrame({.command = ac::ChangeWaysystem, .link = roomWays});
@@ -169,7 +169,7 @@ TEST_F(CharacterObjectParts, ChangeCharacterWaitsForNoSpeechTextAndTheActionGoes
     TTextRecord words;
     words.text = TUtf8String::FromCStr("Hello");
     words.language = GetCurrentLanguage();
-    line.SetRecordList(xn::TextTextLanguages, TRecordList{words}, 0);
+    line.SetRecordList(xn::TextTextLanguages, TRecordList{words}, kSetAlways);
     control->SetSpeechText(std::make_unique<THText>(Root().CreateActiveObject(eActiveTexts, line), line,
                                                     control->GetCurrentCharacter(), TTesObjRef(), TTextDisplay()));
     const TTesObjRef action = MakeAction("Switch", {{.command = ac::ChangeCharacter, .link = friendly}, Mark("on")});
@@ -226,7 +226,7 @@ TEST_F(CharacterObjectParts, AddRemoveItemAddsOnceAndTakesTheItemOutOfTheHand) {
     EXPECT_EQ(hero.GetListCount(xn::CharacterItems), 1) << "a held item is not added twice";
     const TTesObjRef stone = MakeItem("Stone");
     Game().SetLink(xn::GameUsedItem, stone, true);
-    Game().SetBool(xn::GameUsedItemPicked, true, 1);
+    Game().SetBool(xn::GameUsedItemPicked, true, kSetChanged);
     RunOneFrame({.command = ac::AddRemoveItem, .i = 1, .link = stone, .altLink = friendly});
     EXPECT_TRUE(Game().GetLink(xn::GameUsedItem).IsEmpty()) << "dropped though the character never held it";
     EXPECT_FALSE(Game().GetBool(xn::GameUsedItemPicked));
@@ -251,7 +251,7 @@ TEST_F(CharacterObjectParts, MoveObjectToTwiceContinuesFromTheOffsetReachedToThe
 
 TEST_F(CharacterObjectParts, MoveObjectOverNoTimeArrivesAfterOneMillisecond) {
     TTesObjRef box = AddObject(room, wxPoint(100, 50));
-    box.SetPoint(xn::ObjectOffset, wxPoint(3, 4), 2);
+    box.SetPoint(xn::ObjectOffset, wxPoint(3, 4), kSetQuiet);
     RunOneFrame({.command = ac::MoveObject, .i = 10, .altInt = -20, .altInt2 = 0, .link = box});
     StepTweens(1);
     EXPECT_EQ(box.GetPoint(xn::ObjectOffset), wxPoint(13, -16));
@@ -289,7 +289,7 @@ TEST_F(CharacterObjectParts, SetLightmapWritesThePathOfTheLinkedOrTheShownScene)
     TObjectVector parts;
     action.GetLinks(xn::ActionActionParts, 1, parts);
     for (TTesObjRef& each : parts)
-        each.SetStringWx(xn::ActionPartPath, L"maps/dusk.png", 2);
+        each.SetStringWx(xn::ActionPartPath, L"maps/dusk.png", kSetQuiet);
     StartAction(action);
     Frame();
     EXPECT_EQ(hall.GetPathWx(xn::SceneLightMap), L"maps/dusk.png");

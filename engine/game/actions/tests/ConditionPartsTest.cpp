@@ -27,7 +27,7 @@ protected:
 TEST_F(ConditionParts, SetConditionSetsClearsAndToggles) {
     const TTesObjRef flag = MakeCondition("Flag", false);
     TTesObjRef fixed = MakeCondition("Fixed", false);
-    fixed.SetBool(xn::ConditionIsVariable, false, 2);
+    fixed.SetBool(xn::ConditionIsVariable, false, kSetQuiet);
     struct Case {
         int32_t mode;
         bool expected;
@@ -62,7 +62,7 @@ TEST_F(ConditionParts, IfCharacterIsAlignedToComparesPlainDegrees) {
                           {89, 1, 90, 0, false},    {100, 1, 90, 10, true},  {3, 5, 90, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.direction << " mode " << c.mode);
-        hero.SetInt(xn::CharacterDirection, c.direction, 2);
+        hero.SetInt(xn::CharacterDirection, c.direction, kSetQuiet);
         EXPECT_EQ(Holds({.command = ac::IfCharacterIsAlignedTo,
                          .i = c.d,
                          .altInt = c.mode,
@@ -71,7 +71,7 @@ TEST_F(ConditionParts, IfCharacterIsAlignedToComparesPlainDegrees) {
                   c.holds);
     }
     Game().SetLink(xn::GameCurrentCharacter, hero, false);
-    hero.SetInt(xn::CharacterDirection, 90, 2);
+    hero.SetInt(xn::CharacterDirection, 90, kSetQuiet);
     EXPECT_TRUE(Holds({.command = ac::IfCharacterIsAlignedTo, .i = 90, .altInt = 1}))
         << "an empty link is the game's current character";
 }
@@ -101,14 +101,14 @@ TEST_F(ConditionParts, IfStringEqComparesExactly) {
     TTesObjRef name = MakeValue("Name", 0);
     TTesObjRef other = MakeValue("Other", 0);
     const TTesObjRef empty = MakeValue("Empty", 0);
-    name.SetStringWx(xn::ValueString, wxString(L"Robin"), 2);
-    other.SetStringWx(xn::ValueString, wxString(L"robin"), 2);
+    name.SetStringWx(xn::ValueString, wxString(L"Robin"), kSetQuiet);
+    other.SetStringWx(xn::ValueString, wxString(L"robin"), kSetQuiet);
     EXPECT_TRUE(Holds({.command = ac::IfStringEq, .link = name, .text = "Robin"}));
     EXPECT_FALSE(Holds({.command = ac::IfStringEq, .link = name, .text = "Robi"}));
     EXPECT_FALSE(Holds({.command = ac::IfStringEq, .link = name, .altLink = other, .text = "Robin"}))
         << "letter case counts, and the value in AltLink wins over the text";
     EXPECT_TRUE(Holds({.command = ac::IfStringEq, .link = empty}));
-    other.SetStringWx(xn::ValueString, wxString(L"Robin"), 2);
+    other.SetStringWx(xn::ValueString, wxString(L"Robin"), kSetQuiet);
     EXPECT_TRUE(Holds({.command = ac::IfStringEq, .link = name, .altLink = other}));
 }
 
@@ -120,11 +120,11 @@ TEST_F(ActionTest, WaitonValueChangedModeZeroWaitsForAChangeItSees) {
         MakeAction("Wait", {TPart{.command = ac::WaitonValueChanged, .i = 0, .link = value}, Mark("a")});
     StartAction(action);
     Frame();
-    value.SetInt(xn::ValueInt, 2, 1);
-    value.SetInt(xn::ValueInt, 1, 1);
+    value.SetInt(xn::ValueInt, 2, kSetChanged);
+    value.SetInt(xn::ValueInt, 1, kSetChanged);
     Frame();
     EXPECT_EQ(Marks(), "");
-    value.SetInt(xn::ValueInt, 3, 1);
+    value.SetInt(xn::ValueInt, 3, kSetChanged);
     Frame();
     EXPECT_EQ(Marks(), "a");
     EXPECT_FALSE(GetActiveActionOf(action).GetBool(xn::ActionActionPartStarted));
@@ -145,7 +145,7 @@ TEST_F(ActionTest, WaitonValueChangedWaitsForItsRelation) {
                      Mark("a")}));
         Frame();
         EXPECT_EQ(Marks(), "");
-        value.SetInt(xn::ValueInt, c.to, 1);
+        value.SetInt(xn::ValueInt, c.to, kSetChanged);
         Frame();
         EXPECT_EQ(Marks(), "a");
     }
@@ -165,7 +165,7 @@ TEST_F(ActionTest, WaitonConditionChangedWaitsAndEndsAtOnceWhenSkipped) {
     TGAction* run = StartAction(action);
     Frame();
     EXPECT_EQ(Marks(), "");
-    flag.SetBool(xn::ConditionValue, true, 1);
+    flag.SetBool(xn::ConditionValue, true, kSetChanged);
     Frame();
     EXPECT_EQ(Marks(), "ab") << "changed, then true";
     EXPECT_FALSE(run->GetBool(xn::ActionActionPartStarted));
@@ -178,7 +178,7 @@ TEST_F(ActionTest, WaitonConditionChangedWaitsAndEndsAtOnceWhenSkipped) {
 TEST_F(ActionTest, TweenValueAnimatesTheFloatOfAValue) {
     TTesObjRef value = MakeValue("Level", 0);
     const TTesObjRef target = MakeValue("Target", 0);
-    TTesObjRef(target).SetFloat(xn::ValueFloat, 50.0f, 2);
+    TTesObjRef(target).SetFloat(xn::ValueFloat, 50.0f, kSetQuiet);
     StartAction(
         MakeAction("Tween", {TPart{.command = ac::TweenValue, .i = 10, .altInt = 100, .link = value},
                              TPart{.command = ac::TweenValue, .altInt = 0, .link = target}, Mark("a")}));

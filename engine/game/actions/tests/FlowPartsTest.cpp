@@ -166,7 +166,7 @@ TEST_F(ActionTest, IfPartsOverTheGameState) {
     const TTesObjRef english = playertest::MakeObject(Root(), eLanguages, "English");
     SetCurrentLanguage(language);
     TTesObjRef command = playertest::MakeObject(Root(), eButtons, "Look");
-    command.SetInt(xn::ButtonType, 3, 2);
+    command.SetInt(xn::ButtonType, 3, kSetQuiet);
     Game().SetLink(xn::GameActiveCommand, command, false);
     const TTesObjRef stranger = playertest::MakeObject(Root(), eCharacters, "Stranger");
     struct Case {

@@ -25,7 +25,7 @@ protected:
         for (const TTesObjRef& interfaceClass : classes) {
             TTesObjRef interface = playertest::MakeObject(Root(), eInterfaces, "Bar");
             interface.SetLink(xn::InterfaceInterfaceClass, interfaceClass, false);
-            interface.SetBool(xn::InterfaceVisible, true, 2);
+            interface.SetBool(xn::InterfaceVisible, true, kSetQuiet);
             interfaces.push_back(interface);
         }
         hero.SetLinks(xn::CharacterInterfaces, interfaces, false);
@@ -53,7 +53,7 @@ TEST_F(InterfaceScreenParts, ChangeInterfaceAppendsANewClassAndReplacesAKnownOne
     const TTesObjRef inventory = MakeClass("Inventory"), verbs = MakeClass("Verbs");
     TObjectVector interfaces;
     TTesObjRef hero = CharacterWith({inventory}, interfaces);
-    interfaces[0].SetInt(xn::InterfaceItemsScrollPosition, 4, 2);
+    interfaces[0].SetInt(xn::InterfaceItemsScrollPosition, 4, kSetQuiet);
     TTesObjRef verbBar = playertest::MakeObject(Root(), eInterfaces, "Verb bar");
     verbBar.SetLink(xn::InterfaceInterfaceClass, verbs, false);
     Run({TPart{.command = ac::ChangeInterface, .link = verbBar}});
@@ -78,10 +78,10 @@ class ScrollableArea : public InterfaceScreenParts, public testing::WithParamInt
 TEST_P(ScrollableArea, InclusiveEdgesGiveTheExtentAndLeaveTheOtherAxis) {
     TTesObjRef scene = playertest::MakeObject(Root(), eScenes, "Hall");
     const TAreaCase& c = GetParam();
-    scene.SetRect(xn::SceneScrollableArea, TRect(1, 2, 3, 4), 2);
+    scene.SetRect(xn::SceneScrollableArea, TRect(1, 2, 3, 4), kSetQuiet);
     Run({TPart{.command = ac::SetHorizontalScrollableArea, .i = c.first, .altInt = c.last, .link = scene}});
     EXPECT_EQ(scene.GetRect(xn::SceneScrollableArea), TRect(c.first, 2, c.extent, 4));
-    scene.SetRect(xn::SceneScrollableArea, TRect(1, 2, 3, 4), 2);
+    scene.SetRect(xn::SceneScrollableArea, TRect(1, 2, 3, 4), kSetQuiet);
     Run({TPart{.command = ac::SetVerticalScrollableArea, .i = c.first, .altInt = c.last, .link = scene}});
     EXPECT_EQ(scene.GetRect(xn::SceneScrollableArea), TRect(1, c.first, 3, c.extent));
 }
@@ -125,7 +125,7 @@ TEST_F(InterfaceScreenParts, ShowHideCursorAndInterfacesHideOnlyForOne) {
 }
 
 TEST_F(InterfaceScreenParts, FadeToColorSetsTheColourAtOnceAndFadesTheOverlayOverTheTime) {
-    Game().SetInt(xn::GameOverlayVisibility, 80, 2);
+    Game().SetInt(xn::GameOverlayVisibility, 80, kSetQuiet);
     Run({TPart{.command = ac::FadeToColor, .i = 1000, .altInt = 0, .altInt2 = 0x00FF00}});
     EXPECT_EQ(Game().GetInt(xn::GameOverlayColor), 0x00FF00);
     std::vector<ObjectTween>& tweens = control->GetTweenLists().objectTweens;
@@ -157,8 +157,10 @@ protected:
     }
     TTesObjRef MakeAnimation(const char* name) {
         TTesObjRef animation = playertest::MakeObject(Root(), eAnimations, name);
-        animation.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"a.png")), TSprite(wxString(L"b.png"))}, 2);
-        animation.SetInt(xn::AnimationPause, 100, 2);
+        animation.SetSprites(xn::AnimationSprites,
+                             TSpriteList{TSprite(wxString(L"a.png")), TSprite(wxString(L"b.png"))},
+                             kSetQuiet);
+        animation.SetInt(xn::AnimationPause, 100, kSetQuiet);
         return animation;
     }
     TTesObjRef Running(const TTesObjRef& animation) {
@@ -186,7 +188,7 @@ TEST_F(AnimationParts, SetAnimationPositionByMode) {
     };
     for (const Case& c : {Case{0, {10, 20}}, Case{1, {13, 24}}, Case{2, {7, 16}}, Case{5, {10, 20}}}) {
         SCOPED_TRACE(c.mode);
-        Running(walk).SetPoint(xn::AnimationCurrentPosition, wxPoint(10, 20), 2);
+        Running(walk).SetPoint(xn::AnimationCurrentPosition, wxPoint(10, 20), kSetQuiet);
         Run({TPart{.command = ac::SetAnimationPosition, .i = c.mode == 0 ? 10 : 3, .altInt = c.mode == 0 ? 20 : 4,
                    .altInt2 = c.mode, .link = walk}});
         EXPECT_EQ(Running(walk).GetPoint(xn::AnimationCurrentPosition), c.expected);
@@ -196,7 +198,7 @@ TEST_F(AnimationParts, SetAnimationPositionByMode) {
 TEST_F(AnimationParts, SetAnimationPositionWithoutLinkMovesTheAnimationOfTheFramesAction) {
     const TTesObjRef walk = MakeAnimation("Walk");
     ASSERT_NE(StartAnimation(walk, -1, false, -1, 100.0f), nullptr);
-    Running(walk).SetPoint(xn::AnimationCurrentPosition, wxPoint(0, 0), 2);
+    Running(walk).SetPoint(xn::AnimationCurrentPosition, wxPoint(0, 0), kSetQuiet);
     const TTesObjRef frame = Root().CreateObject(eAnimationFrames, walk, xn::AnimationPropertyFrames, true);
     const TTesObjRef object = Root().CreateObject(eObjects, TTesObjRef(), -1, true);
     const auto runOwnedBy = [&](const TTesObjRef& owner) {

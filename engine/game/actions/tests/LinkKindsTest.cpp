@@ -95,9 +95,9 @@ TEST_F(LinkKinds, ARefusedConditionPassesItsBranchOver) {
 TEST_F(LinkKinds, LinksOfTheKindsThePartReadsAreNotRefused) {
     TTesObjRef key = MakeItem("Key");
     TTesObjRef net = Root().CreateObject(eObjects, room, xn::SceneObjects, true);
-    net.SetBool(xn::ObjectIsItem, true, 2);
+    net.SetBool(xn::ObjectIsItem, true, kSetQuiet);
     TTesObjRef look = playertest::MakeObject(Root(), eButtons, "Look");
-    look.SetInt(xn::ButtonType, 6, 2);
+    look.SetInt(xn::ButtonType, 6, kSetQuiet);
     const TTesObjRef action = MakeAction(
         "Right",
         {TPart{.command = ac::AddRemoveItem, .link = key},

@@ -59,14 +59,14 @@ TEST_F(ActionTest, EmptyAndDisabledActionsAreNotStarted) {
     EXPECT_EQ(StartAction(TTesObjRef()), nullptr);
     EXPECT_TRUE(Logged("Action not added because it is empty: \"\" (data id: -1)"));
     TTesObjRef action = MakeAction("Off", {Mark("a")});
-    action.SetBool(xn::ActionDisabled, true, 2);
+    action.SetBool(xn::ActionDisabled, true, kSetQuiet);
     EXPECT_EQ(StartAction(action), nullptr);
     EXPECT_TRUE(GetRunningActions().empty());
 }
 
 TEST_F(ActionTest, AStoredIndexPastThePartsFinishesWithoutRunningAPart) {
     const TTesObjRef action = MakeAction("Late", {Mark("a"), Mark("b")});
-    StartAction(action)->SetInt(xn::ActionActionPartIndex, 3, 2);
+    StartAction(action)->SetInt(xn::ActionActionPartIndex, 3, kSetQuiet);
     Frame();
     EXPECT_EQ(Marks(), "");
     EXPECT_TRUE(GetRunningActions().empty());
@@ -315,8 +315,8 @@ TEST_F(ActionTest, AnOpenCutsceneIsClosedWhenItsRunEnds) {
     TGAction* run = StartAction(action);
     TTesObjRef game = Game();
     game.SetLink(xn::GameCutsceneAction, run->GetActiveObject(), false);
-    game.SetBool(xn::GameHideCursor, true, 2);
-    game.SetBool(xn::GameHideInterfaces, true, 2);
+    game.SetBool(xn::GameHideCursor, true, kSetQuiet);
+    game.SetBool(xn::GameHideInterfaces, true, kSetQuiet);
     Frame();
     EXPECT_FALSE(game.GetBool(xn::GameHideCursor));
     EXPECT_FALSE(game.GetBool(xn::GameHideInterfaces));
@@ -365,8 +365,8 @@ TEST_F(ActionTest, ASavegameKeepsUnfinishedRunsAndTheirPause) {
     // object, and one whose action is gone.
     TTesObjRef saved = Root().CreateActiveObject(eActiveActions, waiting);
     for (int32_t field : {xn::ActionActionPartIndex, xn::ActionPauseTime})
-        saved.SetInt(field, run->GetInt(field), 2);
-    saved.SetBool(xn::ActionTimerStarted, true, 2);
+        saved.SetInt(field, run->GetInt(field), kSetQuiet);
+    saved.SetBool(xn::ActionTimerStarted, true, kSetQuiet);
     TTesObjRef(run->GetActiveObject()).DeleteObject();
     TTesObjRef orphan = Root().CreateActiveObject(eActiveActions, TTesObjRef());
     LoadRunningActions();

@@ -31,24 +31,24 @@ protected:
             for (const char* name : {"lamp", "door"}) {
                 TTesObjRef object = root.CreateObject(eObjects, room, xn::SceneObjects, true);
                 object.SetName(TUtf8String::FromCStr(name));
-                object.SetPoint(xn::ObjectPosition, wxPoint(100, 100), 2);
+                object.SetPoint(xn::ObjectPosition, wxPoint(100, 100), kSetQuiet);
                 AddMarkingAction(root, object, kLeaveType, std::string(name) + "-leave ");
                 AddMarkingAction(root, object, kImmediateClickType, std::string(name) + "-click ");
             }
             TTesObjRef key = root.CreateObject(eObjects, room, xn::SceneObjects, true);
             key.SetName(TUtf8String::FromCStr("key"));
-            key.SetBool(xn::ObjectIsItem, true, 2);
+            key.SetBool(xn::ObjectIsItem, true, kSetQuiet);
             playertest::MakeObject(root, eScenes, "Hall");
         }));
     }
     static void AddMarkingAction(TTessarlineGame& root, const TTesObjRef& object, int32_t type,
                                  const std::string& mark) {
         TTesObjRef action = root.CreateObject(eActions, object, xn::ObjectActions, true);
-        action.SetInt(xn::ActionExecutionType, type, 2);
+        action.SetInt(xn::ActionExecutionType, type, kSetQuiet);
         TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        part.SetInt(xn::ActionPartCommand, ac::ExecuteScript, 2);
+        part.SetInt(xn::ActionPartCommand, ac::ExecuteScript, kSetQuiet);
         part.SetStringUtf8(xn::ActionPartString,
-                           TUtf8String::FromCStr(("marks = marks .. '" + mark + "'").c_str()), 2);
+                           TUtf8String::FromCStr(("marks = marks .. '" + mark + "'").c_str()), kSetQuiet);
     }
     int32_t EntityOf(const char* name) { return control->GetEntityOfObject(Find(eObjects, name)); }
     static TTesObjRef DataOf(int32_t entity) {

@@ -30,15 +30,15 @@ protected:
             TTesObjRef hall = playertest::MakeObject(root, eScenes, "Hall");
             TTesObjRef door = root.CreateObject(eObjects, hall, xn::SceneObjects, true);
             door.SetName(TUtf8String::FromCStr("Door"));
-            door.SetPoint(xn::ObjectPosition, wxPoint(40, 50), 2);
+            door.SetPoint(xn::ObjectPosition, wxPoint(40, 50), kSetQuiet);
             TTesObjRef verbs = playertest::MakeObject(root, eInterfaceClasses, "Verbs");
             TTesObjRef bar = playertest::MakeObject(root, eInterfaces, "Bar");
             bar.SetLink(xn::InterfaceInterfaceClass, verbs, false);
-            bar.SetBool(xn::InterfaceVisible, true, 2);
+            bar.SetBool(xn::InterfaceVisible, true, kSetQuiet);
             for (const char* name : {"Look", "Take"}) {
                 TTesObjRef button = root.CreateObject(eButtons, bar, xn::InterfaceButtons, true);
                 button.SetName(TUtf8String::FromCStr(name));
-                button.SetInt(xn::ButtonType, 3, 2);
+                button.SetInt(xn::ButtonType, 3, kSetQuiet);
             }
             game.SetLinks(xn::GameInterfaces, std::vector<TTessarlineObject*>{bar.Get()}, false);
             game.GetLink(xn::GameFirstCharacter)
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(SceneInterfaceParts, ChangeSceneInASkippedCutscenePlacesTheCharacterAtOnceAndQueuesNothing) {
     TTesObjRef chair = Root().CreateObject(eObjects, Room(), xn::SceneObjects, true);
-    chair.SetPoint(xn::ObjectPosition, wxPoint(70, 80), 2);
+    chair.SetPoint(xn::ObjectPosition, wxPoint(70, 80), kSetQuiet);
     TActionSkipRecord record;
     RunSkipped({TPart{.command = ac::ChangeScene, .altInt = 2, .link = chair}, actiontest::Mark("a")},
                record);
@@ -98,8 +98,8 @@ TEST_F(SceneInterfaceParts, ShowSceneInASkippedCutsceneOnlyKeepsTheSceneForTheSk
 }
 
 TEST_F(SceneInterfaceParts, SceneChangesWaitUntilTheChangeTheyQueuedHasEnded) {
-    Game().SetInt(xn::GameFadeEffect, 1, 2);
-    Game().SetInt(xn::GameFadeDelay, 200, 2);
+    Game().SetInt(xn::GameFadeEffect, 1, kSetQuiet);
+    Game().SetInt(xn::GameFadeDelay, 200, kSetQuiet);
     const TTesObjRef hall = Find(eScenes, "Hall");
     const TTesObjRef door = Find(eObjects, "Door");
     struct Case {
@@ -129,7 +129,7 @@ TEST_F(SceneInterfaceParts, SceneChangesWaitUntilTheChangeTheyQueuedHasEnded) {
 
 TEST_F(SceneInterfaceParts, ScrollPartsWriteTheTargetEvenWhenItIsUnchanged) {
     TTesObjRef door = Find(eObjects, "Door");
-    door.SetPoint(xn::ObjectPosition, wxPoint(500, 300), 2);
+    door.SetPoint(xn::ObjectPosition, wxPoint(500, 300), kSetQuiet);
     const RSceneScroll* view =
         TEntityRegistry::Get().Find<RSceneScroll>(control->GetActiveScene()->GetEntity());
     ASSERT_NE(view, nullptr);

@@ -21,7 +21,7 @@ TEST_F(ActionTest, ExecuteScriptTakesEachBreakTagForALineBreak) {
 
 TEST_F(ActionTest, CallScriptSeesItsRunAsCurrentActionOnlyWhileItRuns) {
     TTesObjRef script = playertest::MakeObject(Root(), eScripts, "Greeter");
-    script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr("seen = currentAction"), 2);
+    script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr("seen = currentAction"), kSetQuiet);
     const TTesObjRef action =
         MakeAction("Call", {TPart{.command = ac::CallScript, .link = script},
                             TPart{.command = ac::CallScript}, TPart{.command = ac::MakePause, .i = 1000}});
@@ -163,14 +163,14 @@ TEST_F(ActionTest, CallExitActionOnARunEndingAtOnceDoesNotWait) {
 TEST_F(ActionTest, CallExitActionStartsLaterOrAtOnceOrStops) {
     const TTesObjRef called =
         MakeAction("Called", {Mark("c"), TPart{.command = ac::MakePause, .i = 1000}, Mark("d")});
-    Game().SetBool(xn::GameExecuteCalledActionImmediately, false, 2);
+    Game().SetBool(xn::GameExecuteCalledActionImmediately, false, kSetQuiet);
     StartAction(MakeAction("Later", {TPart{.command = ac::CallExitAction, .link = called}, Mark("a")}));
     Frame();
     EXPECT_EQ(Marks(), "ac") << "stepped after its caller in the same update";
     StartAction(MakeAction("Stop", {TPart{.command = ac::CallExitAction, .i = 1, .link = called}}));
     Frame();
     EXPECT_FALSE(IsActionRunning(called));
-    Game().SetBool(xn::GameExecuteCalledActionImmediately, true, 2);
+    Game().SetBool(xn::GameExecuteCalledActionImmediately, true, kSetQuiet);
     ASSERT_TRUE(RunLuaString("marks = ''"));
     StartAction(MakeAction("Now", {TPart{.command = ac::CallExitAction, .link = called}, Mark("a")}));
     Frame();

@@ -36,7 +36,7 @@ protected:
         TObjectVector parts;
         action.GetLinks(xn::ActionActionParts, 0, parts);
         TTesObjRef part = parts[index];
-        part.SetStringWx(xn::ActionPartPath, wxString::FromStdString(path), 2);
+        part.SetStringWx(xn::ActionPartPath, wxString::FromStdString(path), kSetQuiet);
         return part;
     }
     std::string WriteTone() {

@@ -30,7 +30,7 @@ protected:
     }
     TTesObjRef Command(const char* name, int32_t type) {
         TTesObjRef command = Make(eButtons, name);
-        command.SetInt(xn::ButtonType, type, 2);
+        command.SetInt(xn::ButtonType, type, kSetQuiet);
         return command;
     }
     void Entry(const TTesObjRef& command, const char* words) {
@@ -99,7 +99,7 @@ TEST_F(CharacterComments, AClickThatFitsNothingGetsTheCommentForTheCommand) {
     TTesObjRef barrel = AddObject("Barrel");
     Show();
     Game().SetLink(xn::GameActiveCommand, push, false);
-    Game().SetBool(xn::GameCommentWithStandardCommand, true, 2);
+    Game().SetBool(xn::GameCommentWithStandardCommand, true, kSetQuiet);
     StandAt(barrel);
     PointAt(barrel);
     Mouse(kMouseClick);

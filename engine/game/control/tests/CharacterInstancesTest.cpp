@@ -18,8 +18,8 @@ protected:
     TTesObjRef MakeScene(const char* name) { return playertest::MakeObject(Root(), eScenes, name); }
     TTesObjRef StartObject(const TTesObjRef& scene, wxPoint position, int32_t direction) {
         TTesObjRef object = Root().CreateObject(eObjects, scene, xn::SceneObjects, true);
-        object.SetPoint(xn::ObjectPosition, position, 2);
-        object.SetInt(xn::ObjectDirection, direction, 2);
+        object.SetPoint(xn::ObjectPosition, position, kSetQuiet);
+        object.SetInt(xn::ObjectDirection, direction, kSetQuiet);
         return object;
     }
     TTesObjRef MakeCharacter(const char* name) { return playertest::MakeObject(Root(), eCharacters, name); }
@@ -34,7 +34,7 @@ TEST_F(CharacterInstances, EachCharacterStandsWhereItsStartSays) {
     unturned.SetLink(xn::CharacterStartObject, StartObject(kitchen, wxPoint(30, 40), -1), false);
     TTesObjRef byScene = MakeCharacter("ByScene");
     byScene.SetLink(xn::CharacterStartScene, kitchen, false);
-    byScene.SetPoint(xn::CharacterStartPos, wxPoint(50, 60), 2);
+    byScene.SetPoint(xn::CharacterStartPos, wxPoint(50, 60), kSetQuiet);
     MakeCharacter("Nowhere");
     Game().SetLink(xn::GameFirstCharacter, facing, false);
     ASSERT_TRUE(control->CreateCharacters());

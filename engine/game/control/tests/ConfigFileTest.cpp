@@ -187,11 +187,11 @@ TEST_F(ConfigWriter, KeepsOtherLinesReplacesItsOwnAndAppendsTheRest) {
     TTessarlineGame& root = *control.GetGame();
     TTesObjRef game = root.GetGameObject();
     TTesObjRef door = playertest::MakeObject(root, eConditions, "door");
-    door.SetBool(xn::ConditionValue, true, 2);
+    door.SetBool(xn::ConditionValue, true, kSetQuiet);
     TTesObjRef score = playertest::MakeObject(root, eValues, "score");
-    score.SetInt(xn::ValueInt, 7, 2);
+    score.SetInt(xn::ValueInt, 7, kSetQuiet);
     TTesObjRef name = playertest::MakeObject(root, eValues, "name");
-    name.SetStringWx(xn::ValueString, wxString(L"Ann"), 2);
+    name.SetStringWx(xn::ValueString, wxString(L"Ann"), kSetQuiet);
     game.SetLinks(xn::GameConfigConditions, TObjectVector{door}, false);
     game.SetLinks(xn::GameConfigValues, TObjectVector{score, name}, false);
     control.GetSound()->SetVolumes(50, 60, 70, 80, 90);
@@ -228,7 +228,7 @@ TEST_F(ConfigWriter, AValueTextWithLineBreaksStaysOnItsLine) {
     TGameControl control;
     TTessarlineGame& root = *control.GetGame();
     TTesObjRef name = playertest::MakeObject(root, eValues, "name");
-    name.SetStringWx(xn::ValueString, wxString(L"Ann\r\nPassword = x"), 2);
+    name.SetStringWx(xn::ValueString, wxString(L"Ann\r\nPassword = x"), kSetQuiet);
     root.GetGameObject().SetLinks(xn::GameConfigValues, TObjectVector{name}, false);
     WriteConfigFile();
     const std::string text = playertest::ReadAll(folder + "config.ini");

@@ -29,8 +29,8 @@ protected:
     TTesObjRef Animation(const char* name) {
         TTesObjRef animation = MakeAnimation(0, 100, 0, 0, name);
         animation.SetSprites(xn::AnimationSprites,
-                             TSpriteList{TSprite(wxString::FromStdString(work / "arrow.png"))}, 2);
-        animation.SetPoint(xn::AnimationCenter, wxPoint(4, 0), 2);
+                             TSpriteList{TSprite(wxString::FromStdString(work / "arrow.png"))}, kSetQuiet);
+        animation.SetPoint(xn::AnimationCenter, wxPoint(4, 0), kSetQuiet);
         return animation;
     }
     TTesObjRef Cursor(const char* name) {
@@ -119,7 +119,7 @@ TEST_F(CursorControl, TheTextAnchorIsTheRightEdgeOfWhatIsShown) {
     EXPECT_EQ(cursor->GetTextAnchor(), wxPoint(100 + 16 - 4, 50))
         << "the picture's right edge past the hotspot";
     TTesObjRef sprite = root.CreateObject(eSprites, TTesObjRef(), -1, true);
-    sprite.SetSprite(xn::SpriteSprite, TSprite(wxString::FromStdString(work / "key.png")), 2);
+    sprite.SetSprite(xn::SpriteSprite, TSprite(wxString::FromStdString(work / "key.png")), kSetQuiet);
     TTesObjRef item = root.CreateObject(eObjects, TTesObjRef(), -1, true);
     item.SetLink(xn::ObjectSprite, sprite, false);
     cursor->SetItemCursor(item);

@@ -23,7 +23,7 @@ class DisplayedTexts : public interactiontest::InteractionTest {
 protected:
     void SetUp() override {
         InteractionTest::SetUp();
-        Game().SetInt(xn::GameTextSpeed, 100, 2);
+        Game().SetInt(xn::GameTextSpeed, 100, kSetQuiet);
     }
     void Say(const char* words) {
         control->ShowSpeechText(Wording(words), control->GetCurrentCharacter(), TTextDisplay());
@@ -43,10 +43,10 @@ protected:
     static std::function<void(TTesObjRef&)> Part(int32_t command, const TTesObjRef& link,
                                                  const TTesObjRef& altLink = TTesObjRef(), int32_t altInt2 = 0) {
         return [=](TTesObjRef& part) {
-            part.SetInt(xn::ActionPartCommand, command, 2);
+            part.SetInt(xn::ActionPartCommand, command, kSetQuiet);
             part.SetLink(xn::ActionPartLink, link, false);
             part.SetLink(xn::ActionPartAltLink, altLink, false);
-            part.SetInt(xn::ActionPartAltInt2, altInt2, 2);
+            part.SetInt(xn::ActionPartAltInt2, altInt2, kSetQuiet);
         };
     }
 };
@@ -81,7 +81,7 @@ TEST_F(DisplayedTexts, APauseTagHoldsItsPartForItsTime) {
 }
 
 TEST_F(DisplayedTexts, ASkipSoonerThanTheGamesLeastDelayDoesNothing) {
-    Game().SetInt(xn::GameMinDelayBetweenTextSkips, 1000, 2);
+    Game().SetInt(xn::GameMinDelayBetweenTextSkips, 1000, kSetQuiet);
     Say("A line long enough to read<p>and its end");
     control->ResetTextSkipTimer();
     Elapse(300);
@@ -196,7 +196,7 @@ TEST_F(DisplayedTexts, ABackgroundTextOfASpeakerAlreadyTalkingShowsNothing) {
     Say("Busy talking");
     const TTesObjRef aside = Action({[&](TTesObjRef& part) {
         Part(ac::ShowText, Wording("Aside"))(part);
-        part.SetInt(xn::ActionPartInt, 1, 2);
+        part.SetInt(xn::ActionPartInt, 1, kSetQuiet);
     }});
     StartAction(aside);
     Elapse(0);
@@ -243,11 +243,11 @@ TEST_F(DisplayedTexts, AnObjectTextWithAnUnknownAlignmentIsLeftAlignedAndWarned)
 }
 
 TEST_F(DisplayedTexts, TextOutputTakesOnlyItsThreeModes) {
-    Game().SetInt(xn::GameTextOutput, 2, 2);
+    Game().SetInt(xn::GameTextOutput, 2, kSetQuiet);
     for (int32_t output : {3, -1}) {
         StartAction(Action({[output](TTesObjRef& part) {
-            part.SetInt(xn::ActionPartCommand, ac::SetTextOutput, 2);
-            part.SetInt(xn::ActionPartInt, output, 2);
+            part.SetInt(xn::ActionPartCommand, ac::SetTextOutput, kSetQuiet);
+            part.SetInt(xn::ActionPartInt, output, kSetQuiet);
         }}));
         Elapse(0);
         EXPECT_EQ(Game().GetInt(xn::GameTextOutput), 2) << output;
@@ -264,7 +264,7 @@ protected:
     }
     TTesObjRef Option(const TTesObjRef& dialog, const char* words) {
         TTesObjRef part = Root().CreateObject(eDialogParts, dialog, xn::DialogDialogParts, true);
-        part.SetBool(xn::DialogPartAvailable, true, 2);
+        part.SetBool(xn::DialogPartAvailable, true, kSetQuiet);
         part.SetLink(xn::DialogPartText, Wording(words), false);
         return part;
     }
@@ -307,7 +307,7 @@ TEST_F(DialogOptions, AClickSpeaksTheOptionThenTheAnswerThenShowsTheDialogAgain)
 TEST_F(DialogOptions, ReturnZeroWithNothingLeftLeadsBackUp) {
     TTesObjRef deeper = Root().CreateObject(eDialogs, way, xn::DialogPartNextDialog, true);
     TTesObjRef last = Option(deeper, "Thanks");
-    last.SetBool(xn::DialogPartRemove, true, 2);
+    last.SetBool(xn::DialogPartRemove, true, kSetQuiet);
     const auto built = Choose(deeper, 0);
     ASSERT_FALSE(built.empty());
     EXPECT_EQ(built.back().first, 13);
@@ -322,12 +322,12 @@ TEST_F(DialogOptions, ReturnZeroWithNothingLeftLeadsBackUp) {
 // stop once the option's first line is at the top.
 TEST_F(DialogOptions, AnOptionTallerThanTheAreaScrollsIntoViewAndStops) {
     TTesObjRef font = Make(eFonts, "Sans");
-    font.SetBool(xn::FontTrueTypeFont, true, 2);
-    font.SetStringWx(xn::FontTrueTypeFontPath, L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 2);
-    font.SetFloat(xn::FontSize, 16.0f, 2);
+    font.SetBool(xn::FontTrueTypeFont, true, kSetQuiet);
+    font.SetStringWx(xn::FontTrueTypeFontPath, L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", kSetQuiet);
+    font.SetFloat(xn::FontSize, 16.0f, kSetQuiet);
     control->GetFontManager()->LoadFonts(TObjectVector{font});
     hero.SetLink(xn::CharacterInactiveDialogFont, font, false);
-    hero.SetRect(xn::CharacterDialogArea, TRect(0, 0, 200, 10), 2);
+    hero.SetRect(xn::CharacterDialogArea, TRect(0, 0, 200, 10), kSetQuiet);
     for (int i = 0; i < 4; ++i)
         Option(top, "More");
     control->OpenDialog(top);

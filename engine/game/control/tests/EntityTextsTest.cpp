@@ -98,9 +98,10 @@ TEST_F(EntityTexts, TextComponentIsShownOnTheObjectBeingBuilt) {
     TTesObjRef elsewhere = Make(eScenes, "Cellar");
     TTesObjRef lamp = Root().CreateObject(eObjects, elsewhere, xn::SceneObjects, true);
     TTesObjRef component = Root().CreateObject(eComponents, lamp, xn::ObjectComponents, true);
-    component.SetInt(xn::ComponentType, 1, 2);
+    component.SetInt(xn::ComponentType, 1, kSetQuiet);
     component.SetStringUtf8(xn::ComponentData,
-                            TUtf8String::FromCStr("{'tx':0,'ft':1,'a':2,'off':{'x':5,'y':-7},'r':true}"), 2);
+                            TUtf8String::FromCStr("{'tx':0,'ft':1,'a':2,'off':{'x':5,'y':-7},'r':true}"),
+                            kSetQuiet);
     component.SetLinks(xn::ComponentLinks, TObjectVector{Text("Glow"), Make(eFonts, "Serif")}, false);
     TObject object(lamp);
     EXPECT_EQ(ObjectUnderConstruction(), nullptr) << "the mark ends with the text";
@@ -121,8 +122,8 @@ TEST_F(EntityTexts, TextComponentIsShownOnTheObjectBeingBuilt) {
 TEST_F(EntityTexts, TextComponentWithoutItsFontShowsNothing) {
     TTesObjRef lamp = AddObject("Lamp");
     TTesObjRef component = Root().CreateObject(eComponents, lamp, xn::ObjectComponents, true);
-    component.SetInt(xn::ComponentType, 1, 2);
-    component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr("{'tx':0,'ft':1}"), 2);
+    component.SetInt(xn::ComponentType, 1, kSetQuiet);
+    component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr("{'tx':0,'ft':1}"), kSetQuiet);
     component.SetLinks(xn::ComponentLinks, TObjectVector{Text("Glow")}, false);
     Show();
     EXPECT_TRUE(control->GetBackgroundTexts().empty());

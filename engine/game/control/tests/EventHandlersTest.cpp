@@ -24,7 +24,7 @@ protected:
         return Game().GetStringWx(xn::GameRegisteredEventHandlers).ToUtf8();
     }
     void Load(const std::string& form) {
-        Game().SetStringWx(xn::GameRegisteredEventHandlers, wxString::FromStdString(form), 2);
+        Game().SetStringWx(xn::GameRegisteredEventHandlers, wxString::FromStdString(form), kSetQuiet);
         control->ReadEventHandlers();
     }
     TLuaHandlers& Handlers() { return control->GetLuaHandlers(); }
@@ -100,13 +100,14 @@ TEST_F(EventHandlers, ASavegameNamesOnlyFunctionsOfTheGameScripts) {
     elsewhere.Write("LoadingSavegameSuccess.lua", "escaped = true");
     Lua("function tick() end; notAFunction = 1");
     TTesObjRef path = Make(eScriptVariables, "path");
-    path.SetInt(xn::ScriptVariableKeyType, LUA_TSTRING, 2);
-    path.SetInt(xn::ScriptVariableValueType, LUA_TSTRING, 2);
-    path.SetStringUtf8(xn::ScriptVariableValue, TUtf8String::FromCStr((elsewhere / "?.lua").c_str()), 2);
+    path.SetInt(xn::ScriptVariableKeyType, LUA_TSTRING, kSetQuiet);
+    path.SetInt(xn::ScriptVariableValueType, LUA_TSTRING, kSetQuiet);
+    path.SetStringUtf8(xn::ScriptVariableValue, TUtf8String::FromCStr((elsewhere / "?.lua").c_str()),
+                       kSetQuiet);
     TTesObjRef package = Make(eScriptVariables, "package");
-    package.SetInt(xn::ScriptVariableKeyType, LUA_TSTRING, 2);
-    package.SetInt(xn::ScriptVariableValueType, LUA_TTABLE, 2);
-    package.SetBool(xn::ScriptVariableIsGlobalVar, true, 2);
+    package.SetInt(xn::ScriptVariableKeyType, LUA_TSTRING, kSetQuiet);
+    package.SetInt(xn::ScriptVariableValueType, LUA_TTABLE, kSetQuiet);
+    package.SetBool(xn::ScriptVariableIsGlobalVar, true, kSetQuiet);
     package.SetLinks(xn::ScriptVariableItems, TObjectVector{path}, false);
     const std::string searchPath = Eval("package.path");
     LogCapture log;

@@ -25,8 +25,8 @@ protected:
     void SetUp() override {
         GameControlTest::SetUp();
         // What a loaded game holds; a fresh root leaves them unset.
-        Game().SetInt(xn::GameShaderExclude, 0, 2);
-        Game().SetInt(xn::GameOverlayVisibility, 0, 2);
+        Game().SetInt(xn::GameShaderExclude, 0, kSetQuiet);
+        Game().SetInt(xn::GameOverlayVisibility, 0, kSetQuiet);
     }
     Steps Draw(bool present) {
         StepLog::steps.clear();
@@ -48,7 +48,7 @@ TEST_F(FrameDrawing, LayersInOrderWithTheSceneShaderEndingWhereTheGameSays) {
     for (const Case& c :
          {Case{0, nullptr}, Case{1, "DrawHooksOver"}, Case{2, "TextPanes"}, Case{3, "DrawHooksTop"}}) {
         SCOPED_TRACE(c.exclude);
-        Game().SetInt(xn::GameShaderExclude, c.exclude, 2);
+        Game().SetInt(xn::GameShaderExclude, c.exclude, kSetQuiet);
         Steps expected = layers;
         if (c.after)
             expected.insert(std::find(expected.begin(), expected.end(), c.after) + 1, "CloseSceneShader");
@@ -80,11 +80,11 @@ TEST_F(FrameDrawing, AShownDialogShowsTheCursorAndNoActionText) {
 }
 
 TEST_F(FrameDrawing, TheOverlayAndARunningTransitionTakeTheirPlace) {
-    Game().SetInt(xn::GameOverlayVisibility, 50, 2);
+    Game().SetInt(xn::GameOverlayVisibility, 50, kSetQuiet);
     Steps steps = Draw(true);
     EXPECT_TRUE(Has(steps, "Overlay"));
-    Game().SetInt(xn::GameFadeEffect, 1, 2);
-    Game().SetInt(xn::GameFadeDelay, 500, 2);
+    Game().SetInt(xn::GameFadeEffect, 1, kSetQuiet);
+    Game().SetInt(xn::GameFadeDelay, 500, kSetQuiet);
     control->GetSceneControl().RequestSceneChange(
         playertest::MakeObject(*control->GetGame(), eScenes, "Next"), true, false);
     steps = Draw(true);

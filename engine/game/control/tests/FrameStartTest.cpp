@@ -25,9 +25,9 @@ using controltest::GameControlTest;
 void AddTrueTypeFont(TTessarlineGame& root, float size) {
     TTesObjRef font = root.CreateObject(eFonts, TTesObjRef(), -1, false);
     font.SetName(TUtf8String::FromCStr("large"));
-    font.SetBool(xn::FontTrueTypeFont, true, 0);
-    font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromCStr(texttest::kSans), 0);
-    font.SetFloat(xn::FontSize, size, 0);
+    font.SetBool(xn::FontTrueTypeFont, true, kSetAlways);
+    font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromCStr(texttest::kSans), kSetAlways);
+    font.SetFloat(xn::FontSize, size, kSetAlways);
 }
 
 // One frame of the running player, the window shown and focused.

@@ -34,10 +34,10 @@ inline TTesObjRef MakeObject(TTessarline& root, int32_t table, const char* name)
 // The game's settings only: no scene, no character.
 inline void DescribeSettings(TTessarlineGame& root, const GameDescription& description) {
     TTesObjRef game = root.GetGameObject();
-    game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(description.company), 2);
-    game.SetStringWx(xn::GameGameName, wxString::FromStdString(description.name), 2);
-    game.SetPoint(xn::GameWindowResolution, wxPoint(description.width, description.height), 2);
-    game.SetInt(xn::GameLimitFramerate, description.frameRate, 2);
+    game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(description.company), kSetQuiet);
+    game.SetStringWx(xn::GameGameName, wxString::FromStdString(description.name), kSetQuiet);
+    game.SetPoint(xn::GameWindowResolution, wxPoint(description.width, description.height), kSetQuiet);
+    game.SetInt(xn::GameLimitFramerate, description.frameRate, kSetQuiet);
 }
 
 // A character on its start scene, made the game's first character.

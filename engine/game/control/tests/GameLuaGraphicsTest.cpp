@@ -21,8 +21,9 @@ protected:
 
     TTesObjRef Animation(const char* name) {
         TTesObjRef animation = Make(eAnimations, name);
-        animation.SetSprites(xn::AnimationSprites, {TSprite(wxString(L"frame0.png")), TSprite(wxString(L"frame1.png"))}, 2);
-        animation.SetInt(xn::AnimationPause, 100, 2);
+        animation.SetSprites(xn::AnimationSprites,
+                             {TSprite(wxString(L"frame0.png")), TSprite(wxString(L"frame1.png"))}, kSetQuiet);
+        animation.SetInt(xn::AnimationPause, 100, kSetQuiet);
         return animation;
     }
 

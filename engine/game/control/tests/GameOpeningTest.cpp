@@ -154,7 +154,7 @@ TEST_F(GameControlTest, ALoadedGamesObjectsAreNamedInTheCurrentLanguage) {
         TTextRecord record;
         record.text = TUtf8String::FromCStr("Butterfly");
         record.language = languages.front().GetRef().objectId;
-        text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 0);
+        text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, kSetAlways);
         TTesObjRef object = playertest::MakeObject(root, eObjects, "Butterfly");
         object.SetLink(xn::ObjectName, text, false);
     }));
@@ -223,13 +223,13 @@ TEST_F(GameControlTest, ASwitchReleasesTheFormerGamesPreallocatedTextures) {
     SetMaxTextureSizeCopy(256);
     SetPreallocatedTextureBudget(int64_t{3} * 256 * 256 * 4);
     ASSERT_TRUE(SaveAndLoad("game.ked", [](TTessarlineGame& root) {
-        root.GetGameObject().SetInt(xn::GamePreallocatedTextures, 16, 0);
+        root.GetGameObject().SetInt(xn::GamePreallocatedTextures, 16, kSetAlways);
     }));
     EXPECT_EQ(GetRenderer()->PreallocatedPageCount(), 3);
     const int32_t slots = GetRenderer()->TextureCount();
     TTessarlineGame second;
     playertest::Describe(second, description);
-    second.GetGameObject().SetInt(xn::GamePreallocatedTextures, 2, 0);
+    second.GetGameObject().SetInt(xn::GamePreallocatedTextures, 2, kSetAlways);
     ASSERT_TRUE(playertest::SaveGame(second, work / "second.ked"));
     ASSERT_TRUE(control->SwitchGame(wxString(L"second.ked"), false));
     EXPECT_EQ(GetRenderer()->PreallocatedPageCount(), 2);

@@ -28,7 +28,7 @@ protected:
     TTesObjRef Command(bool draggable) {
         TTesObjRef interface = Make(eInterfaces, "Bar");
         TTesObjRef button = Root().CreateObject(eButtons, interface, xn::InterfaceButtons, true);
-        button.SetBool(xn::ButtonDraggable, draggable, 2);
+        button.SetBool(xn::ButtonDraggable, draggable, kSetQuiet);
         TTesObjRef cursor = Make(eCursors, "Pointer");
         button.SetLink(xn::ButtonCursor, cursor, false);
         Cursor().AddCursor(cursor);
@@ -37,7 +37,7 @@ protected:
     }
     void HoldItem(bool picked) {
         Game().SetLink(xn::GameUsedItem, Make(eObjects, "Key"), false);
-        Game().SetBool(xn::GameUsedItemPicked, picked, 2);
+        Game().SetBool(xn::GameUsedItemPicked, picked, kSetQuiet);
     }
     bool ItemInHand() { return !Game().GetLink(xn::GameUsedItem).IsEmpty(); }
 };
@@ -50,7 +50,7 @@ TEST_F(GameReactions, TheCursorShowsOnlyWithoutACurrentTextAndWhenNotHidden) {
     for (const Case& c : {Case{true, false, false}, Case{false, false, true}, Case{false, true, false},
                           Case{true, true, false}}) {
         SCOPED_TRACE(testing::Message() << "text " << c.text << ", hide " << c.hide);
-        Game().SetBool(xn::GameHideCursor, c.hide, 0);
+        Game().SetBool(xn::GameHideCursor, c.hide, kSetAlways);
         if (c.text)
             Game().SetLink(xn::GameCurrentText, text, true);
         else
@@ -60,14 +60,14 @@ TEST_F(GameReactions, TheCursorShowsOnlyWithoutACurrentTextAndWhenNotHidden) {
 }
 
 TEST_F(GameReactions, DuringASceneChangeTheCursorIsLeftAlone) {
-    Game().SetInt(xn::GameFadeEffect, 2, 2); // a fade-out phase runs first
-    Game().SetInt(xn::GameFadeDelay, 500, 2);
+    Game().SetInt(xn::GameFadeEffect, 2, kSetQuiet); // a fade-out phase runs first
+    Game().SetInt(xn::GameFadeDelay, 500, kSetQuiet);
     control->GetSceneControl().RequestSceneChange(Make(eScenes, "Next"), true, false);
     ASSERT_TRUE(control->GetSceneControl().IsChangeInProgress());
     for (bool shown : {false, true}) {
         Cursor().shown = shown;
         Game().SetLink(xn::GameCurrentText, Make(eTexts, "Line"), true);
-        Game().SetBool(xn::GameHideCursor, !Game().GetBool(xn::GameHideCursor), 0);
+        Game().SetBool(xn::GameHideCursor, !Game().GetBool(xn::GameHideCursor), kSetAlways);
         Game().ClearLink(xn::GameCurrentText, true);
         EXPECT_EQ(Cursor().shown, shown);
     }
@@ -104,14 +104,14 @@ TEST_F(GameReactions, EmptyingTheActiveCommandDropsTheItemAndChangesNothingElse)
 }
 
 TEST_F(GameReactions, FieldsWithASimpleReaction) {
-    Game().SetInt(xn::GameQuakeForce, 5, 0);
+    Game().SetInt(xn::GameQuakeForce, 5, kSetAlways);
     EXPECT_EQ(Game().GetInt(xn::GameQuakeForceX), 5);
     EXPECT_EQ(Game().GetInt(xn::GameQuakeForceY), 5);
 
-    Game().SetInt(xn::GameHoldTime, 777, 0);
+    Game().SetInt(xn::GameHoldTime, 777, kSetAlways);
     EXPECT_EQ(PlayerState().holdTime, 777);
 
-    Game().SetInt(xn::GameScrollSpeed, 2500, 0);
+    Game().SetInt(xn::GameScrollSpeed, 2500, kSetAlways);
     EXPECT_FLOAT_EQ(control->GetScrollSpeed(), 2.5f);
 
     TTesObjRef wait = Make(eCursors, "Wait");
@@ -128,20 +128,20 @@ TEST_F(GameReactions, FieldsWithASimpleReaction) {
 TEST_F(GameReactions, ScrollFieldsMoveTheActiveScene) {
     const uint32_t scene = control->GetActiveScene()->GetEntity();
     TEntityRegistry::Get().Emplace(scene, RSceneScroll{});
-    Game().SetPoint(xn::GameScrollPosition, wxPoint(120, 40), 0);
+    Game().SetPoint(xn::GameScrollPosition, wxPoint(120, 40), kSetAlways);
     const RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(scene);
     ASSERT_NE(scroll, nullptr);
     EXPECT_FLOAT_EQ(scroll->x, 120.0f);
     EXPECT_FLOAT_EQ(scroll->y, 40.0f);
     EXPECT_EQ(control->GetScrollTarget(), wxPoint(120, 40));
-    Game().SetPoint(xn::GameScrollToPoint, wxPoint(5, 5), 0);
+    Game().SetPoint(xn::GameScrollToPoint, wxPoint(5, 5), kSetAlways);
     EXPECT_TRUE(Game().GetBool(xn::GameScrollTo));
     EXPECT_FALSE(TEntityRegistry::Get().Find<RSceneScroll>(scene)->edgeScrolling);
 }
 
 TEST_F(GameReactions, WritingTheCurrentSceneChangesToIt) {
     TTesObjRef next = Make(eScenes, "Next");
-    Game().SetInt(xn::GameFadeEffect, 0, 2);
+    Game().SetInt(xn::GameFadeEffect, 0, kSetQuiet);
     Game().SetLink(xn::GameCurrentScene, next, true);
     EXPECT_TRUE(control->GetActiveScene()->GetDataObject() == next);
     EXPECT_FALSE(control->GetSceneControl().IsChangeInProgress());

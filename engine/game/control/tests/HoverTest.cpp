@@ -24,8 +24,8 @@ protected:
         GameControlTest::SetUp();
         ASSERT_TRUE(SaveAndLoad("hover.keb", [](TTessarlineGame& root) {
             TTesObjRef bar = playertest::MakeObject(root, eInterfaces, "Bar");
-            bar.SetInt(xn::InterfaceDisplacement, 0, 2);
-            bar.SetPoints(xn::InterfaceBorder, TPointList{{0, 0}, {319, 0}, {319, 29}, {0, 29}}, 2);
+            bar.SetInt(xn::InterfaceDisplacement, 0, kSetQuiet);
+            bar.SetPoints(xn::InterfaceBorder, TPointList{{0, 0}, {319, 0}, {319, 29}, {0, 29}}, kSetQuiet);
             bar.SetLink(xn::InterfaceLeaveAction, playertest::MakeObject(root, eActions, "Left"), false);
             root.GetGameObject().SetLinks(xn::GameInterfaces, std::vector<TTessarlineObject*>{bar.Get()},
                                           false);
@@ -56,10 +56,10 @@ TEST_F(Hover, LeavingAnInterfaceForTheSceneStartsItsLeaveActionOnce) {
 }
 
 TEST_F(Hover, HiddenInterfacesAndAHiddenCursorHoverNothing) {
-    Game().SetBool(xn::GameHideInterfaces, true, 2);
+    Game().SetBool(xn::GameHideInterfaces, true, kSetQuiet);
     control->UpdateHover(wxPoint(10, 10));
     EXPECT_EQ(control->InterfaceUnderCursor(), nullptr);
-    Game().SetBool(xn::GameHideInterfaces, false, 2);
+    Game().SetBool(xn::GameHideInterfaces, false, kSetQuiet);
     control->GetCursorControl()->shown = false;
     control->UpdateHover(wxPoint(10, 10));
     control->UpdateHover(wxPoint(10, 100));
@@ -70,9 +70,9 @@ TEST_F(Hover, HiddenInterfacesAndAHiddenCursorHoverNothing) {
 TEST_F(Hover, OffTheInterfacesTheScenesObjectIsUnderTheCursorUnlessTheUpdateIsPaused) {
     TTesObjRef scene = Game().GetLink(xn::GameFirstScene);
     TTesObjRef door = control->GetGame()->CreateObject(eObjects, scene, xn::SceneObjects, true);
-    door.SetFloat(xn::ObjectScaleX, 1.0f, 2);
-    door.SetFloat(xn::ObjectScaleY, 1.0f, 2);
-    door.SetPoints(xn::ObjectPolygon, TPointList{{0, 0}, {100, 0}, {100, 200}, {0, 200}}, 2);
+    door.SetFloat(xn::ObjectScaleX, 1.0f, kSetQuiet);
+    door.SetFloat(xn::ObjectScaleY, 1.0f, kSetQuiet);
+    door.SetPoints(xn::ObjectPolygon, TPointList{{0, 0}, {100, 0}, {100, 200}, {0, 200}}, kSetQuiet);
     control->GetActiveScene()->SetDataObject(scene);
     const int32_t entity = control->GetActiveScene()->FindEntityOfObject(door);
     ASSERT_NE(entity, -1);
@@ -91,7 +91,7 @@ TEST_F(Hover, OffTheInterfacesTheScenesObjectIsUnderTheCursorUnlessTheUpdateIsPa
 TEST_F(Hover, TheGamesActiveCommandAndCurrentCharacterGiveTheTargets) {
     EXPECT_FALSE(GetCommandTargets().charactersAllowed) << "no command";
     TTesObjRef command = control->GetGame()->CreateObject(eButtons, TTesObjRef(), -1, true);
-    command.SetInt(xn::ButtonUse, 1, 2);
+    command.SetInt(xn::ButtonUse, 1, kSetQuiet);
     Game().SetLink(xn::GameActiveCommand, command, false);
     const TCommandTargets targets = GetCommandTargets();
     EXPECT_FALSE(targets.areasAllowed);
@@ -122,10 +122,11 @@ TEST_P(InterfaceHold, OnlyWhereTheInterfaceShowsSomething) {
     work.Write("bar.png", GradientPng(640, 48));
     ASSERT_TRUE(SaveAndLoad("hold.keb", [&](TTessarlineGame& root) {
         TTesObjRef bar = playertest::MakeObject(root, eInterfaces, "Bar");
-        bar.SetInt(xn::InterfaceDisplacement, 0, 2);
-        if (c.border) bar.SetPoints(xn::InterfaceBorder, TPointList{{0, 0}, {319, 0}, {319, 29}, {0, 29}}, 2);
+        bar.SetInt(xn::InterfaceDisplacement, 0, kSetQuiet);
+        if (c.border)
+            bar.SetPoints(xn::InterfaceBorder, TPointList{{0, 0}, {319, 0}, {319, 29}, {0, 29}}, kSetQuiet);
         if (c.picture)
-            bar.SetSprite(xn::InterfaceSprite, TSprite(wxString::FromStdString(work / "bar.png")), 2);
+            bar.SetSprite(xn::InterfaceSprite, TSprite(wxString::FromStdString(work / "bar.png")), kSetQuiet);
         root.GetGameObject().SetLinks(xn::GameInterfaces, std::vector<TTessarlineObject*>{bar.Get()}, false);
         root.GetGameObject()
             .GetLink(xn::GameFirstCharacter)
@@ -133,7 +134,7 @@ TEST_P(InterfaceHold, OnlyWhereTheInterfaceShowsSomething) {
     }));
     // Whether it shows is running state, which the game file does not keep.
     TTesObjRef(control->GetInterfaces()[0]->GetDataObject())
-        .SetBool(xn::InterfaceVisible, c.visible, TTessarlineObject::kSetChanged);
+        .SetBool(xn::InterfaceVisible, c.visible, kSetChanged);
     control->UpdateInterfaces(false, nullptr);
     control->UpdateHover(wxPoint(10, 10));
     EXPECT_EQ(control->InterfaceUnderCursor() != nullptr, c.holdsThePoint);

@@ -95,14 +95,14 @@ protected:
     TTesObjRef AddObject(const char* name, wxPoint position = wxPoint(100, 100)) {
         TTesObjRef object = Root().CreateObject(eObjects, scene, xn::SceneObjects, true);
         object.SetName(TUtf8String::FromCStr(name));
-        object.SetPoint(xn::ObjectPosition, position, 2);
+        object.SetPoint(xn::ObjectPosition, position, kSetQuiet);
         return object;
     }
     // An action in the owner's list (ObjectActions, CharacterActions...).
     TTesObjRef AddAction(const TTesObjRef& owner, int32_t listField, int32_t type,
                          const TTesObjRef& command = TTesObjRef(), const TTesObjRef& fixture = TTesObjRef()) {
         TTesObjRef action = Root().CreateObject(eActions, owner, listField, true);
-        action.SetInt(xn::ActionExecutionType, type, 2);
+        action.SetInt(xn::ActionExecutionType, type, kSetQuiet);
         if (!command.IsEmpty()) action.SetLink(xn::ActionCommand, command, false);
         if (!fixture.IsNull()) action.SetLink(xn::ActionFixture, fixture, false);
         return action;
@@ -132,7 +132,7 @@ protected:
     // The character stands where it walks to for the object.
     void StandAt(const TTesObjRef& object) {
         const wxPoint walk = object.GetPoint(xn::ObjectPosition) + object.GetPoint(xn::ObjectOffset);
-        hero.SetPoint(xn::CharacterPosition, walk, 2);
+        hero.SetPoint(xn::CharacterPosition, walk, kSetQuiet);
     }
     // A text object whose wording in the current language is its name.
     TTesObjRef Wording(const char* name) {
@@ -140,7 +140,7 @@ protected:
         TTextRecord record;
         record.text = TUtf8String::FromCStr(name);
         record.language = GetCurrentLanguage();
-        text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 0);
+        text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, kSetAlways);
         return text;
     }
     // A speech text, shown and active.

@@ -84,9 +84,10 @@ protected:
             std::vector<TTessarlineObject*> all, own;
             for (const auto& [size, owned] : sizesAndOwn) {
                 TTesObjRef interface = playertest::MakeObject(root, eInterfaces, "Bar");
-                interface.SetInt(xn::InterfaceDisplacement, 0, 2);
-                interface.SetInt(xn::InterfaceSize, size, 2);
-                interface.SetPoints(xn::InterfaceBorder, TPointList{{0, 0}, {319, 0}, {319, 29}, {0, 29}}, 2);
+                interface.SetInt(xn::InterfaceDisplacement, 0, kSetQuiet);
+                interface.SetInt(xn::InterfaceSize, size, kSetQuiet);
+                interface.SetPoints(xn::InterfaceBorder, TPointList{{0, 0}, {319, 0}, {319, 29}, {0, 29}},
+                                    kSetQuiet);
                 all.push_back(interface.Get());
                 if (owned) own.push_back(interface.Get());
             }
@@ -135,8 +136,9 @@ TEST_F(InterfaceLayout, AnotherCurrentCharacterBringsItsOwnInterfaces) {
 
 TEST_F(InterfaceLayout, HiddenInterfacesTakeNoPlaceUnlessShownAlways) {
     ASSERT_TRUE(Load({{100, true}, {50, true}}));
-    Game().SetBool(xn::GameHideInterfaces, true, 2);
-    TTesObjRef(control->GetInterfaces()[1]->GetDataObject()).SetBool(xn::InterfaceShowAlways, true, 2);
+    Game().SetBool(xn::GameHideInterfaces, true, kSetQuiet);
+    TTesObjRef(control->GetInterfaces()[1]->GetDataObject())
+        .SetBool(xn::InterfaceShowAlways, true, kSetQuiet);
     control->UpdateInterfaces(false, nullptr);
     EXPECT_EQ(PositionOf(1), wxPoint(0, 0));
 }

@@ -21,13 +21,13 @@ protected:
     // A game action whose execution type names the key.
     TTesObjRef Shortcut(int32_t executionType) {
         TTesObjRef action = Root().CreateObject(eActions, Game(), xn::GameActions, true);
-        action.SetInt(xn::ActionExecutionType, executionType, 2);
+        action.SetInt(xn::ActionExecutionType, executionType, kSetQuiet);
         return action;
     }
     void AddPart(const TTesObjRef& action, int32_t command, int32_t value = 0) {
         TTesObjRef part = Root().CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        part.SetInt(xn::ActionPartCommand, command, 2);
-        part.SetInt(xn::ActionPartInt, value, 2);
+        part.SetInt(xn::ActionPartCommand, command, kSetQuiet);
+        part.SetInt(xn::ActionPartInt, value, kSetQuiet);
     }
     void Key(int32_t kind, int32_t key) { control->KeyEventHandler(kind, wxString(), key, 0, false, 0); }
     GameRecorder& Recorder() {
@@ -166,11 +166,11 @@ TEST_F(KeyInput, AHiddenCursorRunsTextShortcutsOnlyWhenSkippingIsAllowed) {
     TTesObjRef skipper = Shortcut(66);
     AddPart(skipper, ac::SkipCurrentText);
     control->BuildKeyShortcuts();
-    Game().SetBool(xn::GameHideCursor, true, 2);
+    Game().SetBool(xn::GameHideCursor, true, kSetQuiet);
     Speak();
     Key(1, 66);
     EXPECT_FALSE(Running(skipper));
-    Game().SetBool(xn::GameAlwaysAllowSkipText, true, 2);
+    Game().SetBool(xn::GameAlwaysAllowSkipText, true, kSetQuiet);
     Key(1, 66);
     EXPECT_TRUE(Running(skipper));
 }
@@ -181,7 +181,7 @@ TEST_F(KeyInput, ADialogHoldsShortcutsBackUnlessTheGameLetsThemRun) {
     control->GetDialogDisplay().Show(Make(eDialogs, "Talk"));
     Key(1, 65);
     EXPECT_FALSE(Running(plain));
-    Game().SetBool(xn::GameExecuteActionsDuringDialog, true, 2);
+    Game().SetBool(xn::GameExecuteActionsDuringDialog, true, kSetQuiet);
     Key(1, 65);
     EXPECT_TRUE(Running(plain));
     control->GetDialogDisplay().Clear();

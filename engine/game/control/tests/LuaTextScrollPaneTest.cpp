@@ -39,9 +39,10 @@ protected:
         work.Write("down.png", GradientPng(kThumbWidth, kButtonHeight));
         work.Write("thumb.png", GradientPng(kThumbWidth, 30));
         font = playertest::MakeObject(*control->GetGame(), eFonts, "Sans");
-        font.SetBool(xn::FontTrueTypeFont, true, 2);
-        font.SetStringWx(xn::FontTrueTypeFontPath, L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 2);
-        font.SetFloat(xn::FontSize, 16.0f, 2);
+        font.SetBool(xn::FontTrueTypeFont, true, kSetQuiet);
+        font.SetStringWx(xn::FontTrueTypeFontPath, L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                         kSetQuiet);
+        font.SetFloat(xn::FontSize, 16.0f, kSetQuiet);
         control->GetFontManager()->LoadFonts(TObjectVector{font});
         pane.rect = TRect(20, 30, 200, 100);
         pane.SetPicture(LuaTextScrollPane::kUp, work / "up.png");
@@ -58,7 +59,7 @@ protected:
         TTextRecord record;
         record.text = TUtf8String::FromCStr(words.c_str());
         record.language = GetCurrentLanguage();
-        text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 0);
+        text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, kSetAlways);
         return text;
     }
     // count lines "Line 1<br/>Line 2...".

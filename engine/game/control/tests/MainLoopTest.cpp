@@ -150,7 +150,7 @@ TEST_F(MainLoop, AnObjectTweenWritesItsFieldByItsType) {
     EXPECT_TRUE(point.Step(50));
     EXPECT_EQ(door.GetPoint(xn::ObjectPosition), wxPoint(5, 2)) << "2.5 truncates to 2";
     TTesObjRef value = MakeValue();
-    value.SetStringWx(xn::ValueString, wxString(L"kept"), 2);
+    value.SetStringWx(xn::ValueString, wxString(L"kept"), kSetQuiet);
     ObjectTween text = ValueTween(value, 100);
     text.fieldId = xn::ValueString;
     EXPECT_FALSE(text.Step(50)) << "a string field cannot be tweened";
@@ -158,10 +158,10 @@ TEST_F(MainLoop, AnObjectTweenWritesItsFieldByItsType) {
 }
 
 TEST_F(MainLoop, TheQuakeShakesOnlyAxesWithForce) {
-    Game().SetBool(xn::GameQuake, true, 2);
-    Game().SetInt(xn::GameQuakeSpeed, 0, 2);
-    Game().SetInt(xn::GameQuakeForceX, 0, 2);
-    Game().SetInt(xn::GameQuakeForceY, 3, 2);
+    Game().SetBool(xn::GameQuake, true, kSetQuiet);
+    Game().SetInt(xn::GameQuakeSpeed, 0, kSetQuiet);
+    Game().SetInt(xn::GameQuakeForceX, 0, kSetQuiet);
+    Game().SetInt(xn::GameQuakeForceY, 3, kSetQuiet);
     Frame(0);
     bool moved = false;
     for (int frame = 0; frame < 50; ++frame) {
@@ -173,7 +173,7 @@ TEST_F(MainLoop, TheQuakeShakesOnlyAxesWithForce) {
         moved |= offset.y != 0;
     }
     EXPECT_TRUE(moved);
-    Game().SetBool(xn::GameQuake, false, 2);
+    Game().SetBool(xn::GameQuake, false, kSetQuiet);
     Frame(16);
     EXPECT_EQ(control->GetQuakeOffset(), wxPoint(0, 0));
 }

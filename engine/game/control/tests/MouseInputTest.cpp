@@ -102,9 +102,9 @@ TEST_F(MouseInput, AWheelStepRunsItsActionAndCommandAndNeverWalks) {
     Show();
     TTesObjRef wheelUp = GameAction(xn::GameMouseWheelUpAction);
     TTesObjRef wheelDown = GameAction(xn::GameMouseWheelDownAction);
-    Game().SetInt(xn::GameLeftClickBehaviour, 1, 2);
-    Game().SetInt(xn::GameRightClickBehaviour, 1, 2);
-    hero.SetPoint(xn::CharacterDestination, wxPoint(-5, -5), 2);
+    Game().SetInt(xn::GameLeftClickBehaviour, 1, kSetQuiet);
+    Game().SetInt(xn::GameRightClickBehaviour, 1, kSetQuiet);
+    hero.SetPoint(xn::CharacterDestination, wxPoint(-5, -5), kSetQuiet);
     PointAt(barrel);
     Mouse(kMouseWheelUp);
     EXPECT_TRUE(Running(wheelUp));
@@ -129,8 +129,8 @@ TEST_F(MouseInput, TheInteractionLockStopsClicksDuringAnimations) {
         SCOPED_TRACE(testing::Message() << "lock " << c.lock << ", state " << c.state);
         DeleteAllActions();
         DeleteFinishedActions();
-        Game().SetInt(xn::GameDisableInteractionDuringAnim, c.lock, 2);
-        hero.SetInt(xn::CharacterAnimState, c.state, 2);
+        Game().SetInt(xn::GameDisableInteractionDuringAnim, c.lock, kSetQuiet);
+        hero.SetInt(xn::CharacterAnimState, c.state, kSetQuiet);
         Mouse(kMouseClick);
         EXPECT_EQ(Running(clickAction), c.through);
     }
@@ -140,7 +140,7 @@ TEST_F(MouseInput, ARightClickWithAnItemInHandDropsIt) {
     TTesObjRef rightAction = GameAction(xn::GameRightClickAction);
     TTesObjRef key = AddObject("Key");
     Game().SetLink(xn::GameUsedItem, key, false);
-    Game().SetBool(xn::GameUsedItemPicked, true, 2);
+    Game().SetBool(xn::GameUsedItemPicked, true, kSetQuiet);
     control->GetCursorControl()->SetItemCursor(key);
     Mouse(kMouseRightUp);
     EXPECT_TRUE(Game().GetLink(xn::GameUsedItem).IsEmpty());
@@ -156,8 +156,8 @@ TEST_F(MouseInput, AHiddenCursorOnlySkipsTheText) {
     text.parts = 2;
     control->GetCursorControl()->shown = false;
     TTesObjRef clickAction = GameAction(xn::GameLeftClickAction);
-    Game().SetInt(xn::GameLeftClickBehaviour, 1, 2);
-    hero.SetPoint(xn::CharacterDestination, wxPoint(-5, -5), 2);
+    Game().SetInt(xn::GameLeftClickBehaviour, 1, kSetQuiet);
+    hero.SetPoint(xn::CharacterDestination, wxPoint(-5, -5), kSetQuiet);
     control->ResetTextSkipTimer();
     Mouse(kMouseClick);
     EXPECT_EQ(text.parts, 1) << "the click advanced the text";
@@ -169,7 +169,7 @@ TEST_F(MouseInput, ADialogTakesClicksInsteadOfTheClickPath) {
     TTesObjRef clickAction = GameAction(xn::GameLeftClickAction);
     TTesObjRef dialog = Make(eDialogs, "Talk");
     TTesObjRef option = Root().CreateObject(eDialogParts, dialog, xn::DialogDialogParts, true);
-    option.SetBool(xn::DialogPartAvailable, true, 2);
+    option.SetBool(xn::DialogPartAvailable, true, kSetQuiet);
     control->OpenDialog(dialog);
     Mouse(kMouseWheelUp);
     Mouse(kMouseRightUp);
@@ -191,20 +191,20 @@ TEST_F(MouseInput, AClickedTextEndsTheClickPath) {
 TEST_F(MouseInput, AClickOnEmptyGroundWalksOnlyWithTheSendingBehaviour) {
     for (int32_t behaviour : {0, 2, 1}) {
         SCOPED_TRACE(behaviour);
-        Game().SetInt(xn::GameLeftClickBehaviour, behaviour, 2);
-        hero.SetPoint(xn::CharacterDestination, wxPoint(-5, -5), 2);
+        Game().SetInt(xn::GameLeftClickBehaviour, behaviour, kSetQuiet);
+        hero.SetPoint(xn::CharacterDestination, wxPoint(-5, -5), kSetQuiet);
         Mouse(kMouseClick, wxPoint(60, 70));
         EXPECT_EQ(Destination(), behaviour == 1 ? wxPoint(60, 70) : wxPoint(-5, -5));
     }
     control->pauseEngineUpdate = true;
-    hero.SetPoint(xn::CharacterDestination, wxPoint(-5, -5), 2);
+    hero.SetPoint(xn::CharacterDestination, wxPoint(-5, -5), kSetQuiet);
     Mouse(kMouseClick, wxPoint(60, 70));
     EXPECT_EQ(Destination(), wxPoint(-5, -5)) << "a paused game does not walk";
 }
 
 TEST_F(MouseInput, AWalkableObjectWithTheStandardCommandIsWalkedOnto) {
     TTesObjRef floor = AddObject("Floor");
-    floor.SetBool(xn::ObjectIsWalkable, true, 2);
+    floor.SetBool(xn::ObjectIsWalkable, true, kSetQuiet);
     AddAction(floor, xn::ObjectActions, 7);
     Show();
     TTesObjRef bar = Make(eInterfaces, "Bar");
@@ -220,7 +220,7 @@ TEST_F(MouseInput, AWalkableObjectWithTheStandardCommandIsWalkedOnto) {
 TEST_F(MouseInput, SkippingWaitsForTheLeastDelayBetweenSkips) {
     FakeText& text = Speak();
     text.parts = 3;
-    Game().SetInt(xn::GameMinDelayBetweenTextSkips, 500, 2);
+    Game().SetInt(xn::GameMinDelayBetweenTextSkips, 500, kSetQuiet);
     control->ResetTextSkipTimer();
     control->SkipText();
     EXPECT_EQ(text.parts, 3) << "too soon after the last skip";
@@ -243,7 +243,7 @@ TEST_F(MouseInput, TheLastSkipEndsTheSpeechText) {
 TEST_F(MouseInput, ATransitionIsSkippedFirstWhenTheGameSaysSo) {
     FakeText& text = Speak();
     text.transitions = true;
-    Game().SetBool(xn::GameSkipTextTransitionFirst, true, 2);
+    Game().SetBool(xn::GameSkipTextTransitionFirst, true, kSetQuiet);
     control->SkipText();
     EXPECT_NE(control->GetSpeechText(), nullptr) << "only the transition ended";
     control->SkipText();
@@ -252,10 +252,10 @@ TEST_F(MouseInput, ATransitionIsSkippedFirstWhenTheGameSaysSo) {
 
 TEST_F(MouseInput, AHiddenCursorKeepsItsTextUnlessSkippingIsAllowed) {
     Speak();
-    Game().SetBool(xn::GameHideCursor, true, 2);
+    Game().SetBool(xn::GameHideCursor, true, kSetQuiet);
     control->SkipText();
     EXPECT_NE(control->GetSpeechText(), nullptr);
-    Game().SetBool(xn::GameAlwaysAllowSkipText, true, 2);
+    Game().SetBool(xn::GameAlwaysAllowSkipText, true, kSetQuiet);
     control->SkipText();
     EXPECT_EQ(control->GetSpeechText(), nullptr);
 }

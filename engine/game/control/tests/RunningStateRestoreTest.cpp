@@ -14,8 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
 constexpr int32_t kBookmark = 4;
 
 class RunningStateRestore : public controltest::GameControlTest {
@@ -49,8 +47,8 @@ protected:
 
 TEST_F(RunningStateRestore, InterfacesTakeTheirSavedOpacity) {
     TTesObjRef bar = Bar().GetDataObject();
-    bar.SetInt(xn::InterfaceVisibility, 40, kQuiet);
-    bar.SetInt(xn::InterfaceDestVisibility, 40, kQuiet);
+    bar.SetInt(xn::InterfaceVisibility, 40, kSetQuiet);
+    bar.SetInt(xn::InterfaceDestVisibility, 40, kSetQuiet);
     ASSERT_FLOAT_EQ(Bar().GetAlpha(), 1.0f);
     SaveAndLoadBookmark();
     EXPECT_FLOAT_EQ(Bar().GetAlpha(), 0.4f);
@@ -71,8 +69,8 @@ TEST_F(RunningStateRestore, EdgeScrollingWaitsForARequestedScroll) {
     } cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
     for (const auto& c : cases) {
         TTesObjRef scene = control->GetActiveScene()->GetDataObject();
-        scene.SetBool(xn::SceneScrollOnEdges, c.scrollOnEdges, kQuiet);
-        Game().SetBool(xn::GameScrollTo, c.scrollTo, kQuiet);
+        scene.SetBool(xn::SceneScrollOnEdges, c.scrollOnEdges, kSetQuiet);
+        Game().SetBool(xn::GameScrollTo, c.scrollTo, kSetQuiet);
         SaveAndLoadBookmark();
         ASSERT_NE(Scroll(), nullptr);
         EXPECT_EQ(Scroll()->edgeScrolling, c.edgeScrolling)

@@ -20,9 +20,9 @@ using playertest::ReadAll;
 
 TTesObjRef Variable(TTessarline& root, const char* name, int32_t type, const char* value, bool global) {
     TTesObjRef variable = MakeObject(root, eScriptVariables, name);
-    variable.SetInt(xn::ScriptVariableValueType, type, 2);
-    variable.SetStringWx(xn::ScriptVariableValue, wxString::FromCStr(value), 2);
-    variable.SetBool(xn::ScriptVariableIsGlobalVar, global, 2);
+    variable.SetInt(xn::ScriptVariableValueType, type, kSetQuiet);
+    variable.SetStringWx(xn::ScriptVariableValue, wxString::FromCStr(value), kSetQuiet);
+    variable.SetBool(xn::ScriptVariableIsGlobalVar, global, kSetQuiet);
     return variable;
 }
 
@@ -53,10 +53,10 @@ struct SavegameDump : testing::Test {
 };
 
 TEST_F(SavegameDump, ConditionsValuesAndGlobalVariablesAreWrittenAsText) {
-    MakeObject(source, eConditions, "door").SetBool(xn::ConditionValue, true, 2);
-    MakeObject(source, eConditions, "lamp").SetBool(xn::ConditionValue, false, 2);
-    MakeObject(source, eValues, "score").SetInt(xn::ValueInt, 42, 2);
-    MakeObject(source, eValues, "name").SetStringWx(xn::ValueString, wxString(L"Ann"), 2);
+    MakeObject(source, eConditions, "door").SetBool(xn::ConditionValue, true, kSetQuiet);
+    MakeObject(source, eConditions, "lamp").SetBool(xn::ConditionValue, false, kSetQuiet);
+    MakeObject(source, eValues, "score").SetInt(xn::ValueInt, 42, kSetQuiet);
+    MakeObject(source, eValues, "name").SetStringWx(xn::ValueString, wxString(L"Ann"), kSetQuiet);
     Variable(source, "zeta", 4, "say \"hi\"", true);
     Variable(source, "alpha", 3, "7", true);
     Variable(source, "local", 3, "1", false);
@@ -90,7 +90,7 @@ TEST_F(SavegameDump, NoGlobalVariablesGiveAnEmptyLuaFile) {
 }
 
 TEST_F(SavegameDump, WithoutItsGameTheObjectsHaveNoNames) {
-    MakeObject(source, eConditions, "door").SetBool(xn::ConditionValue, true, 2);
+    MakeObject(source, eConditions, "door").SetBool(xn::ConditionValue, true, kSetQuiet);
     WriteSavegame(source, path);
     DumpSavegame(wxString::FromStdString(path), wxString());
     EXPECT_EQ(ReadAll(path + ".kc.txt"), "=true\n\n\nValues\n\n");

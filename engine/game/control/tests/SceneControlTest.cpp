@@ -29,8 +29,8 @@ protected:
     TSceneControl& Scenes() { return control->GetSceneControl(); }
     TTesObjRef Scene(const char* name) { return playertest::MakeObject(*control->GetGame(), eScenes, name); }
     void Fade(int32_t effect, int32_t delay) {
-        Game().SetInt(xn::GameFadeEffect, effect, 2);
-        Game().SetInt(xn::GameFadeDelay, delay, 2);
+        Game().SetInt(xn::GameFadeEffect, effect, kSetQuiet);
+        Game().SetInt(xn::GameFadeDelay, delay, kSetQuiet);
     }
     std::string Shown() { return control->GetActiveScene()->GetDataObject().GetName().ToWx().ToUtf8(); }
     // The frame drawing's call while a change runs, after ms milliseconds.
@@ -150,8 +150,8 @@ TEST_F(SceneChanges, AChangeToAnObjectPlacesTheCurrentCharacterFacingAway) {
     for (const Case& c : {Case{90, 270}, Case{200, 20}, Case{0, 180}}) {
         SCOPED_TRACE(c.objectDirection);
         TTesObjRef door = control->GetGame()->CreateObject(eObjects, hall, xn::SceneObjects, true);
-        door.SetPoint(xn::ObjectPosition, wxPoint(40, 50), 2);
-        door.SetInt(xn::ObjectDirection, c.objectDirection, 2);
+        door.SetPoint(xn::ObjectPosition, wxPoint(40, 50), kSetQuiet);
+        door.SetInt(xn::ObjectDirection, c.objectDirection, kSetQuiet);
         Scenes().RequestSceneChangeToObject(TTesObjRef(), door, true, -1);
         const THCharacter& character = *control->GetCurrentCharacter();
         EXPECT_TRUE(character.GetScene() == hall);
@@ -228,7 +228,7 @@ TEST_F(SceneChanges, AGameSavedFromAMenuResumesBehindIt) {
     Scenes().lastNonMenuScene = garden; // scene entering keeps these
     Scenes().lastNonMenuScroll = wxPoint(80, 0);
     TTesObjRef menu = Scene("Menu");
-    menu.SetBool(xn::SceneIsMenu, true, 2);
+    menu.SetBool(xn::SceneIsMenu, true, kSetQuiet);
     Scenes().RequestSceneChange(menu, false, false);
     TTesObjRef scene;
     wxPoint scroll;
@@ -271,14 +271,14 @@ TEST_F(SceneChanges, EntryActionsRunOnceWhateverTheTransition) {
         Fade(effect, 100);
         TTesObjRef hall = Scene("Hall");
         TTesObjRef visits = control->GetGame()->CreateObject(eValues, hall, xn::SceneValues, true);
-        visits.SetInt(xn::ValueInt, 0, 2);
+        visits.SetInt(xn::ValueInt, 0, kSetQuiet);
         TTesObjRef action = control->GetGame()->CreateObject(eActions, hall, xn::SceneActions, true);
-        action.SetInt(xn::ActionExecutionType, 31, 2);
+        action.SetInt(xn::ActionExecutionType, 31, kSetQuiet);
         TTesObjRef part = control->GetGame()->CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        part.SetInt(xn::ActionPartCommand, 70, 2); // add 1 to the value
+        part.SetInt(xn::ActionPartCommand, 70, kSetQuiet); // add 1 to the value
         part.SetLink(xn::ActionPartLink, visits, false);
-        part.SetInt(xn::ActionPartInt, 1, 2);
-        part.SetInt(xn::ActionPartAltInt, 1, 2);
+        part.SetInt(xn::ActionPartInt, 1, kSetQuiet);
+        part.SetInt(xn::ActionPartAltInt, 1, kSetQuiet);
         Scenes().RequestSceneChange(hall, true, false);
         for (int i = 0; i < 4 && Scenes().IsChangeInProgress(); ++i)
             Later(100);

@@ -130,8 +130,8 @@ protected:
 };
 
 TEST_F(ScrollingGame, ARequestedScrollEndsOnTheTargetLimitedToTheSceneAndClearsTheRequest) {
-    Game().SetInt(xn::GameScrollSpeed, 1000, 0);
-    Game().SetPoint(xn::GameScrollToPoint, wxPoint(5000, 50), 0);
+    Game().SetInt(xn::GameScrollSpeed, 1000, kSetAlways);
+    Game().SetPoint(xn::GameScrollToPoint, wxPoint(5000, 50), kSetAlways);
     ASSERT_TRUE(Game().GetBool(xn::GameScrollTo));
     for (int frame = 0; frame < 100 && Game().GetBool(xn::GameScrollTo); ++frame)
         control->UpdateScrolling(20);
@@ -141,10 +141,10 @@ TEST_F(ScrollingGame, ARequestedScrollEndsOnTheTargetLimitedToTheSceneAndClearsT
 }
 
 TEST_F(ScrollingGame, EdgeScrollingMovesByFrameTimeTimesTheGamesSpeed) {
-    Game().SetInt(xn::GameScrollSpeed, 250, 0);
-    Game().SetBool(xn::GameSmoothScrolling, false, 2);
-    Game().SetInt(xn::GameCursorHorizontalScrollDistance, 20, 2);
-    Game().SetInt(xn::GameCursorVerticalScrollDistance, 20, 2);
+    Game().SetInt(xn::GameScrollSpeed, 250, kSetAlways);
+    Game().SetBool(xn::GameSmoothScrolling, false, kSetQuiet);
+    Game().SetInt(xn::GameCursorHorizontalScrollDistance, 20, kSetQuiet);
+    Game().SetInt(xn::GameCursorVerticalScrollDistance, 20, kSetQuiet);
     // The mouse has not moved: it rests in the top left corner.
     control->UpdateEdgeScrolling(40);
     EXPECT_TRUE(control->IsEdgeScrolling());

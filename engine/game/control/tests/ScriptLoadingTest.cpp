@@ -78,18 +78,18 @@ protected:
         TTesObjRef game = root.GetGameObject();
         for (const TPluginSpec& spec : plugins) {
             TTesObjRef plugin = root.CreateObject(ePlugins, game, xn::GamePlugins, true);
-            plugin.SetBool(xn::PluginActive, spec.active, 2);
-            plugin.SetStringUtf8(xn::PluginDirectory, TUtf8String::FromCStr(spec.dir.c_str()), 2);
-            plugin.SetStringUtf8(xn::PluginData, TUtf8String::FromCStr(spec.playerLua.c_str()), 2);
+            plugin.SetBool(xn::PluginActive, spec.active, kSetQuiet);
+            plugin.SetStringUtf8(xn::PluginDirectory, TUtf8String::FromCStr(spec.dir.c_str()), kSetQuiet);
+            plugin.SetStringUtf8(xn::PluginData, TUtf8String::FromCStr(spec.playerLua.c_str()), kSetQuiet);
         }
         TStringList names;
         for (const std::string& name : customParts)
             names.push_back(TUtf8String::FromCStr(name.c_str()));
-        game.SetStrings(xn::GameCustomActionParts, names, 2);
+        game.SetStrings(xn::GameCustomActionParts, names, kSetQuiet);
         if (gameScript.empty()) return;
         TTesObjRef script = root.CreateObject(eScripts, game, xn::GameScriptLinks, true);
-        script.SetInt(xn::ScriptType, 1, 2);
-        script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(gameScript.c_str()), 2);
+        script.SetInt(xn::ScriptType, 1, kSetQuiet);
+        script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(gameScript.c_str()), kSetQuiet);
     }
 
     // A composed game whose plug-in p1 sets composedRan, beside a plug-in folder
@@ -185,7 +185,7 @@ TEST_F(ScriptLoadingTest, OrlinPluginsLoadOnceAndRunEveryFrame) {
             TObjectVector plugins;
             root.GetGameObject().GetLinks(xn::GamePlugins, 0, plugins);
             TTesObjRef component = root.CreateObject(eComponents, root.GetGameObject(), xn::GameBehaviours, true);
-            component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr("{'count': 2}"), 2);
+            component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr("{'count': 2}"), kSetQuiet);
             plugins[0].SetLink(xn::PluginComponent, component, false);
         }));
         EXPECT_TRUE(Logged(c.logged)) << log->Text();
@@ -228,7 +228,7 @@ TEST_F(ScriptLoadingTest, AnOrlinPluginsPartRunsFromAnAction) {
     EXPECT_TRUE(Logged("Z id not found")) << log->Text();
     TTesObjRef action = control->GetGame()->CreateObject(eActions, Game(), xn::GameStartAction, true);
     TTesObjRef part = control->GetGame()->CreateObject(eActionParts, action, xn::ActionActionParts, true);
-    part.SetInt(xn::ActionPartCommand, 1000, 2);
+    part.SetInt(xn::ActionPartCommand, 1000, kSetQuiet);
     StartAction(action);
     UpdateActions(0, false);
     EXPECT_TRUE(Logged("the plug-in's part ran")) << log->Text();

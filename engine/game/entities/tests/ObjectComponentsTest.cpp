@@ -36,8 +36,8 @@ class FieldComponentsTest : public testing::Test {
 protected:
     TTesObjRef MakeObject() {
         TTesObjRef object = root.CreateObject(eObjects, TTesObjRef(), -1, true);
-        object.SetFloat(xn::ObjectScaleX, 1.0f, 2);
-        object.SetFloat(xn::ObjectScaleY, 1.0f, 2);
+        object.SetFloat(xn::ObjectScaleX, 1.0f, kSetQuiet);
+        object.SetFloat(xn::ObjectScaleY, 1.0f, kSetQuiet);
         return object;
     }
     void Update(const TTesObjRef& object, uint32_t entity) {
@@ -53,16 +53,16 @@ TEST_F(FieldComponentsTest, TransformIsKeptOnlyAwayFromIdentity) {
     const uint32_t entity = scope.Make();
     Update(object, entity);
     EXPECT_EQ(scope.Find<RTransforms>(entity), nullptr);
-    object.SetPoint(xn::ObjectOffset, wxPoint(0, 5), 2);
+    object.SetPoint(xn::ObjectOffset, wxPoint(0, 5), kSetQuiet);
     Update(object, entity);
     ASSERT_NE(scope.Find<RTransforms>(entity), nullptr);
     EXPECT_FLOAT_EQ(scope.Find<RTransforms>(entity)->offsetY, 5.0f);
-    object.SetPoint(xn::ObjectOffset, wxPoint(0, 0), 2);
-    object.SetFloat(xn::ObjectScaleX, 2.0f, 2);
+    object.SetPoint(xn::ObjectOffset, wxPoint(0, 0), kSetQuiet);
+    object.SetFloat(xn::ObjectScaleX, 2.0f, kSetQuiet);
     Update(object, entity);
     ASSERT_NE(scope.Find<RTransforms>(entity), nullptr);
     EXPECT_FLOAT_EQ(scope.Find<RTransforms>(entity)->offsetY, 0.0f);
-    object.SetFloat(xn::ObjectScaleX, 1.0f, 2);
+    object.SetFloat(xn::ObjectScaleX, 1.0f, kSetQuiet);
     Update(object, entity);
     EXPECT_EQ(scope.Find<RTransforms>(entity), nullptr);
 }
@@ -73,10 +73,10 @@ TEST_F(FieldComponentsTest, ShaderSetBeyondTheScriptShadersKeepsTheShader) {
     TShader* own = reinterpret_cast<TShader*>(0x10);
     UpdateEntityTransform(object, entity, -1, -1, -1, -1, -1, xn::ObjectShaderSet, own);
     ASSERT_NE(scope.Find<TShader*>(entity), nullptr);
-    object.SetInt(xn::ObjectShaderSet, 4, 2);
+    object.SetInt(xn::ObjectShaderSet, 4, kSetQuiet);
     UpdateEntityTransform(object, entity, -1, -1, -1, -1, -1, xn::ObjectShaderSet, nullptr);
     EXPECT_EQ(*scope.Find<TShader*>(entity), own);
-    object.SetInt(xn::ObjectShaderSet, 0, 2);
+    object.SetInt(xn::ObjectShaderSet, 0, kSetQuiet);
     UpdateEntityTransform(object, entity, -1, -1, -1, -1, -1, xn::ObjectShaderSet, nullptr);
     EXPECT_EQ(scope.Find<TShader*>(entity), nullptr);
 }
@@ -120,8 +120,8 @@ protected:
 
     TTesObjRef Component(int32_t type, const char* settings) {
         TTesObjRef component = root.CreateObject(eComponents, TTesObjRef(), -1, true);
-        component.SetInt(xn::ComponentType, type, 2);
-        component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings), 2);
+        component.SetInt(xn::ComponentType, type, kSetQuiet);
+        component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings), kSetQuiet);
         return component;
     }
 };

@@ -33,40 +33,40 @@ protected:
 
 TEST_F(ObjectConditionsTest, ValueComparisons) {
     TTesObjRef value = Make(eValues);
-    value.SetInt(xn::ValueInt, 5, 2);
+    value.SetInt(xn::ValueInt, 5, kSetQuiet);
     TTesObjRef object = Make(eObjects);
     object.SetLink(xn::ObjectValue, value, false);
-    object.SetInt(xn::ObjectValueInt, 5, 2);
+    object.SetInt(xn::ObjectValueInt, 5, kSetQuiet);
     const std::pair<int32_t, bool> cases[] = {{0, true}, {1, false}, {2, true}, {3, false},
                                               {4, true}, {5, false}, {9, false}};
     for (auto [op, expected] : cases) {
-        object.SetInt(xn::ObjectValueOperator, op, 2);
+        object.SetInt(xn::ObjectValueOperator, op, kSetQuiet);
         EXPECT_EQ(Evaluate(object), expected) << "operator " << op;
     }
 }
 
 TEST_F(ObjectConditionsTest, ConditionWithNegationAndOrWithTheValue) {
     TTesObjRef condition = Make(eConditions);
-    condition.SetBool(xn::ConditionIsVariable, true, 2);
+    condition.SetBool(xn::ConditionIsVariable, true, kSetQuiet);
     TTesObjRef object = Make(eObjects);
     // No condition and no value: an empty condition holds.
     EXPECT_TRUE(Evaluate(object));
-    object.SetBool(xn::ObjectConditionNegate, true, 2);
+    object.SetBool(xn::ObjectConditionNegate, true, kSetQuiet);
     EXPECT_FALSE(Evaluate(object));
     object.SetLink(xn::ObjectCondition, condition, false);
     TTesObjRef value = Make(eValues);
-    value.SetInt(xn::ValueInt, 1, 2);
+    value.SetInt(xn::ValueInt, 1, kSetQuiet);
     object.SetLink(xn::ObjectValue, value, false);
-    object.SetInt(xn::ObjectValueInt, 1, 2);
-    object.SetInt(xn::ObjectValueOperator, 0, 2);
+    object.SetInt(xn::ObjectValueInt, 1, kSetQuiet);
+    object.SetInt(xn::ObjectValueOperator, 0, kSetQuiet);
     EXPECT_TRUE(Evaluate(object));
 }
 
 TEST_F(ObjectConditionsTest, CycleIsLoggedAndTheRestStillSubscribed) {
     TTesObjRef outer = Make(eConditions, "outer");
-    outer.SetBool(xn::ConditionIsVariable, false, 2);
+    outer.SetBool(xn::ConditionIsVariable, false, kSetQuiet);
     TTesObjRef leaf = Make(eConditions, "leaf");
-    leaf.SetBool(xn::ConditionIsVariable, true, 2);
+    leaf.SetBool(xn::ConditionIsVariable, true, kSetQuiet);
     outer.SetLinks(xn::ConditionConditions, std::vector<TTessarlineObject*>{outer.Get(), leaf.Get()}, false);
     TTesObjRef object = Make(eObjects);
     object.SetLink(xn::ObjectCondition, outer, false);
@@ -77,7 +77,7 @@ TEST_F(ObjectConditionsTest, CycleIsLoggedAndTheRestStillSubscribed) {
     EXPECT_NE(log.Text().find("Condition 'outer' (id: "), std::string::npos) << log.Text();
     EXPECT_NE(log.Text().find("has a cyclic reference: 'outer'"), std::string::npos) << log.Text();
     ASSERT_EQ(dependencies.size(), 1u);
-    leaf.SetBool(xn::ConditionValue, true, 0);
+    leaf.SetBool(xn::ConditionValue, true, kSetAlways);
     EXPECT_EQ(listener.calls, 1);
     UnsubscribeConditionListener(object, &listener, dependencies, xn::ObjectCondition);
 }
@@ -85,7 +85,7 @@ TEST_F(ObjectConditionsTest, CycleIsLoggedAndTheRestStillSubscribed) {
 TEST_F(ObjectConditionsTest, UnsubscribingLeavesNoListenerOnTheValueOrOldTree) {
     TTesObjRef value = Make(eValues);
     TTesObjRef first = Make(eConditions);
-    first.SetBool(xn::ConditionIsVariable, true, 2);
+    first.SetBool(xn::ConditionIsVariable, true, kSetQuiet);
     TTesObjRef object = Make(eObjects);
     object.SetLink(xn::ObjectValue, value, false);
     object.SetLink(xn::ObjectCondition, first, false);
@@ -93,16 +93,16 @@ TEST_F(ObjectConditionsTest, UnsubscribingLeavesNoListenerOnTheValueOrOldTree) {
     TObjectVector dependencies;
     SubscribeConditionListener(object, &listener, xn::ObjectCondition, xn::ObjectValue, dependencies);
     TTesObjRef second = Make(eConditions);
-    second.SetBool(xn::ConditionIsVariable, true, 2);
+    second.SetBool(xn::ConditionIsVariable, true, kSetQuiet);
     object.SetLink(xn::ObjectCondition, second, false);
     SubscribeConditionListener(object, &listener, xn::ObjectCondition, xn::ObjectValue, dependencies);
-    first.SetBool(xn::ConditionValue, true, 0);
+    first.SetBool(xn::ConditionValue, true, kSetAlways);
     EXPECT_EQ(listener.calls, 0);
-    second.SetBool(xn::ConditionValue, true, 0);
+    second.SetBool(xn::ConditionValue, true, kSetAlways);
     EXPECT_EQ(listener.calls, 1);
     UnsubscribeConditionListener(object, &listener, dependencies, xn::ObjectCondition);
-    value.SetInt(xn::ValueInt, 9, 0);
-    second.SetBool(xn::ConditionValue, false, 0);
+    value.SetInt(xn::ValueInt, 9, kSetAlways);
+    second.SetBool(xn::ConditionValue, false, kSetAlways);
     EXPECT_EQ(listener.calls, 1);
 }
 

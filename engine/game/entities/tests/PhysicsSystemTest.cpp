@@ -95,7 +95,7 @@ TEST_F(PhysicsSystemTest, BodiesWriteTheirPosesBackIntoTheirObjects) {
 TEST_F(PhysicsSystemTest, StaticBodiesAreNeverWrittenBack) {
     TTessarlineGame root;
     TTesObjRef object = root.CreateObject(eObjects, TTesObjRef(), -1, true);
-    object.SetPoint(xn::ObjectOffset, wxPoint(7, 7), 2);
+    object.SetPoint(xn::ObjectOffset, wxPoint(7, 7), kSetQuiet);
     const uint32_t entity = AddBox(1.0f, 2.0f, b2_staticBody, nullptr);
     scope.Add<TTessarlineObject*>(entity, object.Get());
     GetPhysicsSystem().Update(0.05f);

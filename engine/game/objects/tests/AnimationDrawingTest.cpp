@@ -23,9 +23,9 @@ protected:
         TSprite sprite{wxString::FromStdString(work / "frame.png")};
         sprite.SetPosition(wxPoint(10, 20));
         sprite.SetFlag2(mirrored);
-        animation.SetSprites(xn::AnimationSprites, TSpriteList{sprite}, 2);
-        animation.SetPoint(xn::AnimationCenter, wxPoint(100, 200), 2);
-        animation.SetPoint(xn::AnimationPosition, wxPoint(400, 300), 2);
+        animation.SetSprites(xn::AnimationSprites, TSpriteList{sprite}, kSetQuiet);
+        animation.SetPoint(xn::AnimationCenter, wxPoint(100, 200), kSetQuiet);
+        animation.SetPoint(xn::AnimationPosition, wxPoint(400, 300), kSetQuiet);
         return StartAnimation(animation, -1, false, -1, size);
     }
 
@@ -65,7 +65,7 @@ TEST_F(AnimationDrawingTest, NegativeHalfOffsetRoundsAwayFromZero) {
     TCAnimation* animation = StartFrame(false, 50.0f);
     ASSERT_NE(animation, nullptr);
     TTesObjRef data = animation->GetAnimationRef();
-    data.SetPoint(xn::AnimationCenter, wxPoint(13, 20), 2);
+    data.SetPoint(xn::AnimationCenter, wxPoint(13, 20), kSetQuiet);
     // Offset (10 - 13) × 0.5 = -1.5 becomes -2.
     EXPECT_EQ(animation->GetFramePosition().x, 398);
 }
@@ -74,8 +74,8 @@ TEST_F(AnimationDrawingTest, WithoutAPictureNothingIsDrawnAtTheOrigin) {
     TCAnimation* animation = StartFrame(false, 100.0f);
     ASSERT_NE(animation, nullptr);
     TTesObjRef active = animation->GetActiveObject();
-    active.SetInt(xn::AnimationFirstFrame, 3, 2);
-    active.SetInt(xn::AnimationLastFrame, 4, 2);
+    active.SetInt(xn::AnimationFirstFrame, 3, kSetQuiet);
+    active.SetInt(xn::AnimationLastFrame, 4, kSetQuiet);
     animation->NextFrame(true);
     EXPECT_EQ(animation->GetPicture(), nullptr);
     EXPECT_EQ(animation->GetFramePosition(), wxPoint(0, 0));

@@ -42,10 +42,10 @@ protected:
         TSpriteList sprites;
         for (int32_t i = 0; i < frames; ++i)
             sprites.emplace_back(wxString::FromStdString("frame" + std::to_string(i) + ".png"));
-        animation.SetSprites(xn::AnimationSprites, sprites, 2);
-        animation.SetInt(xn::AnimationPause, pause, 2);
-        animation.SetInt(xn::AnimationNumberOfLoops, loops, 2);
-        animation.SetInt(xn::AnimationReplay, replay, 2);
+        animation.SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
+        animation.SetInt(xn::AnimationPause, pause, kSetQuiet);
+        animation.SetInt(xn::AnimationNumberOfLoops, loops, kSetQuiet);
+        animation.SetInt(xn::AnimationReplay, replay, kSetQuiet);
         return animation;
     }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
-
 class AnimationPersistence : public AnimationTest {
 protected:
     // An animation in the list of a new owner of the table.
@@ -21,9 +19,9 @@ protected:
         TTesObjRef owner = root.CreateObject(table, ownerParent, ownerList, true);
         TTesObjRef animation = root.CreateObject(eAnimations, owner, list, true);
         TSpriteList sprites{TSprite(wxString(L"a.png")), TSprite(wxString(L"b.png"))};
-        animation.SetSprites(xn::AnimationSprites, sprites, kQuiet);
-        animation.SetInt(xn::AnimationPause, 100, kQuiet);
-        animation.SetInt(xn::AnimationNumberOfLoops, 0, kQuiet);
+        animation.SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
+        animation.SetInt(xn::AnimationPause, 100, kSetQuiet);
+        animation.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
         return animation;
     }
     // What a savegame load does to the table: the saved objects come back
@@ -104,16 +102,17 @@ TEST_F(AnimationPersistence, AnActiveObjectWithoutItsAnimationIsSkippedAndKept) 
 
 TEST_F(AnimationPersistence, AMenuScenesAnimationsPlayOnWhileACharactersWalkStandsStillUntilTheMenuIsLeft) {
     TTesObjRef menu = root.CreateObject(eScenes, TTesObjRef(), -1, true);
-    menu.SetBool(xn::SceneIsMenu, true, kQuiet);
+    menu.SetBool(xn::SceneIsMenu, true, kSetQuiet);
     const TTesObjRef menuAnimation = OwnedAnimation(eObjects, xn::ObjectAnimations, menu, xn::SceneObjects);
     TTesObjRef character = root.CreateObject(eCharacters, TTesObjRef(), -1, true);
     TObjectVector outfits;
     character.GetLinks(xn::CharacterOutfits, 0, outfits);
     ASSERT_FALSE(outfits.empty());
     TTesObjRef walk = root.CreateObject(eAnimations, outfits.front(), xn::OutfitWalkAnimations, true);
-    walk.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"a.png")), TSprite(wxString(L"b.png"))}, kQuiet);
-    walk.SetInt(xn::AnimationPause, 100, kQuiet);
-    walk.SetInt(xn::AnimationNumberOfLoops, 0, kQuiet);
+    walk.SetSprites(xn::AnimationSprites,
+                    TSpriteList{TSprite(wxString(L"a.png")), TSprite(wxString(L"b.png"))}, kSetQuiet);
+    walk.SetInt(xn::AnimationPause, 100, kSetQuiet);
+    walk.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
     TCAnimation* menuRun = StartAnimation(menuAnimation, -1, false, -1, 100.0f);
     TCAnimation* walkRun = StartAnimation(walk, -1, false, -1, 100.0f);
     ASSERT_TRUE(menuRun && walkRun);
@@ -174,7 +173,7 @@ TEST_F(AnimationPersistence, ARestoreNotifiesOnlyTheFieldsItChanges) {
     PrepareAnimationsForSave();
     LoadSaved();
     TTesObjRef loaded(root.FindObject(started->GetActiveObject().GetRef()));
-    loaded.SetInt(xn::AnimationCurrentSpriteIndex, -1, kQuiet);
+    loaded.SetInt(xn::AnimationCurrentSpriteIndex, -1, kSetQuiet);
     loaded.AddListener(&counter, false);
     RestoreAnimationsFrom(root);
     EXPECT_EQ(counter.fields, std::vector<int32_t>{xn::AnimationCurrentSpriteIndex}) << "-1 became 0, once";

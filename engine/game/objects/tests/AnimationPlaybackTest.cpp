@@ -144,8 +144,8 @@ TEST_F(AnimationTest, ReversedRangeShowsItsLowFrameForOneGameFrame) {
     TCAnimation* animation = StartAnimation(MakeAnimation(4, 100, 0), -1, false, -1, 100.0f);
     ASSERT_NE(animation, nullptr);
     TTesObjRef active = animation->GetActiveObject();
-    active.SetInt(xn::AnimationFirstFrame, 3, 2);
-    active.SetInt(xn::AnimationLastFrame, 2, 2);
+    active.SetInt(xn::AnimationFirstFrame, 3, kSetQuiet);
+    active.SetInt(xn::AnimationLastFrame, 2, kSetQuiet);
     Advance(*animation, 100);
     EXPECT_EQ(animation->GetFrameIndex(), 1);
     Advance(*animation, 1);
@@ -156,9 +156,9 @@ TEST_F(AnimationTest, ScriptWrittenRangeIsClampedToTheFrames) {
     TCAnimation* animation = StartAnimation(MakeAnimation(4, 100, 0), -1, false, -1, 100.0f);
     ASSERT_NE(animation, nullptr);
     TTesObjRef active = animation->GetActiveObject();
-    active.SetInt(xn::AnimationLastFrame, 0, 0);
+    active.SetInt(xn::AnimationLastFrame, 0, kSetAlways);
     EXPECT_EQ(active.GetInt(xn::AnimationLastFrame), 1);
-    active.SetInt(xn::AnimationLastFrame, 9, 0);
+    active.SetInt(xn::AnimationLastFrame, 9, kSetAlways);
     EXPECT_EQ(active.GetInt(xn::AnimationLastFrame), 5);
 }
 
@@ -183,7 +183,7 @@ TEST_F(AnimationTest, SecondOwnerKeepsTheAnimationUntilItLetsGoToo) {
 TEST_F(AnimationTest, EndedRunIsNotRestartedAndAddedInstancesAreIndependent) {
     const TTesObjRef data = MakeAnimation(2, 100, 0);
     TCAnimation* running = StartAnimation(data, -1, false, -1, 100.0f);
-    TTesObjRef(running->GetActiveObject()).SetBool(xn::AnimationActive, false, 2);
+    TTesObjRef(running->GetActiveObject()).SetBool(xn::AnimationActive, false, kSetQuiet);
     EXPECT_EQ(StartAnimation(data, -1, false, -1, 100.0f), nullptr);
     UpdateAnimations(10);
     EXPECT_EQ(GetRunningAnimationCount(), 0u);

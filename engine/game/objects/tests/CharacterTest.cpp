@@ -22,16 +22,14 @@
 
 namespace {
 
-constexpr int32_t kChanged = TTessarlineObject::kSetChanged;
-
 class Characters : public AnimationTest {
 protected:
     void SetUp() override {
         AnimationTest::SetUp();
         scene = root.CreateObject(eScenes, root.GetGameObject(), xn::GameSceneLinks, true);
         root.GetGameObject().SetLink(xn::GameCurrentScene, scene, false);
-        root.GetGameObject().SetInt(xn::GameMinimumTurnAngle, 0, 2);
-        root.GetGameObject().SetInt(xn::GameMinimumWalkTurnAngle, 0, 2);
+        root.GetGameObject().SetInt(xn::GameMinimumTurnAngle, 0, kSetQuiet);
+        root.GetGameObject().SetInt(xn::GameMinimumWalkTurnAngle, 0, kSetQuiet);
     }
 
     // A character on the scene whose outfit has only the lists a test fills.
@@ -53,14 +51,14 @@ protected:
         TSpriteList sprites;
         for (int32_t i = 0; i < frames; ++i)
             sprites.emplace_back(wxString::FromStdString("frame" + std::to_string(i) + ".png"));
-        animation.SetSprites(xn::AnimationSprites, sprites, 2);
-        animation.SetInt(xn::AnimationPause, pause, 2);
-        animation.SetInt(xn::AnimationDirection, direction, 2);
+        animation.SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
+        animation.SetInt(xn::AnimationPause, pause, kSetQuiet);
+        animation.SetInt(xn::AnimationDirection, direction, kSetQuiet);
         return animation;
     }
     // Walks move at frame changes of the walk animation, not every frame.
     static void WalkByFrames(TGCharacter& character) {
-        character.GetLink(xn::CharacterCurrentOutfit).SetBool(xn::OutfitSlideWalkAnimation, false, 2);
+        character.GetLink(xn::CharacterCurrentOutfit).SetBool(xn::OutfitSlideWalkAnimation, false, kSetQuiet);
     }
     // Reloads the outfit's lists after a test filled them.
     static void Redress(TGCharacter& character) {
@@ -95,7 +93,7 @@ TEST_F(Characters, TheAnimationForADirectionIsTheNearestOnTheCircle) {
         for (int32_t direction : c.directions)
             AddAnimation(*character, xn::OutfitWalkAnimations, direction);
         Redress(*character);
-        character->SetInt(xn::CharacterAnimIndex, c.variant, 2);
+        character->SetInt(xn::CharacterAnimIndex, c.variant, kSetQuiet);
         EXPECT_EQ(character->ChooseAnimationIndex(c.direction, kAnimWalk), c.index);
     }
 }
@@ -110,11 +108,11 @@ TEST_F(Characters, AnEmptyDirectionListChoosesNothing) {
 TEST_F(Characters, WalkStepsMoveByTheLeftFramesDistanceAtEachFrameChange) {
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(0, 50));
     TTesObjRef walk = AddAnimation(*character, xn::OutfitWalkAnimations, 0, 4, 100);
-    walk.SetFloats(xn::AnimationWalkSteps, TFloatList{4, 4, 6, 6}, 2);
+    walk.SetFloats(xn::AnimationWalkSteps, TFloatList{4, 4, 6, 6}, kSetQuiet);
     Redress(*character);
     WalkByFrames(*character);
-    character->SetFloat(xn::CharacterSize, 50.0f, 2);
-    character->SetPoint(xn::CharacterDestination, wxPoint(200, 50), kChanged);
+    character->SetFloat(xn::CharacterSize, 50.0f, kSetQuiet);
+    character->SetPoint(xn::CharacterDestination, wxPoint(200, 50), kSetChanged);
     ASSERT_EQ(character->GetState(), kStateWalking);
     std::vector<int32_t> moved;
     int32_t x = 0;
@@ -133,9 +131,9 @@ TEST_F(Characters, WithoutStepsTheSpeedIsPixelsPerSecond) {
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(0, 50));
     AddAnimation(*character, xn::OutfitWalkAnimations, 0, 2, 40);
     Redress(*character);
-    character->GetLink(xn::CharacterCurrentOutfit).SetInt(xn::OutfitCharacterSpeed, 200, 2);
+    character->GetLink(xn::CharacterCurrentOutfit).SetInt(xn::OutfitCharacterSpeed, 200, kSetQuiet);
     WalkByFrames(*character);
-    character->SetPoint(xn::CharacterDestination, wxPoint(200, 50), kChanged);
+    character->SetPoint(xn::CharacterDestination, wxPoint(200, 50), kSetChanged);
     for (int i = 1; i <= 3; ++i) {
         Frame(*character, 40);
         EXPECT_EQ(character->GetPosition().x, 8 * i);
@@ -147,8 +145,8 @@ TEST_F(Characters, AWalkEndsAtTheDestinationStanding) {
     AddAnimation(*character, xn::OutfitWalkAnimations, 0, 2, 40);
     AddAnimation(*character, xn::OutfitStandingAnimations, 0, 1, 100);
     Redress(*character);
-    character->GetLink(xn::CharacterCurrentOutfit).SetBool(xn::OutfitSlideWalkAnimation, true, 2);
-    character->SetPoint(xn::CharacterDestination, wxPoint(35, 50), kChanged);
+    character->GetLink(xn::CharacterCurrentOutfit).SetBool(xn::OutfitSlideWalkAnimation, true, kSetQuiet);
+    character->SetPoint(xn::CharacterDestination, wxPoint(35, 50), kSetChanged);
     for (int i = 0; i < 20 && character->GetState() == kStateWalking; ++i)
         Frame(*character, 40);
     EXPECT_EQ(character->GetState(), kStateStanding);
@@ -162,16 +160,16 @@ TEST_F(Characters, AWalkToItsOwnPositionNeverStarts) {
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(30, 40));
     AddAnimation(*character, xn::OutfitWalkAnimations, 0);
     Redress(*character);
-    character->SetPoint(xn::CharacterDestination, wxPoint(30, 40), kChanged);
+    character->SetPoint(xn::CharacterDestination, wxPoint(30, 40), kSetChanged);
     EXPECT_EQ(character->GetState(), kStateStanding);
 }
 
 TEST_F(Characters, ATurnTakesThePairThatEndsClosestFirst) {
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(30, 40), 0);
     TTesObjRef wide = AddAnimation(*character, xn::OutfitTurnAnimations, 0);
-    wide.SetInt(xn::AnimationEndDirection, 90, 2);
+    wide.SetInt(xn::AnimationEndDirection, 90, kSetQuiet);
     TTesObjRef near = AddAnimation(*character, xn::OutfitTurnAnimations, 10);
-    near.SetInt(xn::AnimationEndDirection, 85, 2);
+    near.SetInt(xn::AnimationEndDirection, 85, kSetQuiet);
     Redress(*character);
     character->TurnTo(90, false);
     EXPECT_EQ(character->GetState(), kStateTurning);
@@ -183,7 +181,7 @@ TEST_F(Characters, ATurnTakesThePairThatEndsClosestFirst) {
 TEST_F(Characters, AFullTurnStepsThroughTheDirectionsTheShortWay) {
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(30, 40), 0);
     TTesObjRef full = AddAnimation(*character, xn::OutfitTurnAnimations, 0, 8, 50);
-    full.SetInt(xn::AnimationEndDirection, 0, 2);
+    full.SetInt(xn::AnimationEndDirection, 0, kSetQuiet);
     Redress(*character);
     character->TurnTo(270, false);
     ASSERT_EQ(character->GetState(), kStateTurning);
@@ -203,7 +201,7 @@ TEST_F(Characters, AFullTurnStepsThroughTheDirectionsTheShortWay) {
 TEST_F(Characters, AFullTurnWithoutFramesTurnsAtOnce) {
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(30, 40), 0);
     TTesObjRef full = AddAnimation(*character, xn::OutfitTurnAnimations, 0, 0);
-    full.SetInt(xn::AnimationEndDirection, 0, 2);
+    full.SetInt(xn::AnimationEndDirection, 0, kSetQuiet);
     Redress(*character);
     character->TurnTo(270, false);
     EXPECT_EQ(character->GetState(), kStateStanding);
@@ -213,11 +211,11 @@ TEST_F(Characters, AFullTurnWithoutFramesTurnsAtOnce) {
 TEST_F(Characters, FollowReachGrowsWithBothSizes) {
     std::unique_ptr<THCharacter> follower = MakeCharacter(wxPoint(100, 100));
     std::unique_ptr<THCharacter> leader = MakeCharacter(wxPoint(130, 120));
-    follower->SetInt(xn::CharacterFollowReachDistance, 50, 2);
+    follower->SetInt(xn::CharacterFollowReachDistance, 50, kSetQuiet);
     EXPECT_TRUE(follower->IsInReachOf(*leader, true)) << "a city-block distance of 50";
-    leader->SetPoint(xn::CharacterPosition, wxPoint(131, 120), kChanged);
+    leader->SetPoint(xn::CharacterPosition, wxPoint(131, 120), kSetChanged);
     EXPECT_FALSE(follower->IsInReachOf(*leader, true));
-    follower->SetFloat(xn::CharacterSize, 200.0f, 2);
+    follower->SetFloat(xn::CharacterSize, 200.0f, kSetQuiet);
     EXPECT_TRUE(follower->IsInReachOf(*leader, true)) << "(200 + 100) × 50 / 200 = 75";
 }
 
@@ -227,16 +225,16 @@ TEST_F(Characters, ActionReachIsFiftyOrOneAndAHalfFramesWide) {
     std::unique_ptr<THCharacter> actor = MakeCharacter(wxPoint(100, 100));
     std::unique_ptr<THCharacter> other = MakeCharacter(wxPoint(160, 100));
     EXPECT_FALSE(actor->IsInReachOf(*other, false)) << "60 is beyond 50";
-    other->SetPoint(xn::CharacterPosition, wxPoint(150, 100), kChanged);
+    other->SetPoint(xn::CharacterPosition, wxPoint(150, 100), kSetChanged);
     EXPECT_TRUE(actor->IsInReachOf(*other, false));
     TTesObjRef standing = AddAnimation(*actor, xn::OutfitStandingAnimations, 0, 1);
     standing.SetSprites(xn::AnimationSprites,
-                        TSpriteList{TSprite(wxString::FromStdString(work / "figure.png"))}, 2);
+                        TSpriteList{TSprite(wxString::FromStdString(work / "figure.png"))}, kSetQuiet);
     Redress(*actor);
     ASSERT_NE(actor->GetCurrentAnimation(), nullptr);
-    other->SetPoint(xn::CharacterPosition, wxPoint(160, 100), kChanged);
+    other->SetPoint(xn::CharacterPosition, wxPoint(160, 100), kSetChanged);
     EXPECT_TRUE(actor->IsInReachOf(*other, false)) << "1.5 × 40";
-    actor->SetPoint(xn::CharacterActionDestPosition, wxPoint(150, 100), 2);
+    actor->SetPoint(xn::CharacterActionDestPosition, wxPoint(150, 100), kSetQuiet);
     EXPECT_FALSE(actor->IsInReachOf(*other, false)) << "only the place to stand counts";
 }
 
@@ -248,13 +246,13 @@ TEST_F(Characters, AWallBetweenTwoCharactersEndsTheReach) {
     TTesObjRef waySystem = root.CreateObject(eWaySystems, scene, xn::SceneWaySystems, true);
     TPointList borders;
     way.waySystem.GetPoints(xn::WaySystemBorder, borders);
-    waySystem.SetPoints(xn::WaySystemBorder, borders, 2);
+    waySystem.SetPoints(xn::WaySystemBorder, borders, kSetQuiet);
     scene.SetLink(xn::SceneCurrentWaySystem, waySystem, false);
     std::unique_ptr<THCharacter> actor = MakeCharacter(wxPoint(100, 100));
     std::unique_ptr<THCharacter> other = MakeCharacter(wxPoint(130, 100));
     ASSERT_TRUE(actor->HasBorders());
     EXPECT_FALSE(actor->IsInReachOf(*other, false));
-    other->SetPoint(xn::CharacterPosition, wxPoint(100, 130), kChanged);
+    other->SetPoint(xn::CharacterPosition, wxPoint(100, 130), kSetChanged);
     EXPECT_TRUE(actor->IsInReachOf(*other, false));
 }
 
@@ -264,11 +262,11 @@ TEST_F(Characters, ABlockedWalkGoesAroundByTheWayPoints) {
     TTesObjRef waySystem = root.CreateObject(eWaySystems, scene, xn::SceneWaySystems, true);
     TPointList borders;
     PolygonsToPointList(Polygons({Box(0, 0, 400, 300), Box(150, 100, 250, 300)}), borders);
-    waySystem.SetPoints(xn::WaySystemBorder, borders, 2);
+    waySystem.SetPoints(xn::WaySystemBorder, borders, kSetQuiet);
     std::vector<TTesObjRef> points;
     for (const wxPoint& at : {wxPoint(100, 60), wxPoint(300, 60), wxPoint(330, 250)}) {
         TTesObjRef point = root.CreateObject(ePoints, waySystem, xn::WaySystemPoints, true);
-        point.SetPoint(xn::PointPosition, at, 2);
+        point.SetPoint(xn::PointPosition, at, kSetQuiet);
         points.push_back(point);
     }
     TWayData::Link(points[0], points[1]);
@@ -277,8 +275,8 @@ TEST_F(Characters, ABlockedWalkGoesAroundByTheWayPoints) {
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(60, 250));
     AddAnimation(*character, xn::OutfitWalkAnimations, 0, 2, 40);
     Redress(*character);
-    character->GetLink(xn::CharacterCurrentOutfit).SetBool(xn::OutfitSlideWalkAnimation, true, 2);
-    character->SetPoint(xn::CharacterDestination, wxPoint(340, 280), kChanged);
+    character->GetLink(xn::CharacterCurrentOutfit).SetBool(xn::OutfitSlideWalkAnimation, true, kSetQuiet);
+    character->SetPoint(xn::CharacterDestination, wxPoint(340, 280), kSetChanged);
     ASSERT_EQ(character->GetState(), kStateWalking);
     int32_t highest = 300;
     for (int i = 0; i < 400 && character->GetState() == kStateWalking; ++i) {
@@ -303,7 +301,7 @@ struct EventCounter : TEventHandlerInterface {
 TEST_F(Characters, ASceneWriteIsMovedWithoutEchoingTheWrite) {
     TTesObjRef hall = root.CreateObject(eScenes, root.GetGameObject(), xn::GameSceneLinks, true);
     TTesObjRef door = root.CreateObject(eObjects, hall, xn::SceneObjects, true);
-    door.SetPoint(xn::ObjectPosition, wxPoint(70, 80), 2);
+    door.SetPoint(xn::ObjectPosition, wxPoint(70, 80), kSetQuiet);
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(10, 20));
     EventCounter counter;
     counter.field = xn::CharacterScene;
@@ -319,7 +317,7 @@ TEST_F(Characters, APadPushIntoAWallOnlyTurns) {
     TTesObjRef waySystem = root.CreateObject(eWaySystems, scene, xn::SceneWaySystems, true);
     TPointList borders;
     PolygonsToPointList(Polygons({Box(0, 0, 400, 300)}), borders);
-    waySystem.SetPoints(xn::WaySystemBorder, borders, 2);
+    waySystem.SetPoints(xn::WaySystemBorder, borders, kSetQuiet);
     scene.SetLink(xn::SceneCurrentWaySystem, waySystem, false);
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(200, 2), 270);
     character->WalkByStick(0.0f, -1.0f); // straight up, into the top border
@@ -336,10 +334,10 @@ TEST_F(Characters, CharacterStateTwoStopsAWalk) {
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(0, 50));
     AddAnimation(*character, xn::OutfitWalkAnimations, 0, 2, 40);
     Redress(*character);
-    character->SetPoint(xn::CharacterDestination, wxPoint(200, 50), kChanged);
+    character->SetPoint(xn::CharacterDestination, wxPoint(200, 50), kSetChanged);
     Frame(*character, 40);
     ASSERT_EQ(character->GetState(), kStateWalking);
-    character->SetInt(xn::CharacterState, kStateStanding, kChanged);
+    character->SetInt(xn::CharacterState, kStateStanding, kSetChanged);
     EXPECT_EQ(character->GetState(), kStateStanding);
     EXPECT_EQ(character->GetPoint(xn::CharacterDestination), character->GetPosition());
 }
@@ -356,7 +354,7 @@ TEST_F(Characters, ARunningCharacterIsFoundThroughItsPicture) {
 TEST_F(Characters, TheTintColoursButLeavesTheAlpha) {
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(0, 50));
     TEntityRegistry::Get().Find<RColor>(character->GetEntity())->a = 0.5f;
-    character->SetInt(xn::CharacterTint, 255, kChanged);
+    character->SetInt(xn::CharacterTint, 255, kSetChanged);
     const RColor& color = *TEntityRegistry::Get().Find<RColor>(character->GetEntity());
     EXPECT_FLOAT_EQ(color.r, 1.0f);
     EXPECT_FLOAT_EQ(color.g, 0.0f);
@@ -367,12 +365,12 @@ TEST_F(Characters, TheTintColoursButLeavesTheAlpha) {
 TEST_F(Characters, RandomAnimationsComeWithinTheirTimes) {
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(0, 50));
     TTesObjRef outfit = character->GetLink(xn::CharacterCurrentOutfit);
-    outfit.SetInt(xn::OutfitRandomMinTime, 2000, 2);
-    outfit.SetInt(xn::OutfitRandomMaxTime, 2000, 2);
+    outfit.SetInt(xn::OutfitRandomMinTime, 2000, kSetQuiet);
+    outfit.SetInt(xn::OutfitRandomMaxTime, 2000, kSetQuiet);
     character->ScheduleRandomAnimation();
     EXPECT_EQ(character->GetNextRandomTime(), 2000);
-    outfit.SetInt(xn::OutfitRandomMinTime, -1, 2);
-    outfit.SetInt(xn::OutfitRandomMaxTime, -1, 2);
+    outfit.SetInt(xn::OutfitRandomMinTime, -1, kSetQuiet);
+    outfit.SetInt(xn::OutfitRandomMaxTime, -1, kSetQuiet);
     for (int i = 0; i < 50; ++i) {
         character->ScheduleRandomAnimation();
         EXPECT_GE(character->GetNextRandomTime(), 10000);
@@ -385,8 +383,8 @@ TEST_F(Characters, ARandomAnimationPlaysAfterItsTimeOfIdling) {
     AddAnimation(*character, xn::OutfitStandingAnimations, 0, 1, 100);
     TTesObjRef idle = AddAnimation(*character, xn::OutfitRandomAnimations, -1, 3, 100);
     TTesObjRef outfit = character->GetLink(xn::CharacterCurrentOutfit);
-    outfit.SetInt(xn::OutfitRandomMinTime, 2000, 2);
-    outfit.SetInt(xn::OutfitRandomMaxTime, 2000, 2);
+    outfit.SetInt(xn::OutfitRandomMinTime, 2000, kSetQuiet);
+    outfit.SetInt(xn::OutfitRandomMaxTime, 2000, kSetQuiet);
     Redress(*character);
     character->ScheduleRandomAnimation();
     for (int i = 0; i < 20; ++i)
@@ -431,9 +429,9 @@ TEST_F(Characters, ARestoredWalkGoesOnToItsDestination) {
     std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(0, 50));
     AddAnimation(*character, xn::OutfitWalkAnimations, 0, 2, 40);
     Redress(*character);
-    character->SetPoint(xn::CharacterPosition, wxPoint(20, 50), 2);
-    character->SetPoint(xn::CharacterDestination, wxPoint(60, 50), 2);
-    character->SetInt(xn::CharacterState, kStateWalking, 2);
+    character->SetPoint(xn::CharacterPosition, wxPoint(20, 50), kSetQuiet);
+    character->SetPoint(xn::CharacterDestination, wxPoint(60, 50), kSetQuiet);
+    character->SetInt(xn::CharacterState, kStateWalking, kSetQuiet);
     character->Restore();
     EXPECT_EQ(character->GetState(), kStateWalking);
     EXPECT_EQ(character->GetPosition(), wxPoint(20, 50));

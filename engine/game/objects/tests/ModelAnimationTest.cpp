@@ -34,7 +34,7 @@ protected:
         work.Write("wave.gltf", modeltest::TwoBoneGltf());
         work.Write("steps.gltf", modeltest::TwoBoneGltf(true));
         outfit = modeltest::PlainOutfit(root);
-        outfit.SetStringWx(xn::OutfitModel, Path("wave.gltf"), 2);
+        outfit.SetStringWx(xn::OutfitModel, Path("wave.gltf"), kSetQuiet);
     }
     void TearDown() override {
         AnimationTest::TearDown();
@@ -52,11 +52,11 @@ protected:
     TTesObjRef MakeModelAnimation(int32_t index, int32_t speed, int32_t loops, int32_t replay = 0) {
         TTesObjRef animation = root.CreateObject(eAnimations, outfit, xn::OutfitStandingAnimations, true);
         animation.SetName(TUtf8String::FromCStr("wave"));
-        animation.SetInt(xn::AnimationModelAnimIndex, index, 2);
-        animation.SetInt(xn::AnimationModelAnimSpeed, speed, 2);
-        animation.SetInt(xn::AnimationNumberOfLoops, loops, 2);
-        animation.SetInt(xn::AnimationReplay, replay, 2);
-        animation.SetPoint(xn::AnimationPosition, wxPoint(300, 200), 2);
+        animation.SetInt(xn::AnimationModelAnimIndex, index, kSetQuiet);
+        animation.SetInt(xn::AnimationModelAnimSpeed, speed, kSetQuiet);
+        animation.SetInt(xn::AnimationNumberOfLoops, loops, kSetQuiet);
+        animation.SetInt(xn::AnimationReplay, replay, kSetQuiet);
+        animation.SetPoint(xn::AnimationPosition, wxPoint(300, 200), kSetQuiet);
         return animation;
     }
 
@@ -115,7 +115,7 @@ TEST_F(ModelAnimationTest, StartingTheAnimationTheModelPlaysKeepsItsTime) {
 
 // The steps' keys lie at 0, 0.5 and 1 s: the frame reached is the key.
 TEST_F(ModelAnimationTest, BackwardReplayRunsTheModelTimeDownFromTheEnd) {
-    outfit.SetStringWx(xn::OutfitModel, Path("steps.gltf"), 2);
+    outfit.SetStringWx(xn::OutfitModel, Path("steps.gltf"), kSetQuiet);
     struct Case {
         int32_t replay;
         bool reverse;
@@ -134,10 +134,10 @@ TEST_F(ModelAnimationTest, BackwardReplayRunsTheModelTimeDownFromTheEnd) {
 }
 
 TEST_F(ModelAnimationTest, AFramePropertyFiresOnceWhenADrawReachesItsFrame) {
-    outfit.SetStringWx(xn::OutfitModel, Path("steps.gltf"), 2);
+    outfit.SetStringWx(xn::OutfitModel, Path("steps.gltf"), kSetQuiet);
     TTesObjRef data = MakeModelAnimation(0, 0, 0);
     TTesObjRef property = root.CreateObject(eAnimationFrames, data, xn::AnimationPropertyFrames, true);
-    property.SetInt(xn::AnimationFrameIndex, 1, 2);
+    property.SetInt(xn::AnimationFrameIndex, 1, kSetQuiet);
     TTesObjRef action = root.CreateObject(eActions, TTesObjRef(), -1, true);
     property.SetLink(xn::AnimationFrameAction, action, false);
     TCAnimation* animation = StartAnimation(data, -1, false, -1, 100.0f);
@@ -168,7 +168,7 @@ TEST_F(ModelAnimationTest, AnEndedAnimationGivesItsInstanceBack) {
 }
 
 TEST_F(ModelAnimationTest, AModelThatCannotBeLoadedLeavesNeitherModelNorFrames) {
-    outfit.SetStringWx(xn::OutfitModel, Path("missing.gltf"), 2);
+    outfit.SetStringWx(xn::OutfitModel, Path("missing.gltf"), kSetQuiet);
     TCAnimation* animation = StartAnimation(MakeModelAnimation(0, 0, 0), -1, false, -1, 100.0f);
     ASSERT_NE(animation, nullptr) << "an outfit's model animation may start without its model";
     EXPECT_FALSE(animation->HasModel());

@@ -12,10 +12,10 @@ protected:
     TTesObjRef MakeObject() {
         TTesObjRef object = root.CreateObject(eObjects, TTesObjRef(), -1, true);
         object.SetName(TUtf8String::FromCStr("door"));
-        object.SetInt(xn::ObjectScrollFactorX, 100, 2);
-        object.SetInt(xn::ObjectScrollFactorY, 100, 2);
-        object.SetFloat(xn::ObjectScaleX, 1.0f, 2);
-        object.SetFloat(xn::ObjectScaleY, 1.0f, 2);
+        object.SetInt(xn::ObjectScrollFactorX, 100, kSetQuiet);
+        object.SetInt(xn::ObjectScrollFactorY, 100, kSetQuiet);
+        object.SetFloat(xn::ObjectScaleX, 1.0f, kSetQuiet);
+        object.SetFloat(xn::ObjectScaleY, 1.0f, kSetQuiet);
         return object;
     }
     template <class T> T* Find(const TObject& object) {
@@ -26,8 +26,8 @@ protected:
 TEST_F(RunningObjectTest, VisibilityIsClampedIntoTheAlpha) {
     for (auto [visibility, alpha] : {std::pair{150, 1.0f}, {-5, 0.0f}, {40, 0.4f}}) {
         TTesObjRef data = MakeObject();
-        data.SetInt(xn::ObjectVisibility, visibility, 2);
-        data.SetInt(xn::ObjectDestVisibility, visibility, 2);
+        data.SetInt(xn::ObjectVisibility, visibility, kSetQuiet);
+        data.SetInt(xn::ObjectDestVisibility, visibility, kSetQuiet);
         TObject object(data);
         ASSERT_NE(Find<RColor>(object), nullptr);
         EXPECT_FLOAT_EQ(Find<RColor>(object)->a, alpha) << visibility;
@@ -39,7 +39,7 @@ TEST_F(RunningObjectTest, ScrollFactorsOnlyWhenNotBothAHundred) {
     TObject still(plain);
     EXPECT_EQ(Find<RScrollFactor>(still), nullptr);
     TTesObjRef parallax = MakeObject();
-    parallax.SetInt(xn::ObjectScrollFactorY, 50, 2);
+    parallax.SetInt(xn::ObjectScrollFactorY, 50, kSetQuiet);
     TObject moving(parallax);
     ASSERT_NE(Find<RScrollFactor>(moving), nullptr);
     EXPECT_FLOAT_EQ(Find<RScrollFactor>(moving)->x, 1.0f);
@@ -51,7 +51,7 @@ TEST_F(RunningObjectTest, PolygonMakesTheObjectInteractable) {
     EXPECT_EQ(Find<EInteractable>(without), nullptr);
     EXPECT_EQ(Find<EInteractionArea>(without), nullptr);
     TTesObjRef data = MakeObject();
-    data.SetPoints(xn::ObjectPolygon, TPointList{{0, 0}, {10, 0}, {10, 5}}, 2);
+    data.SetPoints(xn::ObjectPolygon, TPointList{{0, 0}, {10, 0}, {10, 5}}, kSetQuiet);
     TObject with(data);
     ASSERT_NE(Find<EInteractionArea>(with), nullptr);
     EXPECT_NE(Find<EInteractable>(with), nullptr);
@@ -60,9 +60,9 @@ TEST_F(RunningObjectTest, PolygonMakesTheObjectInteractable) {
 
 TEST_F(RunningObjectTest, WalkPositionSortKeyAndTransform) {
     TTesObjRef data = MakeObject();
-    data.SetPoint(xn::ObjectPosition, wxPoint(30, 40), 2);
-    data.SetPoint(xn::ObjectOffset, wxPoint(5, 6), 2);
-    data.SetInt(xn::ObjectCenter, 250, 2);
+    data.SetPoint(xn::ObjectPosition, wxPoint(30, 40), kSetQuiet);
+    data.SetPoint(xn::ObjectOffset, wxPoint(5, 6), kSetQuiet);
+    data.SetInt(xn::ObjectCenter, 250, kSetQuiet);
     TObject object(data);
     ASSERT_NE(Find<EWalkPosition>(object), nullptr);
     EXPECT_EQ(Find<EWalkPosition>(object)->x, 35);
@@ -118,17 +118,17 @@ TEST_F(RunningObjectTest, EndedDefaultAnimationLeavesNoDanglingComponent) {
 
 TEST_F(RunningObjectTest, ValueConditionSwitchesTheObject) {
     TTesObjRef value = root.CreateObject(eValues, TTesObjRef(), -1, true);
-    value.SetInt(xn::ValueInt, 3, 2);
+    value.SetInt(xn::ValueInt, 3, kSetQuiet);
     TTesObjRef data = MakeObject();
     data.SetLink(xn::ObjectValue, value, false);
-    data.SetInt(xn::ObjectValueInt, 5, 2);
-    data.SetInt(xn::ObjectValueOperator, 0, 2);
+    data.SetInt(xn::ObjectValueInt, 5, kSetQuiet);
+    data.SetInt(xn::ObjectValueOperator, 0, kSetQuiet);
     {
         TObject object(data);
         EXPECT_FALSE(object.IsActive());
-        value.SetInt(xn::ValueInt, 5, 0);
+        value.SetInt(xn::ValueInt, 5, kSetAlways);
         EXPECT_TRUE(object.IsActive());
     }
     // The object is gone: the value must not reach it any more.
-    value.SetInt(xn::ValueInt, 4, 0);
+    value.SetInt(xn::ValueInt, 4, kSetAlways);
 }

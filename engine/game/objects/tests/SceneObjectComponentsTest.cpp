@@ -54,18 +54,18 @@ protected:
     TTesObjRef MakeObject() {
         TTesObjRef object = root.CreateObject(eObjects, TTesObjRef(), -1, true);
         object.SetName(TUtf8String::FromCStr("crate"));
-        object.SetInt(xn::ObjectScrollFactorX, 100, 2);
-        object.SetInt(xn::ObjectScrollFactorY, 100, 2);
-        object.SetFloat(xn::ObjectScaleX, 1.0f, 2);
-        object.SetFloat(xn::ObjectScaleY, 1.0f, 2);
-        object.SetFloat(xn::ObjectScale, 1.0f, 2);
+        object.SetInt(xn::ObjectScrollFactorX, 100, kSetQuiet);
+        object.SetInt(xn::ObjectScrollFactorY, 100, kSetQuiet);
+        object.SetFloat(xn::ObjectScaleX, 1.0f, kSetQuiet);
+        object.SetFloat(xn::ObjectScaleY, 1.0f, kSetQuiet);
+        object.SetFloat(xn::ObjectScale, 1.0f, kSetQuiet);
         return object;
     }
     // Settings in the stored form, quoted with "'".
     void AddComponent(TTesObjRef& object, int32_t kind, const std::string& settings) {
         TTesObjRef component = root.CreateObject(eComponents, object, xn::ObjectComponents, true);
-        component.SetInt(xn::ComponentType, kind, 2);
-        component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings.c_str()), 2);
+        component.SetInt(xn::ComponentType, kind, kSetQuiet);
+        component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(settings.c_str()), kSetQuiet);
     }
     template <class T> T* Find(const TObject& object) { return TEntityRegistry::Get().Find<T>(object.GetEntity()); }
     std::vector<b2Fixture*> Fixtures(const TObject& object) {
@@ -132,7 +132,7 @@ TEST_F(SceneObjectComponentsTest, ScaleRebuildsCircleFromItsPixels) {
         float scale, radius, x, y;
     };
     for (const Step& step : {Step{2, 0.4f, 0.16f, 0.24f}, Step{1, 0.2f, 0.08f, 0.12f}}) {
-        data.SetFloat(xn::ObjectScale, step.scale, TTessarlineObject::kSetChanged);
+        data.SetFloat(xn::ObjectScale, step.scale, kSetChanged);
         const std::vector<b2Fixture*> fixtures = Fixtures(object);
         ASSERT_EQ(fixtures.size(), 1u);
         const auto* circle = static_cast<const b2CircleShape*>(fixtures[0]->GetShape());
@@ -153,17 +153,17 @@ TEST_F(SceneObjectComponentsTest, OffsetMovesTheBodyUnlessPhysicsWritesItBack) {
     EXPECT_FLOAT_EQ(body->GetPosition().x, 1.0f);
     EXPECT_FLOAT_EQ(body->GetPosition().y, 2.0f);
     PhysicsSyncActive() = true;
-    data.SetPoint(xn::ObjectOffset, wxPoint(0, 0), TTessarlineObject::kSetChanged);
+    data.SetPoint(xn::ObjectOffset, wxPoint(0, 0), kSetChanged);
     PhysicsSyncActive() = false;
     EXPECT_FLOAT_EQ(body->GetPosition().x, 1.0f);
-    data.SetPoint(xn::ObjectOffset, wxPoint(150, 0), TTessarlineObject::kSetChanged);
+    data.SetPoint(xn::ObjectOffset, wxPoint(150, 0), kSetChanged);
     EXPECT_FLOAT_EQ(body->GetPosition().x, 3.0f);
 }
 
 TEST_F(SceneObjectComponentsTest, TransformWithoutPositionWritesTheOrigin) {
     TTesObjRef data = MakeObject();
-    data.SetPoint(xn::ObjectOffset, wxPoint(9, 9), 2);
-    data.SetFloat(xn::ObjectRotation, 1.0f, 2);
+    data.SetPoint(xn::ObjectOffset, wxPoint(9, 9), kSetQuiet);
+    data.SetFloat(xn::ObjectRotation, 1.0f, kSetQuiet);
     AddComponent(data, 0, "{'sc':3}");
     TObject object(data);
     EXPECT_EQ(data.GetPoint(xn::ObjectOffset), wxPoint(0, 0));
@@ -253,9 +253,9 @@ TEST_F(SceneObjectComponentsTest, MoviePlaysWithTheGamesSubtitleAndAudioSettings
     TTesObjRef game = root.GetGameObject();
     TTesObjRef font = root.CreateObject(eFonts, TTesObjRef(), -1, true);
     TTesObjRef link = root.CreateObject(eObjects, TTesObjRef(), -1, true);
-    game.SetPoint(xn::GameVideoSubtitlePosition, wxPoint(10, 400), 2);
-    game.SetStringUtf8(xn::GameVideoSubtitleLanguage, TUtf8String::FromCStr("de"), 2);
-    game.SetStringUtf8(xn::GameVideoAudioLanguage, TUtf8String::FromCStr("en"), 2);
+    game.SetPoint(xn::GameVideoSubtitlePosition, wxPoint(10, 400), kSetQuiet);
+    game.SetStringUtf8(xn::GameVideoSubtitleLanguage, TUtf8String::FromCStr("de"), kSetQuiet);
+    game.SetStringUtf8(xn::GameVideoAudioLanguage, TUtf8String::FromCStr("en"), kSetQuiet);
     game.SetLink(xn::GameActionTextFont, font, false);
     TTesObjRef data = MakeObject();
     AddComponent(data, 9, "{'m':'intro.ogv','b':0}");
@@ -287,11 +287,11 @@ TEST_F(SceneObjectComponentsTest, MovieStaysOffWhileThePlayerSwitchedVideosOff) 
 
 TEST_F(SceneObjectComponentsTest, VisibilityChangeSetsTheAlphaAtOnce) {
     TTesObjRef data = MakeObject();
-    data.SetInt(xn::ObjectVisibility, 100, 2);
-    data.SetInt(xn::ObjectDestVisibility, 100, 2);
-    data.SetInt(xn::ObjectTimeToDestVisibility, 1000, 2);
+    data.SetInt(xn::ObjectVisibility, 100, kSetQuiet);
+    data.SetInt(xn::ObjectDestVisibility, 100, kSetQuiet);
+    data.SetInt(xn::ObjectTimeToDestVisibility, 1000, kSetQuiet);
     TObject object(data);
-    data.SetInt(xn::ObjectVisibility, 40, TTessarlineObject::kSetChanged);
+    data.SetInt(xn::ObjectVisibility, 40, kSetChanged);
     EXPECT_EQ(data.GetInt(xn::ObjectDestVisibility), 40);
     EXPECT_FLOAT_EQ(Find<RColor>(object)->a, 0.4f);
     EXPECT_EQ(Find<RToDestAlpha>(object), nullptr);
@@ -507,7 +507,7 @@ protected:
         if (withVertexStage) text += ShaderEntry("hlsl4", "vs", "#mvp;0;16;#size;16;", "x");
         TTesObjRef shader = root.CreateObject(eShaders, TTesObjRef(), -1, true);
         shader.SetName(TUtf8String::FromCStr("Glow"));
-        shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(Compressed(text).c_str()), 2);
+        shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(Compressed(text).c_str()), kSetQuiet);
         return shader;
     }
     void AddShaderComponent(TTesObjRef& object, const TTesObjRef& shader, const std::string& uniforms) {

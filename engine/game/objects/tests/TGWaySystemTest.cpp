@@ -190,7 +190,7 @@ TEST(TGWaySystemTest, EmptyWaySystemWalksStraight) {
 
 TEST(TGWaySystemTest, BordersNeedThreePoints) {
     TWayData data;
-    data.waySystem.SetPoints(xn::WaySystemBorder, TPointList{{0, 0}, {10, 10}}, 0);
+    data.waySystem.SetPoints(xn::WaySystemBorder, TPointList{{0, 0}, {10, 10}}, kSetAlways);
     TGWaySystem way;
     EXPECT_FALSE(way.Load(data.waySystem));
 }
@@ -315,7 +315,7 @@ TEST(TGWaySystemTest, ScaleFollowsTheWayPoints) {
     way.Load(data.waySystem);
     EXPECT_FLOAT_EQ(way.GetScaleAt({200, 200}), 75);
     EXPECT_FLOAT_EQ(way.GetScaleAt({300, 100}), 50) << "by y";
-    data.waySystem.SetInt(xn::WaySystemScaleInterpolation, 1, 0);
+    data.waySystem.SetInt(xn::WaySystemScaleInterpolation, 1, kSetAlways);
     way.Load(data.waySystem);
     EXPECT_FLOAT_EQ(way.GetScaleAt({300, 100}), 100) << "by x";
 }

@@ -30,12 +30,12 @@ public:
     void SetBorders(const TPtrList& polygons) {
         TPointList flat;
         PolygonsToPointList(polygons, flat);
-        waySystem.SetPoints(xn::WaySystemBorder, flat, 0);
+        waySystem.SetPoints(xn::WaySystemBorder, flat, kSetAlways);
     }
     TTesObjRef AddPoint(const wxPoint& position, int32_t size = -1) {
         TTesObjRef point = root.CreateObject(ePoints, waySystem, xn::WaySystemPoints, false);
-        point.SetPoint(xn::PointPosition, position, 0);
-        point.SetInt(xn::PointSize, size, 0);
+        point.SetPoint(xn::PointPosition, position, kSetAlways);
+        point.SetInt(xn::PointSize, size, kSetAlways);
         return point;
     }
     // A relation from a to b only.

@@ -74,7 +74,7 @@ TGraphRound SearchRandomGraph(TTessarline& root, std::mt19937& rng, int count, i
         if (std::find(used.begin(), used.end(), p) != used.end()) continue;
         used.push_back(p);
         points.push_back(root.CreateObject(ePoints, TTesObjRef(), -1, false));
-        points.back().SetPoint(xn::PointPosition, p, 0);
+        points.back().SetPoint(xn::PointPosition, p, kSetAlways);
     }
     for (const TTesObjRef& point : points)
         for (int n = links(rng); n > 0; --n)

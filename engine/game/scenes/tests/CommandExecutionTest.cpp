@@ -4,36 +4,38 @@
 // active command afterwards.
 
 #include "game/scenes/CommandExecution.h"
+#include "game/actions/ActionCommand.h"
 #include "game/control/tests/InteractionFixture.h"
+#include "game/objects/RunningAnimations.h"
 #include "game/scenes/TObjectUnderCursor.h"
 
 namespace {
-
-std::vector<std::string> comments;
 
 class CommandExecution : public interactiontest::InteractionTest {
 protected:
     void SetUp() override {
         InteractionTest::SetUp();
-        comments.clear();
-        CommandCharacterHooks().sayComment = [](TGCharacter&, const TTesObjRef& command) {
-            comments.push_back(command.GetName().ToWx().ToUtf8());
-        };
         bar = Make(eInterfaces, "Bar");
         walk = Command("Walk");
         look = Command("Look");
         use = Command("Use");
         bar.SetLink(xn::InterfaceStandardCommand, walk, false);
         Activate(look);
+        // The hero's one remark, for any command: what it says names it.
+        TTesObjRef remarks = Make(eCommentSets, "Remarks");
+        TTesObjRef entry = Root().CreateObject(eCommentSetEntries, remarks, xn::CommentSetEntries, true);
+        entry.SetLink(xn::CommentSetEntryText, Wording("A remark."), false);
+        hero.SetLink(xn::CharacterCurrentCommentSet, remarks, true);
     }
-    void TearDown() override {
-        CommandCharacterHooks() = TCommandCharacterHooks();
-        InteractionTest::TearDown();
+    // What the hero says, empty when nobody speaks.
+    std::string Spoken() const {
+        THText* text = control->GetSpeechText();
+        return text != nullptr ? text->GetTextObject().GetName().c_str() : "";
     }
     TTesObjRef Command(const char* name) {
         TTesObjRef button = Root().CreateObject(eButtons, bar, xn::InterfaceButtons, true);
         button.SetName(TUtf8String::FromCStr(name));
-        button.SetInt(xn::ButtonType, 3, 2);
+        button.SetInt(xn::ButtonType, 3, kSetQuiet);
         return button;
     }
     void Activate(const TTesObjRef& command) {
@@ -60,7 +62,7 @@ TEST_F(CommandExecution, AnImmediateRightClickStartsEvenFarAway) {
     TTesObjRef statue = AddObject("Statue", wxPoint(300, 200));
     TTesObjRef now = Action(statue, 16);
     Show();
-    Game().SetInt(xn::GameRightClickBehaviour, 1, 2);
+    Game().SetInt(xn::GameRightClickBehaviour, 1, kSetQuiet);
     Click(statue, 2);
     EXPECT_TRUE(Running(now));
     EXPECT_FALSE(WalksTo(statue));
@@ -70,11 +72,11 @@ TEST_F(CommandExecution, ARightClickOfTypeZeroWalksFirstOnlyWhenTheBehaviourSend
     TTesObjRef statue = AddObject("Statue", wxPoint(300, 200));
     TTesObjRef there = Action(statue, 0);
     Show();
-    Game().SetInt(xn::GameRightClickBehaviour, 0, 2);
+    Game().SetInt(xn::GameRightClickBehaviour, 0, kSetQuiet);
     Click(statue, 2);
     EXPECT_FALSE(Running(there));
     EXPECT_FALSE(WalksTo(statue)) << "behaviour 0 does not send the character";
-    Game().SetInt(xn::GameRightClickBehaviour, 2, 2);
+    Game().SetInt(xn::GameRightClickBehaviour, 2, kSetQuiet);
     Click(statue, 2);
     EXPECT_FALSE(Running(there)) << "not before the character arrives";
     EXPECT_TRUE(WalksTo(statue));
@@ -104,7 +106,7 @@ TEST_F(CommandExecution, LookMatchesACommandActionWithoutAFixtureOnly) {
 
 TEST_F(CommandExecution, ACommandGroupMatchesItsMembers) {
     TTesObjRef group = Command("Any verb");
-    group.SetInt(xn::ButtonType, 5, 2);
+    group.SetInt(xn::ButtonType, 5, kSetQuiet);
     group.SetLinks(xn::ButtonGroup, TObjectVector{look, use}, false);
     TTesObjRef box = AddObject("Box");
     TTesObjRef grouped = Action(box, 6, group);
@@ -157,15 +159,15 @@ TEST_F(CommandExecution, ADoubleClickWithoutItsOwnActionIsAClick) {
 }
 
 TEST_F(CommandExecution, InAMenuALeftClickAsksOnlyForItsImmediateAction) {
-    scene.SetBool(xn::SceneIsMenu, true, 2);
+    scene.SetBool(xn::SceneIsMenu, true, kSetQuiet);
     TTesObjRef slot = AddObject("Slot");
     TTesObjRef command = Action(slot, 6, look);
     Show();
-    Game().SetInt(xn::GameLeftClickBehaviour, 1, 2);
+    Game().SetInt(xn::GameLeftClickBehaviour, 1, kSetQuiet);
     StandAt(slot);
     Click(slot, 1);
     EXPECT_FALSE(Running(command));
-    EXPECT_TRUE(comments.empty()) << "no comment in a menu";
+    EXPECT_EQ(Spoken(), "") << "no comment in a menu";
     EXPECT_FALSE(WalksTo(slot));
     TTesObjRef immediate = Action(slot, 7);
     Click(slot, 1);
@@ -177,7 +179,7 @@ TEST_F(CommandExecution, NothingFittingGivesTheCharactersComment) {
     Show();
     StandAt(wall);
     Click(wall, 1);
-    EXPECT_EQ(comments, std::vector<std::string>{"Look"});
+    EXPECT_EQ(Spoken(), "A remark.");
 }
 
 TEST_F(CommandExecution, TheCommandBehaviourDecidesWhenTheCommandGoesBack) {
@@ -190,14 +192,14 @@ TEST_F(CommandExecution, TheCommandBehaviourDecidesWhenTheCommandGoesBack) {
     TTesObjRef opened = Action(box, 6, use);
     TTesObjRef wall = AddObject("Wall");
     Show();
-    Game().SetInt(xn::GameLeftClickBehaviour, 1, 2);
+    Game().SetInt(xn::GameLeftClickBehaviour, 1, kSetQuiet);
     for (const Case& c : {Case{1, true, false}, Case{1, false, false}, Case{2, true, true},
                           Case{2, false, false}, Case{0, true, true}, Case{0, false, true}}) {
         SCOPED_TRACE(testing::Message()
                      << "behaviour " << c.behaviour << (c.started ? ", started" : ", comment"));
         DeleteAllActions();
         DeleteFinishedActions();
-        Game().SetInt(xn::GameCommandBehaviour, c.behaviour, 2);
+        Game().SetInt(xn::GameCommandBehaviour, c.behaviour, kSetQuiet);
         Activate(use);
         const TTesObjRef target = c.started ? box : wall;
         StandAt(target);
@@ -209,10 +211,10 @@ TEST_F(CommandExecution, TheCommandBehaviourDecidesWhenTheCommandGoesBack) {
 
 TEST_F(CommandExecution, AClickedItemWithADraggableCommandBecomesTheCursor) {
     TTesObjRef coin = AddObject("Coin");
-    coin.SetBool(xn::ObjectIsItem, true, 2);
+    coin.SetBool(xn::ObjectIsItem, true, kSetQuiet);
     Show();
-    Game().SetBool(xn::GameDraggableItems, true, 2);
-    look.SetBool(xn::ButtonDraggable, true, 2);
+    Game().SetBool(xn::GameDraggableItems, true, kSetQuiet);
+    look.SetBool(xn::ButtonDraggable, true, kSetQuiet);
     Click(coin, 1);
     EXPECT_TRUE(Game().GetLink(xn::GameUsedItem) == coin);
     EXPECT_TRUE(Game().GetBool(xn::GameUsedItemPicked));
@@ -222,7 +224,7 @@ TEST_F(CommandExecution, AWalkToAnObjectIsNeededOnlyAwayFromIt) {
     TTesObjRef chair = AddObject("Chair", wxPoint(50, 60));
     TTesObjRef sit = Action(chair, 6, look);
     Show();
-    Game().SetInt(xn::GameLeftClickBehaviour, 1, 2);
+    Game().SetInt(xn::GameLeftClickBehaviour, 1, kSetQuiet);
     Click(chair, 1);
     EXPECT_FALSE(Running(sit));
     EXPECT_TRUE(WalksTo(chair));
@@ -253,6 +255,52 @@ TEST_F(CommandExecution, MovingFromOneObjectToAnotherLeavesBeforeEntering) {
     SetObjectUnderCursor(state, -1);
     EXPECT_EQ(state.current, -1);
     EXPECT_TRUE(Game().GetLink(xn::GameCurrentObject).IsEmpty());
+}
+
+// Standing at an object it faces away from, the hero first turns toward
+// the object's direction (a turn animation plays); the action runs when the
+// turn has ended, and only then, once.
+TEST_F(CommandExecution, ACharacterFacingAwayTurnsFirstThenTheActionRunsOnce) {
+    Game().SetInt(xn::GameMinimumTurnAngle, 0, kSetQuiet);
+    Game().SetLink(xn::GameCurrentScene, scene, false); // a character turns on the current scene only
+    TGCharacter& character = *control->GetCurrentCharacter();
+    const int32_t facing = character.GetDirection();
+    const int32_t away = (facing + 180) % 360;
+    TTesObjRef outfit = hero.GetLink(xn::CharacterCurrentOutfit);
+    TTesObjRef turn = Root().CreateObject(eAnimations, outfit, xn::OutfitTurnAnimations, true);
+    turn.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(L"turn0.png"), TSprite(L"turn1.png")},
+                    kSetQuiet);
+    turn.SetInt(xn::AnimationPause, 100, kSetQuiet);
+    turn.SetInt(xn::AnimationDirection, facing, kSetQuiet);
+    turn.SetInt(xn::AnimationEndDirection, away, kSetQuiet);
+    character.SetOutfit(TTesObjRef());
+    character.SetOutfit(outfit);
+    TTesObjRef statue = AddObject("Statue");
+    statue.SetInt(xn::ObjectDirection, away, kSetQuiet);
+    TTesObjRef runs = Root().CreateObject(eValues, scene, xn::SceneValues, true);
+    runs.SetInt(xn::ValueInt, 0, kSetQuiet);
+    TTesObjRef counted = Action(statue, 6, look);
+    TTesObjRef add = Root().CreateObject(eActionParts, counted, xn::ActionActionParts, true);
+    add.SetInt(xn::ActionPartCommand, ac::SetValue, kSetQuiet);
+    add.SetLink(xn::ActionPartLink, runs, false);
+    add.SetInt(xn::ActionPartInt, 1, kSetQuiet); // add
+    add.SetInt(xn::ActionPartAltInt, 1, kSetQuiet);
+    Show();
+    StandAt(statue);
+    // The running hero stands there too, not only its data.
+    hero.SetPoint(xn::CharacterPosition, hero.GetPoint(xn::CharacterPosition), kSetAlways);
+    Click(statue, 1);
+    EXPECT_EQ(character.GetState(), kStateTurning) << "the click turns the hero first";
+    EXPECT_FALSE(Running(counted)) << "the action waits for the turn";
+    for (int i = 0; i < 20 && character.GetState() == kStateTurning; ++i) {
+        EXPECT_EQ(runs.GetInt(xn::ValueInt), 0) << "nothing runs while the hero turns";
+        UpdateAnimations(100);
+        character.Update(100);
+    }
+    EXPECT_NE(character.GetState(), kStateTurning);
+    EXPECT_EQ(character.GetDirection(), away);
+    Elapse(200);
+    EXPECT_EQ(runs.GetInt(xn::ValueInt), 1) << "the turn's end ran the action, once";
 }
 
 TEST_F(CommandExecution, ImmediateTypesAreExactlyTheMarkedOnes) {

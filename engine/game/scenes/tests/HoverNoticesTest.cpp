@@ -67,7 +67,7 @@ TEST_F(HoverNotices, FromASceneObjectOntoAButtonTheObjectHearsItLeftThenTheButto
     object.AddBehaviour(new Listening<ObjectBehaviour>("object 1", true));
     object.AddBehaviour(new Listening<ObjectBehaviour>("object 2", false));
     TTesObjRef bar = playertest::MakeObject(Root(), eInterfaces, "Bar");
-    Root().CreateObject(eButtons, bar, xn::InterfaceButtons, true).SetInt(xn::ButtonType, 4, 2);
+    Root().CreateObject(eButtons, bar, xn::InterfaceButtons, true).SetInt(xn::ButtonType, 4, kSetQuiet);
     THInterface interface(bar);
     TButton& button = *interface.GetButtons()[0];
     button.AddBehaviour(new Listening<ButtonBehaviour>("button", false));

@@ -49,20 +49,20 @@ protected:
         GameControlTest::SetUp();
         ASSERT_TRUE(SaveAndLoad("interfaces.keb"));
         bar = playertest::MakeObject(Root(), eInterfaces, "Bar");
-        bar.SetBool(xn::InterfaceVisible, true, TTessarlineObject::kSetQuiet);
+        bar.SetBool(xn::InterfaceVisible, true, kSetQuiet);
     }
     TTessarlineGame& Root() { return *control->GetGame(); }
     TTesObjRef AddButton(int32_t type, const TPointList& polygon) {
         TTesObjRef button = Root().CreateObject(eButtons, bar, xn::InterfaceButtons, true);
-        button.SetInt(xn::ButtonType, type, TTessarlineObject::kSetQuiet);
-        button.SetPoints(xn::ButtonPolygon, polygon, TTessarlineObject::kSetQuiet);
+        button.SetInt(xn::ButtonType, type, kSetQuiet);
+        button.SetPoints(xn::ButtonPolygon, polygon, kSetQuiet);
         return button;
     }
     TObjectVector MakeItems(int32_t count) {
         TObjectVector items;
         for (int32_t i = 0; i < count; ++i) {
             TTesObjRef item = Root().CreateObject(eObjects, TTesObjRef(), -1, true);
-            item.SetBool(xn::ObjectIsItem, true, TTessarlineObject::kSetQuiet);
+            item.SetBool(xn::ObjectIsItem, true, kSetQuiet);
             items.push_back(item);
         }
         return items;
@@ -86,7 +86,7 @@ protected:
 TEST_F(RunningInterfaces, AScrollPositionShowsTheItemsFromItInTheActiveSlots) {
     AddInventoryButtons();
     THInterface interface(bar);
-    bar.SetInt(xn::InterfaceItemsScrollPosition, 5, TTessarlineObject::kSetQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 5, kSetQuiet);
     interface.SetItems(MakeItems(7));
     EXPECT_EQ(ShownItems(interface), (std::vector<bool>{false, false, false, false, false, true, true}));
     EXPECT_FALSE(interface.GetButtons()[4]->IsActive()) << "nothing further down";
@@ -96,7 +96,7 @@ TEST_F(RunningInterfaces, AScrollPositionShowsTheItemsFromItInTheActiveSlots) {
 TEST_F(RunningInterfaces, AFilledSlotIsHitAsItsItemAndAnEmptyOneAsItself) {
     AddInventoryButtons();
     THInterface interface(bar);
-    bar.SetInt(xn::InterfaceItemsScrollPosition, 5, TTessarlineObject::kSetQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 5, kSetQuiet);
     interface.SetItems(MakeItems(7));
     EXPECT_EQ(interface.HitTest(wxPoint(10, 10)), int32_t(interface.GetItems()[5]->GetEntity()));
     EXPECT_EQ(interface.HitTest(wxPoint(50, 10)), int32_t(interface.GetItems()[6]->GetEntity()));
@@ -118,7 +118,7 @@ TEST_P(ScrollPositions, AWrittenPositionIsKeptWithinTheItems) {
     AddInventoryButtons();
     THInterface interface(bar);
     interface.SetItems(MakeItems(7));
-    bar.SetInt(xn::InterfaceItemsScrollPosition, GetParam().written, TTessarlineObject::kSetChanged);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, GetParam().written, kSetChanged);
     EXPECT_EQ(bar.GetInt(xn::InterfaceItemsScrollPosition), GetParam().kept);
 }
 
@@ -130,12 +130,12 @@ INSTANTIATE_TEST_SUITE_P(RunningInterfaces, ScrollPositions,
 TEST_F(RunningInterfaces, NewItemsStepThePositionBackByTheScrollStep) {
     AddInventoryButtons();
     THInterface interface(bar);
-    bar.SetInt(xn::InterfaceItemsScrollPosition, 7, TTessarlineObject::kSetQuiet);
-    bar.SetInt(xn::InterfaceScrollStepSize, 3, TTessarlineObject::kSetQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 7, kSetQuiet);
+    bar.SetInt(xn::InterfaceScrollStepSize, 3, kSetQuiet);
     interface.SetItems(MakeItems(7));
     EXPECT_EQ(bar.GetInt(xn::InterfaceItemsScrollPosition), 4);
-    bar.SetInt(xn::InterfaceItemsScrollPosition, 7, TTessarlineObject::kSetQuiet);
-    bar.SetInt(xn::InterfaceScrollStepSize, 0, TTessarlineObject::kSetQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 7, kSetQuiet);
+    bar.SetInt(xn::InterfaceScrollStepSize, 0, kSetQuiet);
     interface.SetItems(MakeItems(7));
     EXPECT_EQ(bar.GetInt(xn::InterfaceItemsScrollPosition), 7) << "no step: left alone";
     EXPECT_EQ(ShownItems(interface), std::vector<bool>(7, false)) << "and no slot shows an item past the end";
@@ -147,13 +147,13 @@ TEST_F(RunningInterfaces, NewItemsStepThePositionBackByTheScrollStep) {
 TEST_F(RunningInterfaces, AnExtremeStoredPositionIsSteppedBackWithoutCountingAndIndexesNothing) {
     AddInventoryButtons();
     THInterface interface(bar);
-    bar.SetInt(xn::InterfaceScrollStepSize, 1, TTessarlineObject::kSetQuiet);
-    bar.SetInt(xn::InterfaceItemsScrollPosition, std::numeric_limits<int32_t>::max(), TTessarlineObject::kSetQuiet);
+    bar.SetInt(xn::InterfaceScrollStepSize, 1, kSetQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, std::numeric_limits<int32_t>::max(), kSetQuiet);
     interface.SetItems(MakeItems(7));
     EXPECT_EQ(bar.GetInt(xn::InterfaceItemsScrollPosition), 6);
     for (const int32_t stored : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
         SCOPED_TRACE(stored);
-        bar.SetInt(xn::InterfaceItemsScrollPosition, stored, TTessarlineObject::kSetQuiet);
+        bar.SetInt(xn::InterfaceItemsScrollPosition, stored, kSetQuiet);
         interface.UpdateLayout(false);
         interface.PlaceItemsInSlots();
         EXPECT_EQ(ShownItems(interface), std::vector<bool>(7, false));
@@ -164,7 +164,7 @@ TEST_F(RunningInterfaces, AnExtremeStoredPositionIsSteppedBackWithoutCountingAnd
 
 TEST_F(RunningInterfaces, WithoutSlotsNoItemShowsAndNothingFails) {
     THInterface interface(bar);
-    bar.SetInt(xn::InterfaceItemsScrollPosition, 2, TTessarlineObject::kSetQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 2, kSetQuiet);
     interface.SetItems(MakeItems(3));
     EXPECT_EQ(ShownItems(interface), std::vector<bool>(3, false));
     EXPECT_EQ(interface.HitTest(wxPoint(0, 0)), -1);
@@ -193,11 +193,11 @@ TEST_F(RunningInterfaces, OfTwoOverlappingButtonsTheEarlierListedIsHit) {
 TEST_F(RunningInterfaces, AButtonWithoutPolygonOrOffIsNeverHit) {
     AddButton(4, TPointList());
     TTesObjRef hidden = AddButton(4, Box(0, 0, 50, 50));
-    hidden.SetBool(xn::ButtonConditionNegate, true, TTessarlineObject::kSetQuiet);
+    hidden.SetBool(xn::ButtonConditionNegate, true, kSetQuiet);
     THInterface interface(bar);
     EXPECT_EQ(interface.HitTest(wxPoint(10, 10)), -1);
-    bar.SetBool(xn::InterfaceVisible, false, TTessarlineObject::kSetChanged);
-    hidden.SetBool(xn::ButtonConditionNegate, false, TTessarlineObject::kSetQuiet);
+    bar.SetBool(xn::InterfaceVisible, false, kSetChanged);
+    hidden.SetBool(xn::ButtonConditionNegate, false, kSetQuiet);
     interface.UpdateLayout(false);
     EXPECT_EQ(interface.HitTest(wxPoint(10, 10)), -1) << "hidden";
 }
@@ -217,7 +217,7 @@ TEST_P(BorderHold, TheBorderTakesPointsByTheEvenOddRule) {
     border.push_back(wxPoint(-10000, -10000));
     for (const wxPoint& point : Box(50, 50, 100, 100))
         border.push_back(point);
-    bar.SetPoints(xn::InterfaceBorder, border, TTessarlineObject::kSetQuiet);
+    bar.SetPoints(xn::InterfaceBorder, border, kSetQuiet);
     THInterface interface(bar);
     interface.SetPosition(wxPoint(10, 20));
     EXPECT_EQ(interface.ContainsPoint(GetParam().point), GetParam().held);
@@ -233,14 +233,14 @@ INSTANTIATE_TEST_SUITE_P(RunningInterfaces, BorderHold,
 
 TEST_F(RunningInterfaces, WithoutBorderTheBackgroundPictureHoldsPointsWhileShown) {
     work.Write("bar.png", GradientPng(64, 16));
-    bar.SetSprite(xn::InterfaceSprite, TSprite(wxString::FromStdString(work / "bar.png")), TTessarlineObject::kSetQuiet);
+    bar.SetSprite(xn::InterfaceSprite, TSprite(wxString::FromStdString(work / "bar.png")), kSetQuiet);
     THInterface interface(bar);
     EXPECT_EQ(interface.GetWidth(), 64);
     EXPECT_TRUE(interface.ContainsPoint(wxPoint(64, 16)));
     EXPECT_FALSE(interface.ContainsPoint(wxPoint(65, 8)));
-    bar.SetBool(xn::InterfaceVisible, false, TTessarlineObject::kSetChanged);
+    bar.SetBool(xn::InterfaceVisible, false, kSetChanged);
     EXPECT_FALSE(interface.ContainsPoint(wxPoint(10, 8)));
-    bar.SetBool(xn::InterfaceVisible, true, TTessarlineObject::kSetChanged);
+    bar.SetBool(xn::InterfaceVisible, true, kSetChanged);
     EXPECT_TRUE(interface.ContainsPoint(wxPoint(10, 8)));
     interface.Deactivate();
     EXPECT_FALSE(interface.ContainsPoint(wxPoint(10, 8)));
@@ -269,7 +269,7 @@ TEST_F(RunningInterfaces, AnImmediateVisibilityFadesButtonsAndItemsAtOnce) {
     AddButton(4, Box(0, 0, 10, 10));
     THInterface interface(bar);
     interface.SetItems(MakeItems(1));
-    bar.SetInt(xn::InterfaceVisibility, 30, TTessarlineObject::kSetChanged);
+    bar.SetInt(xn::InterfaceVisibility, 30, kSetChanged);
     EXPECT_FLOAT_EQ(interface.GetAlpha(), 0.3f);
     EXPECT_FLOAT_EQ(Alpha(interface.GetButtons()[0]->GetEntity()), 0.3f);
     EXPECT_FLOAT_EQ(Alpha(interface.GetItems()[0]->GetEntity()), 0.3f);
@@ -284,10 +284,10 @@ class ButtonVisibility : public RunningInterfaces, public testing::WithParamInte
 
 TEST_P(ButtonVisibility, IsClampedIntoTheAlpha) {
     TTesObjRef button = AddButton(4, Box(0, 0, 10, 10));
-    button.SetInt(xn::ButtonVisibility, 50, TTessarlineObject::kSetQuiet);
+    button.SetInt(xn::ButtonVisibility, 50, kSetQuiet);
     THInterface interface(bar);
     EXPECT_FLOAT_EQ(Alpha(interface.GetButtons()[0]->GetEntity()), 0.5f);
-    TTesObjRef(button).SetInt(xn::ButtonVisibility, GetParam().percent, TTessarlineObject::kSetChanged);
+    TTesObjRef(button).SetInt(xn::ButtonVisibility, GetParam().percent, kSetChanged);
     EXPECT_FLOAT_EQ(Alpha(interface.GetButtons()[0]->GetEntity()), GetParam().alpha);
 }
 
@@ -300,7 +300,7 @@ TEST_F(RunningInterfaces, AButtonOfAnotherTypeAddedWhileRunningBecomesAnActionAr
     THInterface interface(bar);
     // The button runs from its creation on; its polygon follows.
     TTesObjRef added = AddButton(3, TPointList());
-    added.SetPoints(xn::ButtonPolygon, Box(20, 0, 10, 10), TTessarlineObject::kSetChanged);
+    added.SetPoints(xn::ButtonPolygon, Box(20, 0, 10, 10), kSetChanged);
     EXPECT_EQ(interface.GetButtons().size(), 2u);
     EXPECT_NE(interface.FindEntityOfObject(added), -1);
     EXPECT_EQ(interface.HitTest(wxPoint(25, 5)), interface.FindEntityOfObject(added));
@@ -309,7 +309,7 @@ TEST_F(RunningInterfaces, AButtonOfAnotherTypeAddedWhileRunningBecomesAnActionAr
 TEST_F(RunningInterfaces, AnItemIsDrawnCentredOnItsPlace) {
     work.Write("key.png", GradientPng(64, 32));
     TTesObjRef sprite = Root().CreateObject(eSprites, TTesObjRef(), -1, true);
-    sprite.SetSprite(xn::SpriteSprite, TSprite(wxString::FromStdString(work / "key.png")), TTessarlineObject::kSetQuiet);
+    sprite.SetSprite(xn::SpriteSprite, TSprite(wxString::FromStdString(work / "key.png")), kSetQuiet);
     TTesObjRef key = MakeItems(1)[0];
     key.SetLink(xn::ObjectSprite, sprite, false);
     TItem item(key, true);
@@ -340,17 +340,17 @@ TEST_F(RunningInterfaces, HitsFollowMovesReshapesAndSwitchesOfKeptButtons) {
     PropagateEntityTransforms();
     EXPECT_EQ(interface.HitTest(wxPoint(130, 110)), doorEntity) << "the interface moved";
     EXPECT_EQ(interface.HitTest(wxPoint(130, 10)), -1);
-    TTesObjRef(door).SetPoint(xn::ButtonOffset, wxPoint(50, 0), TTessarlineObject::kSetChanged);
+    TTesObjRef(door).SetPoint(xn::ButtonOffset, wxPoint(50, 0), kSetChanged);
     PropagateEntityTransforms();
     EXPECT_EQ(interface.HitTest(wxPoint(180, 110)), doorEntity) << "the button moved";
-    TTesObjRef(door).SetPoints(xn::ButtonPolygon, Box(120, 0, 60, 20), TTessarlineObject::kSetChanged);
+    TTesObjRef(door).SetPoints(xn::ButtonPolygon, Box(120, 0, 60, 20), kSetChanged);
     EXPECT_EQ(interface.HitTest(wxPoint(225, 110)), doorEntity) << "the button grew";
-    TTesObjRef(door).SetBool(xn::ButtonConditionNegate, true, TTessarlineObject::kSetChanged);
+    TTesObjRef(door).SetBool(xn::ButtonConditionNegate, true, kSetChanged);
     interface.UpdateLayout(false);
     EXPECT_EQ(interface.HitTest(wxPoint(225, 110)), -1) << "the button is off";
     const TItem& third = *interface.GetItems()[2];
     EXPECT_EQ(third.GetPosition(), wxPoint(96, 16)) << "centred on the third slot";
-    bar.SetInt(xn::InterfaceItemsScrollPosition, 1, TTessarlineObject::kSetChanged);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 1, kSetChanged);
     interface.PlaceItemsInSlots();
     EXPECT_EQ(third.GetPosition(), wxPoint(56, 16)) << "scrolled into the second slot";
     EXPECT_EQ(interface.HitTest(wxPoint(50, 110)), int32_t(third.GetEntity()));
@@ -379,11 +379,11 @@ TEST_F(RunningInterfaces, ButtonsRemovedByAScriptDuringTheLayoutLeaveSafely) {
     lua_register(EngineLuaState(), "keepTheFirstButton", KeepTheFirstButton);
     ASSERT_TRUE(RunLuaString("function onStarted(animation) keepTheFirstButton() end"));
     TTesObjRef animation = playertest::MakeObject(Root(), eAnimations, "Blink");
-    animation.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"a.png"))}, TTessarlineObject::kSetQuiet);
-    animation.SetInt(xn::AnimationPause, 100, TTessarlineObject::kSetQuiet);
+    animation.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"a.png"))}, kSetQuiet);
+    animation.SetInt(xn::AnimationPause, 100, kSetQuiet);
     for (int32_t i = 0; i < 3; ++i) {
         TTesObjRef button = AddButton(4, Box(i * 20, 0, 10, 10));
-        button.SetBool(xn::ButtonConditionNegate, true, TTessarlineObject::kSetQuiet);
+        button.SetBool(xn::ButtonConditionNegate, true, kSetQuiet);
         if (i == 0) button.SetLink(xn::ButtonAnimation, animation, false);
     }
     THInterface interface(bar);
@@ -392,7 +392,7 @@ TEST_F(RunningInterfaces, ButtonsRemovedByAScriptDuringTheLayoutLeaveSafely) {
     TObjectVector objects;
     bar.GetLinks(xn::InterfaceButtons, 1, objects);
     for (TTesObjRef& object : objects)
-        object.SetBool(xn::ButtonConditionNegate, false, TTessarlineObject::kSetQuiet);
+        object.SetBool(xn::ButtonConditionNegate, false, kSetQuiet);
     interface.UpdateLayout(false);
     SetAnimationStartedHandler("");
     ScriptedInterface() = TTesObjRef();

@@ -34,31 +34,31 @@ protected:
     TTesObjRef MakeScene(const char* name) { return playertest::MakeObject(Root(), eScenes, name); }
     TTesObjRef AddObject(const TTesObjRef& scene, const wxPoint& position = wxPoint()) {
         TTesObjRef object = Root().CreateObject(eObjects, scene, xn::SceneObjects, true);
-        object.SetPoint(xn::ObjectPosition, position, 2);
+        object.SetPoint(xn::ObjectPosition, position, kSetQuiet);
         return object;
     }
     TTesObjRef MakeValue(const TTesObjRef& scene) {
         TTesObjRef value = Root().CreateObject(eValues, scene, xn::SceneValues, true);
-        value.SetInt(xn::ValueInt, 0, 2);
+        value.SetInt(xn::ValueInt, 0, kSetQuiet);
         return value;
     }
     // An action of the execution type whose one part sets the value to n.
     TTesObjRef SettingAction(const TTesObjRef& owner, int32_t listField, int32_t type,
                              const TTesObjRef& value, int32_t n) {
         TTesObjRef action = Root().CreateObject(eActions, owner, listField, true);
-        action.SetInt(xn::ActionExecutionType, type, 2);
+        action.SetInt(xn::ActionExecutionType, type, kSetQuiet);
         TTesObjRef part = Root().CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        part.SetInt(xn::ActionPartCommand, ac::SetValue, 2);
+        part.SetInt(xn::ActionPartCommand, ac::SetValue, kSetQuiet);
         part.SetLink(xn::ActionPartLink, value, false);
-        part.SetInt(xn::ActionPartInt, 0, 2);
-        part.SetInt(xn::ActionPartAltInt, n, 2);
+        part.SetInt(xn::ActionPartInt, 0, kSetQuiet);
+        part.SetInt(xn::ActionPartAltInt, n, kSetQuiet);
         return action;
     }
     float SortValue(uint32_t entity) { return TEntityRegistry::Get().Find<EParent>(entity)->key; }
     THCharacter& MakeCurrentCharacter(const TTesObjRef& scene, const wxPoint& at) {
         TTesObjRef hero = playertest::MakeObject(Root(), eCharacters, "Hero");
         hero.SetLink(xn::CharacterStartScene, scene, false);
-        hero.SetPoint(xn::CharacterStartPos, at, 2);
+        hero.SetPoint(xn::CharacterStartPos, at, kSetQuiet);
         Game().SetLink(xn::GameFirstCharacter, hero, false);
         EXPECT_TRUE(control->CreateCharacters());
         return *control->GetCurrentCharacter();
@@ -83,7 +83,7 @@ TEST_F(RunningScenes, ObjectsWithoutSortValuesLieInFrontInListOrder) {
 TEST_F(RunningScenes, AnOwnSortValueAboveTheOnesBehindIsKept) {
     TTesObjRef garden = MakeScene("Garden");
     TTesObjRef front = AddObject(garden), tree = AddObject(garden), back = AddObject(garden);
-    tree.SetInt(xn::ObjectCenter, 500, 2);
+    tree.SetInt(xn::ObjectCenter, 500, kSetQuiet);
     THScene scene;
     scene.SetDataObject(garden);
     EXPECT_EQ(SortValue(uint32_t(scene.FindEntityOfObject(tree))), 500.0f);
@@ -135,7 +135,7 @@ TEST_F(RunningScenes, BrightnessIsKeptWithinZeroToAHundred) {
     scene.ListenTo(garden);
     for (const Case& c : {Case{150, 100, 1.0f}, Case{-5, 0, 0.0f}, Case{40, 40, 0.4f}}) {
         SCOPED_TRACE(c.written);
-        garden.SetInt(xn::SceneBrightness, c.written, TTessarlineObject::kSetChanged);
+        garden.SetInt(xn::SceneBrightness, c.written, kSetChanged);
         EXPECT_EQ(garden.GetInt(xn::SceneBrightness), c.kept);
         EXPECT_FLOAT_EQ(TEntityRegistry::Get().Find<RBrightness>(scene.GetEntity())->value, c.brightness);
     }
@@ -210,8 +210,8 @@ TEST_F(RunningScenes, TheScrollAreaOfNoExtentIsTheWholeBackground) {
         SCOPED_TRACE(testing::Message()
                      << c.area.x << "," << c.area.y << " " << c.area.width << "x" << c.area.height);
         TTesObjRef garden = MakeScene("Garden");
-        garden.SetSprite(xn::SceneSprite, TSprite(wxString::FromStdString(work / "back.png")), 2);
-        garden.SetRect(xn::SceneScrollableArea, c.area, 2);
+        garden.SetSprite(xn::SceneSprite, TSprite(wxString::FromStdString(work / "back.png")), kSetQuiet);
+        garden.SetRect(xn::SceneScrollableArea, c.area, kSetQuiet);
         THScene scene;
         scene.SetDataObject(garden);
         scene.Enter();
@@ -222,9 +222,9 @@ TEST_F(RunningScenes, TheScrollAreaOfNoExtentIsTheWholeBackground) {
 
 TEST_F(RunningScenes, APendingScrollBeyondTheAreaIsClamped) {
     work.Write("back.png", GradientPng(800, 400));
-    Game().SetPoint(xn::GameWindowResolution, wxPoint(320, 240), 2);
+    Game().SetPoint(xn::GameWindowResolution, wxPoint(320, 240), kSetQuiet);
     TTesObjRef garden = MakeScene("Garden");
-    garden.SetSprite(xn::SceneSprite, TSprite(wxString::FromStdString(work / "back.png")), 2);
+    garden.SetSprite(xn::SceneSprite, TSprite(wxString::FromStdString(work / "back.png")), kSetQuiet);
     THScene scene;
     scene.SetDataObject(garden);
     control->GetSceneControl().pendingScroll = wxPoint(900, -50);
@@ -302,30 +302,30 @@ TEST_F(RunningScenes, ActionAreasRunTheirActionsWhenCharactersLeaveAndEnter) {
                                   {box.x + box.width, box.y},
                                   {box.x + box.width, box.y + box.height},
                                   {box.x, box.y + box.height}},
-                       2);
+                       kSetQuiet);
         for (const auto& [type, digit] : {std::pair{29, enteredDigit}, std::pair{30, leftDigit}}) {
             TTesObjRef areaAction = Root().CreateObject(eAreaActions, area, xn::ActionAreaActions, true);
             TTesObjRef action = SettingAction(garden, xn::SceneActions, type, order, 0);
             areaAction.SetLink(xn::AreaActionAction, action, false);
             TObjectVector parts;
             action.GetLinks(xn::ActionActionParts, 0, parts);
-            parts.front().SetInt(xn::ActionPartInt, 3, 2); // multiply, then add the digit
-            parts.front().SetInt(xn::ActionPartAltInt, 10, 2);
+            parts.front().SetInt(xn::ActionPartInt, 3, kSetQuiet); // multiply, then add the digit
+            parts.front().SetInt(xn::ActionPartAltInt, 10, kSetQuiet);
             TTesObjRef add = Root().CreateObject(eActionParts, action, xn::ActionActionParts, true);
-            add.SetInt(xn::ActionPartCommand, ac::SetValue, 2);
+            add.SetInt(xn::ActionPartCommand, ac::SetValue, kSetQuiet);
             add.SetLink(xn::ActionPartLink, order, false);
-            add.SetInt(xn::ActionPartInt, 1, 2);
-            add.SetInt(xn::ActionPartAltInt, digit, 2);
+            add.SetInt(xn::ActionPartInt, 1, kSetQuiet);
+            add.SetInt(xn::ActionPartAltInt, digit, kSetQuiet);
         }
     };
     addArea(TRect(0, 0, 100, 100), 1, 2);
     addArea(TRect(100, 0, 100, 100), 3, 4);
     THCharacter& hero = MakeCurrentCharacter(garden, wxPoint(300, 300));
     BuildSceneActionAreas(Root());
-    hero.SetPoint(xn::CharacterPosition, wxPoint(50, 50), TTessarlineObject::kSetChanged);
+    hero.SetPoint(xn::CharacterPosition, wxPoint(50, 50), kSetChanged);
     UpdateActions(0, false);
     EXPECT_EQ(order.GetInt(xn::ValueInt), 1);
-    hero.SetPoint(xn::CharacterPosition, wxPoint(150, 50), TTessarlineObject::kSetChanged);
+    hero.SetPoint(xn::CharacterPosition, wxPoint(150, 50), kSetChanged);
     UpdateActions(0, false);
     DeleteFinishedActions();
     UpdateActions(0, false);

@@ -147,7 +147,7 @@ TEST_F(SavegameSlots, ANewTitleNamesTheSceneByItsText) {
         TTextRecord record;
         record.text = TUtf8String::FromCStr("Harbour");
         record.language = language.GetRef().objectId;
-        scene.GetLink(xn::SceneName).SetRecordList(xn::TextTextLanguages, TRecordList{record}, 2);
+        scene.GetLink(xn::SceneName).SetRecordList(xn::TextTextLanguages, TRecordList{record}, kSetQuiet);
     }));
     TTesObjRef scene, language;
     ASSERT_TRUE(control->GetGame()->FindObjectByName(scene, eScenes, wxString(L"Room")));
@@ -185,8 +185,8 @@ TEST_F(SavegameSlots, BookmarkHoldsTheDataRootAlone) {
 
 TEST_F(SavegameSlots, SavegameAddsAWebPThumbnailOfTheAreaSize) {
     HoldScreenshot();
-    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Harbour 7.3.2025, 9:05h"), TTessarlineObject::kSetQuiet);
-    Game().SetStringWx(xn::GameComposedFile, wxString(L"C:\\games\\harbour.ked"), TTessarlineObject::kSetQuiet);
+    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Harbour 7.3.2025, 9:05h"), kSetQuiet);
+    Game().SetStringWx(xn::GameComposedFile, wxString(L"C:\\games\\harbour.ked"), kSetQuiet);
     TMSavegame slot(false, 3, 32, 20, control->GetGame());
     ASSERT_TRUE(Save(slot)) << "the missing folder is created";
     const std::string path = folder + "/savegame03.dat";
@@ -209,11 +209,11 @@ TEST_F(SavegameSlots, SavegameAddsAWebPThumbnailOfTheAreaSize) {
 TEST_F(SavegameSlots, SavedSlotShowsTheNewTitleAndGameFile) {
     HoldScreenshot();
     TMSavegame slot(false, 4, 16, 12, control->GetGame());
-    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Harbour 7.3.2025, 9:05h"), TTessarlineObject::kSetQuiet);
+    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Harbour 7.3.2025, 9:05h"), kSetQuiet);
     ASSERT_TRUE(Save(slot));
     EXPECT_TRUE(slot.IsActive());
-    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Cellar 8.3.2025, 10:15h"), TTessarlineObject::kSetQuiet);
-    Game().SetStringWx(xn::GameComposedFile, wxString(L"C:\\games\\cellar.ked"), TTessarlineObject::kSetQuiet);
+    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Cellar 8.3.2025, 10:15h"), kSetQuiet);
+    Game().SetStringWx(xn::GameComposedFile, wxString(L"C:\\games\\cellar.ked"), kSetQuiet);
     ASSERT_TRUE(Save(slot));
     EXPECT_TRUE(slot.IsActive());
     EXPECT_EQ(slot.GetTitle().ToUtf8(), "Cellar 8.3.2025, 10:15h");
@@ -238,7 +238,7 @@ TEST_F(SavegameSlots, NoScreenshotKeepsTheOldFile) {
 
 TEST_F(SavegameSlots, AnotherPasswordReadsNothing) {
     TMSavegame bookmark(true, 1, 0, 0, control->GetGame());
-    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Kept"), TTessarlineObject::kSetQuiet);
+    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Kept"), kSetQuiet);
     ASSERT_TRUE(Save(bookmark));
     const wxString password = GetSavegamePassword();
     SetSavegamePassword(wxString(L"OTHERPASS1234"));
@@ -279,10 +279,11 @@ protected:
     THScene& OpenMenu(const std::vector<int32_t>& numbers, int32_t step) {
         for (int32_t number : numbers) Touch(("savegame" + std::to_string(number) + ".dat").c_str());
         TTesObjRef scene = playertest::MakeObject(*control->GetGame(), eScenes, "Load");
-        scene.SetBool(xn::SceneIsMenu, true, TTessarlineObject::kSetQuiet);
-        scene.SetRects(xn::SceneSavegameAreas, TRectList{{0, 0, 40, 30}, {50, 0, 40, 30}, {0, 40, 40, 30},
-                                                         {50, 40, 40, 30}}, TTessarlineObject::kSetQuiet);
-        scene.SetInt(xn::SceneSavegameScrollStep, step, TTessarlineObject::kSetQuiet);
+        scene.SetBool(xn::SceneIsMenu, true, kSetQuiet);
+        scene.SetRects(xn::SceneSavegameAreas,
+                       TRectList{{0, 0, 40, 30}, {50, 0, 40, 30}, {0, 40, 40, 30}, {50, 40, 40, 30}},
+                       kSetQuiet);
+        scene.SetInt(xn::SceneSavegameScrollStep, step, kSetQuiet);
         menu = std::make_unique<THScene>();
         menu->SetDataObject(scene);
         return *menu;
@@ -349,12 +350,12 @@ TEST_F(SavegameSlots, ASavegameNeverChangesTheGamesCode) {
     TTesObjRef action = root.CreateObject(eActions, Game(), xn::GameActions, true);
     TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
     TTesObjRef door = playertest::MakeObject(root, eConditions, "door");
-    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("os.exit()"), TTessarlineObject::kSetQuiet);
-    door.SetBool(xn::ConditionValue, true, TTessarlineObject::kSetQuiet);
+    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("os.exit()"), kSetQuiet);
+    door.SetBool(xn::ConditionValue, true, kSetQuiet);
     const std::string tampered = work / "tampered.keb";
     ASSERT_TRUE(SaveProject(&root, wxString::FromStdString(tampered), nullptr));
-    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("print('game')"), TTessarlineObject::kSetQuiet);
-    door.SetBool(xn::ConditionValue, false, TTessarlineObject::kSetQuiet);
+    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("print('game')"), kSetQuiet);
+    door.SetBool(xn::ConditionValue, false, kSetQuiet);
 
     ASSERT_TRUE(LoadSavegame(&root, wxString::FromStdString(tampered), wxString()));
     EXPECT_STREQ(part.GetString(xn::ActionPartString).c_str(), "print('game')");

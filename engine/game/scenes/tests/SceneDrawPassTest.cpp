@@ -57,13 +57,13 @@ protected:
         TTesObjRef data = game.CreateObject(eAnimations, TTesObjRef(), -1, true);
         TSprite sprite{wxString::FromStdString(work / "p.png")};
         sprite.SetPosition(wxPoint(x, 0));
-        data.SetSprites(xn::AnimationSprites, TSpriteList{sprite}, 2);
-        data.SetInt(xn::AnimationPause, 100, 2);
+        data.SetSprites(xn::AnimationSprites, TSpriteList{sprite}, kSetQuiet);
+        data.SetInt(xn::AnimationPause, 100, kSetQuiet);
         TCAnimation* animation = StartAnimation(data, -1, false, -1, 100.0f);
         if (animation == nullptr || showing) return animation;
         TTesObjRef active = animation->GetActiveObject();
-        active.SetInt(xn::AnimationFirstFrame, 3, 2);
-        active.SetInt(xn::AnimationLastFrame, 4, 2);
+        active.SetInt(xn::AnimationFirstFrame, 3, kSetQuiet);
+        active.SetInt(xn::AnimationLastFrame, 4, kSetQuiet);
         animation->NextFrame(true);
         return animation;
     }

@@ -52,13 +52,13 @@ protected:
     uint32_t Character(float sort, bool selectable = true) {
         const uint32_t entity = Child(sort, wxPoint(0, 0));
         TTesObjRef character = root.CreateObject(eCharacters, TTesObjRef(), -1, true);
-        character.SetBool(xn::CharacterSelectable, selectable, 2);
+        character.SetBool(xn::CharacterSelectable, selectable, kSetQuiet);
         TTesObjRef outfit = root.CreateObject(eOutfits, character, xn::CharacterOutfits, true);
         TTesObjRef animation = root.CreateObject(eAnimations, outfit, xn::OutfitWalkAnimations, true);
         animation.SetSprites(xn::AnimationSprites,
-                             TSpriteList{TSprite(wxString::FromStdString(work / "half.png"))}, 2);
-        animation.SetInt(xn::AnimationNumberOfLoops, 0, 2);
-        animation.SetInt(xn::AnimationPause, 100, 2);
+                             TSpriteList{TSprite(wxString::FromStdString(work / "half.png"))}, kSetQuiet);
+        animation.SetInt(xn::AnimationNumberOfLoops, 0, kSetQuiet);
+        animation.SetInt(xn::AnimationPause, 100, kSetQuiet);
         TCAnimation* running = StartAnimation(animation, -1, false, -1, 100.0f);
         entities.Add(entity, RAnimation{running});
         entities.Add(entity, character.Get());
@@ -67,8 +67,8 @@ protected:
     }
     TTesObjRef Command(int32_t use, bool onCurrent = false) {
         TTesObjRef command = root.CreateObject(eButtons, TTesObjRef(), -1, true);
-        command.SetInt(xn::ButtonUse, use, 2);
-        command.SetBool(xn::ButtonUseOnCurrentCharacter, onCurrent, 2);
+        command.SetInt(xn::ButtonUse, use, kSetQuiet);
+        command.SetBool(xn::ButtonUseOnCurrentCharacter, onCurrent, kSetQuiet);
         return command;
     }
     int32_t Hit(const wxPoint& point, const TCommandTargets& targets) {

@@ -42,7 +42,8 @@ protected:
         Write("dark.png", SolidPng(100, 50, 0, 0, 0));
         Write("light.png", SolidPng(100, 50, 200, 100, 50));
         garden = playertest::MakeObject(Root(), eScenes, "Garden");
-        garden.SetSprite(xn::SceneSprite, TSprite(wxString::FromStdString(Path("background.png"))), TTessarlineObject::kSetQuiet);
+        garden.SetSprite(xn::SceneSprite, TSprite(wxString::FromStdString(Path("background.png"))),
+                         kSetQuiet);
     }
     void TearDown() override {
         SetLightmapCallbackName("");
@@ -54,13 +55,15 @@ protected:
     void Write(const char* name, const std::string& bytes) { std::ofstream(Path(name), std::ios::binary) << bytes; }
     // The scene shown with the light map of that file (none for null).
     void Show(THScene& scene, const char* map, int32_t brightness = 100) {
-        garden.SetInt(xn::SceneBrightness, brightness, TTessarlineObject::kSetQuiet);
-        garden.SetStringWx(xn::SceneLightMap, map ? wxString::FromStdString(Path(map)) : wxString(), TTessarlineObject::kSetQuiet);
+        garden.SetInt(xn::SceneBrightness, brightness, kSetQuiet);
+        garden.SetStringWx(xn::SceneLightMap, map ? wxString::FromStdString(Path(map)) : wxString(),
+                           kSetQuiet);
         scene.SetDataObject(garden);
         scene.LoadLightMap();
     }
     void ChangeMap(THScene& scene, const char* map) {
-        garden.SetStringWx(xn::SceneLightMap, map ? wxString::FromStdString(Path(map)) : wxString(), TTessarlineObject::kSetQuiet);
+        garden.SetStringWx(xn::SceneLightMap, map ? wxString::FromStdString(Path(map)) : wxString(),
+                           kSetQuiet);
         scene.LoadLightMap();
     }
     // One frame of the scene pass after ms milliseconds.

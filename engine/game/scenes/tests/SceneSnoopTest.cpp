@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         GameControlTest::SetUp();
         marker = Root().CreateObject(eAnimations, TTesObjRef(), -1, true);
-        marker.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"eye.png"))}, TTessarlineObject::kSetQuiet);
+        marker.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"eye.png"))}, kSetQuiet);
         garden = playertest::MakeObject(Root(), eScenes, "Garden");
         tree = AddObject(marker, wxPoint(4, -30));
         stone = AddObject(TTesObjRef(), wxPoint());
@@ -44,7 +44,7 @@ protected:
     TTesObjRef AddObject(const TTesObjRef& animation, const wxPoint& at) {
         TTesObjRef object = Root().CreateObject(eObjects, garden, xn::SceneObjects, true);
         object.SetLink(xn::ObjectSnoopAnimation, animation, false);
-        object.SetPoint(xn::ObjectSnoopAnimationPos, at, TTessarlineObject::kSetQuiet);
+        object.SetPoint(xn::ObjectSnoopAnimationPos, at, kSetQuiet);
         return object;
     }
     const RSnoop* MarkerOf(int32_t entity) {

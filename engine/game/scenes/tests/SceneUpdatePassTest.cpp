@@ -117,14 +117,14 @@ TEST(SceneUpdatePass, FadeReachesHalfwayAtHalfTimeAndEnds) {
 TEST(SceneUpdatePass, ScaledCharacterTakesTheWaySystemSizeTimesItsFactor) {
     TTessarlineGame root;
     TTesObjRef point = root.CreateObject(ePoints, TTesObjRef(), -1, true);
-    point.SetInt(xn::PointSize, 80, 2);
+    point.SetInt(xn::PointSize, 80, kSetQuiet);
     TTesObjRef waySystemData = root.CreateObject(eWaySystems, TTesObjRef(), -1, true);
     waySystemData.SetLinks(xn::WaySystemPoints, std::vector<TTessarlineObject*>{point.Get()}, false);
     TGWaySystem waySystem;
     waySystem.Load(waySystemData);
     TTesObjRef character = root.CreateObject(eCharacters, TTesObjRef(), -1, true);
-    character.SetBool(xn::CharacterScale, true, 2);
-    character.SetInt(xn::CharacterScaleFactor, 50, 2);
+    character.SetBool(xn::CharacterScale, true, kSetQuiet);
+    character.SetInt(xn::CharacterScaleFactor, 50, kSetQuiet);
     EntityScope scope;
     const uint32_t entity = scope.Make();
     scope.Add(entity, ECharacterOnScene());

@@ -649,7 +649,7 @@ protected:
         object = root.CreateObject(eObjects, TTesObjRef(), -1, true);
         object.SetName(TUtf8String::FromCStr("bee"));
         component = root.CreateObject(eComponents, object, xn::ObjectComponents, true);
-        component.SetInt(xn::ComponentType, 8, 2);
+        component.SetInt(xn::ComponentType, 8, kSetQuiet);
         shown = &root;
         SetGameObjectHook([] { return shown->GetGameObjectPtr(); });
     }
@@ -696,7 +696,7 @@ TEST_F(DataObjectWrappers, FieldsReadAndWriteTheObject) {
 // A behaviour is an object of its table's class: the members of the data
 // object it was made for are its own.
 TEST_F(DataObjectWrappers, ABehaviourReachesItsObjectsMembers) {
-    object.SetInt(xn::ObjectVisibility, 70, 2);
+    object.SetInt(xn::ObjectVisibility, 70, kSetQuiet);
     Run("OwnProbe");
     EXPECT_TRUE(Logged("own name bee bee true 70 kept 9 3")) << "the script's own fields come after the base part: " << log.Text();
     EXPECT_TRUE(Logged("twin bee false true true true")) << "two behaviours of one object are two objects: " << log.Text();
@@ -705,7 +705,7 @@ TEST_F(DataObjectWrappers, ABehaviourReachesItsObjectsMembers) {
 // The wrapper's own members: its text form, the field its parent holds it
 // in, its count; a list field of points reads and writes the object.
 TEST_F(DataObjectWrappers, MembersAndPointListsReachTheObject) {
-    object.SetPoints(xn::ObjectPolygon, {wxPoint(1, 2), wxPoint(3, 4)}, 0);
+    object.SetPoints(xn::ObjectPolygon, {wxPoint(1, 2), wxPoint(3, 4)}, kSetAlways);
     Run("MemberProbe");
     const std::string text = "text tesobj:bee," + std::to_string(object.GetRef().objectId) + "," +
                              std::to_string(eObjects);
@@ -726,23 +726,23 @@ TEST_F(DataObjectWrappers, MembersAndPointListsReachTheObject) {
 // Paths, sprites and text records: read from their fields, copied (alone,
 // in a struct, in an array) and written back, each text released once.
 TEST_F(DataObjectWrappers, PathSpriteAndTextFieldsKeepTheirValues) {
-    object.SetStringUtf8(xn::ObjectModel, TUtf8String::FromCStr("models/bee.obj"), 0);
+    object.SetStringUtf8(xn::ObjectModel, TUtf8String::FromCStr("models/bee.obj"), kSetAlways);
     TTesObjRef scene = root.CreateObject(eScenes, TTesObjRef(), -1, true);
     TSprite look;
     look.SetPath(TUtf8String::FromCStr("a.png"));
     look.SetPosition(wxPoint(3, 4));
     look.SetPause(7);
-    scene.SetSprite(xn::SceneSprite, look, 0);
+    scene.SetSprite(xn::SceneSprite, look, kSetAlways);
     TTesObjRef walk = root.CreateObject(eAnimations, TTesObjRef(), -1, true);
     TSprite second;
     second.SetPath(TUtf8String::FromCStr("c.png"));
-    walk.SetSprites(xn::AnimationSprites, {look, second}, 0);
+    walk.SetSprites(xn::AnimationSprites, {look, second}, kSetAlways);
     TTesObjRef words = root.CreateObject(eTexts, TTesObjRef(), -1, true);
     words.SetName(TUtf8String::FromCStr("words"));
     words.SetRecordList(xn::TextTextLanguages,
                         {{TUtf8String::FromCStr("It's"), TUtf8String::FromCStr("a\\b.ogg"), 2},
                          {TUtf8String::FromCStr("Hi"), TUtf8String(), 0}},
-                        0);
+                        kSetAlways);
 
     Run("ValueProbe");
     EXPECT_TRUE(Logged("model models/bee.obj")) << log.Text();
@@ -774,7 +774,7 @@ TEST_F(DataObjectWrappers, PathSpriteAndTextFieldsKeepTheirValues) {
 // array empties the field.
 TEST_F(DataObjectWrappers, RectAndBoolListsKeepTheirElements) {
     TTesObjRef scene = root.CreateObject(eScenes, TTesObjRef(), -1, true);
-    scene.SetRects(xn::SceneSavegameAreas, {TRect(1, 2, 3, 4), TRect(-5, 6, 70, 80)}, 0);
+    scene.SetRects(xn::SceneSavegameAreas, {TRect(1, 2, 3, 4), TRect(-5, 6, 70, 80)}, kSetAlways);
     void* owner = TesObjWrap(scene);
     void* rects = FieldGetRects(owner, xn::SceneSavegameAreas);
     ASSERT_EQ(ArrayLength(rects), 2u);
@@ -792,7 +792,7 @@ TEST_F(DataObjectWrappers, RectAndBoolListsKeepTheirElements) {
     ScriptObjectRelease(owner);
 
     TTesObjRef condition = root.CreateObject(eConditions, TTesObjRef(), -1, true);
-    condition.SetBools(xn::ConditionConditionsNegate, {true, false, true}, 0);
+    condition.SetBools(xn::ConditionConditionsNegate, {true, false, true}, kSetAlways);
     owner = TesObjWrap(condition);
     void* bits = FieldGetBools(owner, xn::ConditionConditionsNegate);
     ASSERT_EQ(ArrayLength(bits), 3u);
@@ -850,7 +850,7 @@ TEST_F(DataObjectWrappers, ScriptListenersHearTheirObjectUntilRemoved) {
     EXPECT_TRUE(Logged("nullcheck fail")) << log.Text();
     EXPECT_TRUE(Logged("held 2")) << "the variable and the adapter: " << log.Text();
     EXPECT_EQ(ScriptListenerCount(), before + 1);
-    object.SetInt(xn::ObjectVisibility, 55, TTessarlineObject::kSetChanged);
+    object.SetInt(xn::ObjectVisibility, 55, kSetChanged);
     const std::string text = log.Text();
     EXPECT_NE(text.find("heard visibility on bee"), text.rfind("heard visibility on bee"))
         << "an engine-side change reaches it too: " << text;
@@ -891,7 +891,8 @@ TEST_F(DataObjectWrappers, LinkListsWriteTheirFieldBack) {
 // leak check sees any left).
 TEST_F(DataObjectWrappers, TextListsComeAsStringArraysAndGoBack) {
     TTesObjRef game = TTesObjRef::FromObject(root.GetGameObjectPtr());
-    ASSERT_TRUE(game.SetStrings(xn::GameContainers, {TUtf8String::FromCStr("one"), TUtf8String::FromCStr("two")}, 0));
+    ASSERT_TRUE(game.SetStrings(xn::GameContainers,
+                                {TUtf8String::FromCStr("one"), TUtf8String::FromCStr("two")}, kSetAlways));
     void* owner = TesObjWrap(game);
     void* texts = FieldGetStrings(owner, xn::GameContainers);
     ASSERT_EQ(ArrayLength(texts), 2u);
@@ -968,7 +969,7 @@ TEST_F(DataObjectWrappers, ListsGiveArraysAndEnumeratorsInOrder) {
 // order.
 TEST_F(DataObjectWrappers, ScriptsWalkALinkListInOrder) {
     TTesObjRef second = root.CreateObject(eComponents, object, xn::ObjectComponents, true);
-    second.SetInt(xn::ComponentType, 5, 2);
+    second.SetInt(xn::ComponentType, 5, kSetQuiet);
     Run("ListProbe");
     EXPECT_TRUE(Logged("part 1 type 8")) << log.Text();
     EXPECT_TRUE(Logged("part 2 type 5")) << log.Text();
@@ -1246,7 +1247,7 @@ TEST_F(DataObjectWrappers, AShaderObjectCompilesItsOwnText) {
     TAttributeRecording graphics;
     SetGraphicsSubSystem(&graphics);
     TTesObjRef shader = root.CreateObject(eShaders, root.GetGameObject(), xn::GameShaderLinks, true);
-    shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr("textured.bin"), 2);
+    shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr("textured.bin"), kSetQuiet);
     Run("OwnShaderProbe");
     EXPECT_TRUE(Logged("own shader 1")) << log.Text();
     ASSERT_EQ(RuntimeShaderList().size(), 1u);
@@ -1556,9 +1557,9 @@ TEST_F(DataObjectWrappers, FieldTweensStartFromTheCurrentValue) {
         started.push_back(record);
         lists.AddObjectTween(record);
     });
-    object.SetInt(xn::ObjectVisibility, 40, 0);
-    object.SetPoint(xn::ObjectPosition, wxPoint(1, 2), 0);
-    object.SetFloat(xn::ObjectScale, 1.0f, 0);
+    object.SetInt(xn::ObjectVisibility, 40, kSetAlways);
+    object.SetPoint(xn::ObjectPosition, wxPoint(1, 2), kSetAlways);
+    object.SetFloat(xn::ObjectScale, 1.0f, kSetAlways);
     Run("TweenProbe");
     SetObjectTweenHook(nullptr);
     ASSERT_EQ(started.size(), 4u) << log.Text();
@@ -1606,8 +1607,10 @@ TEST_F(DataObjectWrappers, TextsAnswerTheirEntryInTheStandardLanguage) {
     TTesObjRef foreign = root.CreateObject(eTexts, TTesObjRef(), -1, true);
     greeting.SetName(TUtf8String::FromCStr("greeting"));
     foreign.SetName(TUtf8String::FromCStr("foreign"));
-    greeting.SetRecordList(xn::TextTextLanguages, {entry("Hallo", "hallo.ogg", german), entry("Hello", "hello.ogg", english)}, 2);
-    foreign.SetRecordList(xn::TextTextLanguages, {entry("Servus", "", german)}, 2);
+    greeting.SetRecordList(xn::TextTextLanguages,
+                           {entry("Hallo", "hallo.ogg", german), entry("Hello", "hello.ogg", english)},
+                           kSetQuiet);
+    foreign.SetRecordList(xn::TextTextLanguages, {entry("Servus", "", german)}, kSetQuiet);
     Run("TextEntryProbe");
     EXPECT_TRUE(Logged("says [Hello] with [hello.ogg]")) << log.Text();
     EXPECT_TRUE(Logged("foreign []")) << log.Text();
@@ -1656,8 +1659,8 @@ TEST_F(DataObjectWrappers, ActionsAndAnimationsStartAndStopInTheGame) {
 // computes them.
 TEST_F(DataObjectWrappers, CurvesAnswerTheirShapeAtAParameter) {
     TTesObjRef object = root.CreateObject(eCurves, TTesObjRef(), -1, true);
-    object.SetInt(xn::CurveType, 0, 2);
-    object.SetPoints(xn::CurvePoints, TPointList{{0, 0}, {10, 20}, {40, 30}, {60, 0}, {90, 10}}, 2);
+    object.SetInt(xn::CurveType, 0, kSetQuiet);
+    object.SetPoints(xn::CurvePoints, TPointList{{0, 0}, {10, 20}, {40, 30}, {60, 0}, {90, 10}}, kSetQuiet);
     const TCurve& curve = GetCurve(object);
     const wxPoint at = curve.PositionAt(0.5f);
     const CurvePoint along = curve.DerivativeAt(0.5f);

@@ -160,11 +160,12 @@ TEST_F(ScriptAudioSources, AToneScriptIsHeardAtItsLevelThroughTheDevice) {
     // A generator plays as an instance of its container's child: the
     // instance's bus makes the script object.
     TTesObjRef container = game.CreateObject(eAudioBusses, game.GetGameObject(), xn::GameAudioMixLinks, true);
-    container.SetInt(xn::AudioBusType, soundengine::kRandomBus, 2);
-    container.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr("[{'type':'random'}]"), 2);
+    container.SetInt(xn::AudioBusType, soundengine::kRandomBus, kSetQuiet);
+    container.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr("[{'type':'random'}]"), kSetQuiet);
     TTesObjRef tone = game.CreateObject(eAudioBusses, container, xn::AudioBusLinks, true);
-    tone.SetInt(xn::AudioBusType, soundengine::kGeneratorBus, 2);
-    tone.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr("[{'type':'gen','src':'StereoTone'}]"), 2);
+    tone.SetInt(xn::AudioBusType, soundengine::kGeneratorBus, kSetQuiet);
+    tone.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr("[{'type':'gen','src':'StereoTone'}]"),
+                       kSetQuiet);
     void* ticker = nullptr;
     for (const TScriptClassInfo& info : LastCompiledClassesDerivedFrom("GameBehaviour", 0))
         if (info.name == "Ticker") ticker = MakeScriptObject(*info.owner, {}, nullptr, TScriptArgumentSource());

@@ -292,7 +292,7 @@ protected:
         object = root.CreateObject(eObjects, TTesObjRef(), -1, true);
         object.SetName(TUtf8String::FromCStr("bee"));
         TTesObjRef component = root.CreateObject(eComponents, object, xn::ObjectComponents, true);
-        component.SetInt(xn::ComponentType, 8, 2);
+        component.SetInt(xn::ComponentType, 8, kSetQuiet);
         shown = &root;
         SetGameObjectHook([] { return shown->GetGameObjectPtr(); });
     }
@@ -316,18 +316,19 @@ protected:
     std::vector<TTesObjRef> FillDoomed(TTessarlineGame& data) {
         TTesObjRef thing = data.CreateObject(eObjects, TTesObjRef(), -1, true);
         thing.SetName(TUtf8String::FromCStr("doomed"));
-        thing.SetPoints(xn::ObjectPolygon, {wxPoint(1, 2), wxPoint(3, 4)}, 0);
-        thing.SetStringUtf8(xn::ObjectModel, TUtf8String::FromCStr("models/doomed.obj"), 0);
+        thing.SetPoints(xn::ObjectPolygon, {wxPoint(1, 2), wxPoint(3, 4)}, kSetAlways);
+        thing.SetStringUtf8(xn::ObjectModel, TUtf8String::FromCStr("models/doomed.obj"), kSetAlways);
         TTesObjRef part = data.CreateObject(eComponents, thing, xn::ObjectComponents, true);
         TTesObjRef scene = data.CreateObject(eScenes, TTesObjRef(), -1, true);
         TSprite look;
         look.SetPath(TUtf8String::FromCStr("a.png"));
-        scene.SetSprite(xn::SceneSprite, look, 0);
-        scene.SetRects(xn::SceneSavegameAreas, {TRect(1, 2, 3, 4)}, 0);
+        scene.SetSprite(xn::SceneSprite, look, kSetAlways);
+        scene.SetRects(xn::SceneSavegameAreas, {TRect(1, 2, 3, 4)}, kSetAlways);
         TTesObjRef condition = data.CreateObject(eConditions, TTesObjRef(), -1, true);
-        condition.SetBools(xn::ConditionConditionsNegate, {true}, 0);
+        condition.SetBools(xn::ConditionConditionsNegate, {true}, kSetAlways);
         TTesObjRef words = data.CreateObject(eTexts, TTesObjRef(), -1, true);
-        words.SetRecordList(xn::TextTextLanguages, {{TUtf8String::FromCStr("Hi"), TUtf8String(), 0}}, 0);
+        words.SetRecordList(xn::TextTextLanguages, {{TUtf8String::FromCStr("Hi"), TUtf8String(), 0}},
+                            kSetAlways);
         return {part, thing, scene, condition, words};
     }
     // Every member of every kept wrapper once its objects are gone: empty
@@ -400,9 +401,9 @@ TEST_F(WrapperFailures, AWrapperOfARemovedObjectIsEmpty) {
 
 TEST_F(WrapperFailures, ScriptsReadAndWriteRectAndBoolLists) {
     TTesObjRef scene = root.CreateObject(eScenes, TTesObjRef(), -1, true);
-    scene.SetRects(xn::SceneSavegameAreas, {TRect(1, 2, 3, 4), TRect(-5, 6, 70, 80)}, 0);
+    scene.SetRects(xn::SceneSavegameAreas, {TRect(1, 2, 3, 4), TRect(-5, 6, 70, 80)}, kSetAlways);
     TTesObjRef condition = root.CreateObject(eConditions, TTesObjRef(), -1, true);
-    condition.SetBools(xn::ConditionConditionsNegate, {true, false, true}, 0);
+    condition.SetBools(xn::ConditionConditionsNegate, {true, false, true}, kSetAlways);
     Run("ListsProbe");
     EXPECT_TRUE(Logged("areas 2 -5,6,70,80")) << log.Text();
     EXPECT_TRUE(Logged("negate 3 true false true")) << log.Text();
@@ -417,11 +418,11 @@ TEST_F(WrapperFailures, ScriptsReadAndWriteRectAndBoolLists) {
 // Each case fails one call with the check's line; the next case is the
 // game going on.
 TEST_F(WrapperFailures, BadInputFailsTheOneCall) {
-    object.SetPoints(xn::ObjectPolygon, {wxPoint(1, 2), wxPoint(3, 4)}, 0);
+    object.SetPoints(xn::ObjectPolygon, {wxPoint(1, 2), wxPoint(3, 4)}, kSetAlways);
     TTesObjRef scene = root.CreateObject(eScenes, TTesObjRef(), -1, true);
-    scene.SetRects(xn::SceneSavegameAreas, {TRect(1, 2, 3, 4)}, 0);
+    scene.SetRects(xn::SceneSavegameAreas, {TRect(1, 2, 3, 4)}, kSetAlways);
     root.CreateObject(eTexts, TTesObjRef(), -1, true)
-        .SetRecordList(xn::TextTextLanguages, {{TUtf8String::FromCStr("Hi"), TUtf8String(), 0}}, 0);
+        .SetRecordList(xn::TextTextLanguages, {{TUtf8String::FromCStr("Hi"), TUtf8String(), 0}}, kSetAlways);
     const struct {
         int32_t id;
         const char* failure;

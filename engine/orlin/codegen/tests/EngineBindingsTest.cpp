@@ -5,6 +5,7 @@
 
 #include "CodegenTestSupport.h"
 
+#include "data/schema/ActionPartCommands.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/EnumDef.h"
@@ -14,6 +15,8 @@
 #include "orlin/codegen/ScriptGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -118,6 +121,22 @@ TEST(EngineBindings, EnumerationsKeepTheirStoredNumbers) {
     }
     EXPECT_EQ(Enumeration("ActionCommand")->entries.size(), 128u);
     EXPECT_EQ(Enumeration("Ease")->entries.size(), 33u);
+}
+
+// The scripts' ActionCommand holds the part commands of the game schema's
+// one list, each name with its id, and nothing else.
+TEST(EngineBindings, TheActionCommandEnumerationIsThePartCommandList) {
+    std::map<uint32_t, std::string> listed;
+#define TES_LISTED_COMMAND(name, id) listed.emplace(id, #name);
+    TES_ACTION_COMMANDS(TES_LISTED_COMMAND)
+#undef TES_LISTED_COMMAND
+    const EnumDef* scripts = Enumeration("ActionCommand");
+    ASSERT_NE(scripts, nullptr);
+    std::map<uint32_t, std::string> enumerated;
+    for (const EnumValueEntry& entry : scripts->entries)
+        enumerated.emplace(entry.value, entry.name);
+    EXPECT_EQ(enumerated, listed);
+    EXPECT_EQ(scripts->entries.size(), listed.size()) << "no name twice";
 }
 
 TEST(EngineBindings, OperatorsOfIntCarryOperationCodes) {

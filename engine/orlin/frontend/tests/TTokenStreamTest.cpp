@@ -266,3 +266,31 @@ TEST(TTokenStream, WalksToTheDefaultChannelMatchAWalkTokenByToken) {
         }
     }
 }
+
+// Looking back from an index for a channel's token: the default channel by
+// its index, the others by a walk; EOF counts on every channel, an index
+// past the end gives the last one, and none found gives 0.
+TEST(TTokenStream, PreviousTokenOnChannelLooksBackOnTheGivenChannel) {
+    constexpr size_t kDefault = antlr4::Token::DEFAULT_CHANNEL;
+    constexpr size_t kOwn = 2;
+    const TokenList tokens = MakeTokens({{OrlinLexer::NAME, "a"},
+                                         {OrlinLexer::COMMENT, "/*c*/", kHidden},
+                                         {OrlinLexer::NAME, "x", kOwn},
+                                         {OrlinLexer::NAME, "b"},
+                                         {OrlinLexer::COMMENT, "/*d*/", kHidden},
+                                         {kEof, "<EOF>"}});
+    const TTokenStream stream(nullptr, &tokens);
+    struct Case {
+        size_t index;
+        size_t channel;
+        size_t found;
+    };
+    const Case cases[] = {
+        {0, kDefault, 0},  {2, kDefault, 0}, {3, kDefault, 3}, {4, kDefault, 3}, {5, kDefault, 5},
+        {99, kDefault, 5}, {0, kHidden, 0},  {1, kHidden, 1},  {3, kHidden, 1},  {4, kHidden, 4},
+        {5, kHidden, 5},   {1, kOwn, 0},     {2, kOwn, 2},     {4, kOwn, 2},     {99, kOwn, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stream.PreviousTokenOnChannel(c.index, c.channel), c.found)
+            << "from " << c.index << " on channel " << c.channel;
+}

@@ -163,8 +163,8 @@ TEST_F(BlockLinks, ARemovedBlockDoesNotRewireTheOthers) {
                            {2, BlockObjectHandle(c.Get()), 0}};
     std::vector<BlockObjectHandle> links;
     const std::string text = Stored(model, links);
-    owner.SetInt(kBlockTypeField, 8, 2);
-    owner.SetStringUtf8(kBlockConfigField, TUtf8String::FromCStr(text.c_str()), 2);
+    owner.SetInt(kBlockTypeField, 8, kSetQuiet);
+    owner.SetStringUtf8(kBlockConfigField, TUtf8String::FromCStr(text.c_str()), kSetQuiet);
     owner.SetLinks(kBlockLinksField, TObjectVector{a, gone, c}, false);
     // Gone from its table with the link to it left behind, as a project read
     // with a link to a block it no longer has.

@@ -15,10 +15,10 @@ using soundtest::SoundSystemTest;
 struct GameWithContainers {
     TTesObjRef Container(int32_t type, const char* settings) {
         TTesObjRef object = root.CreateObject(eAudioBusses, root.GetGameObject(), xn::GameAudioMixLinks, true);
-        object.SetInt(xn::AudioBusType, type, 2);
-        object.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(settings), 2);
+        object.SetInt(xn::AudioBusType, type, kSetQuiet);
+        object.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(settings), kSetQuiet);
         TTesObjRef child = root.CreateObject(eAudioBusses, object, xn::AudioBusLinks, true);
-        child.SetInt(xn::AudioBusType, 0, 2);
+        child.SetInt(xn::AudioBusType, 0, kSetQuiet);
         return object;
     }
     TTessarlineGame root;
@@ -68,7 +68,7 @@ TEST_F(SoundSystemTest, AScenesListKeepsWhatItNamesAndAnEmptyListFadesAllOut) {
 TEST_F(SoundSystemTest, ContainersPlayIntoTheirOutputStripsAndEndAfterTheirFade) {
     GameWithContainers game;
     TTesObjRef strip = game.root.CreateObject(eAudioBusses, game.root.GetGameObject(), xn::GameAudioMixLinks, true);
-    strip.SetInt(xn::AudioBusType, 1, 2);
+    strip.SetInt(xn::AudioBusType, 1, kSetQuiet);
     sound->LoadSettings(game.root);
     TTesObjRef mix = game.Container(0, "[{'type':'mix'}]");
     mix.SetLink(xn::AudioBusOutputBus, strip, false);

@@ -93,7 +93,7 @@ struct GameWithStrip {
     explicit GameWithStrip(const char* name) {
         strip = root.CreateObject(eAudioBusses, root.GetGameObject(), xn::GameAudioMixLinks, true);
         strip.SetName(TUtf8String::FromCStr(name));
-        strip.SetInt(xn::AudioBusType, 1, 2);
+        strip.SetInt(xn::AudioBusType, 1, kSetQuiet);
     }
     TTessarlineGame root;
     TTesObjRef strip;

@@ -19,13 +19,15 @@ using soundtest::SoundSystemTest;
 TEST_F(SoundSystemTest, StripsReloadAndSwapWhileVoicesPlayThroughThem) {
     TTessarlineGame root;
     TTesObjRef echo = root.CreateObject(eAudioBusses, root.GetGameObject(), xn::GameAudioMixLinks, true);
-    echo.SetInt(xn::AudioBusType, 6, 2);
-    echo.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr("[{'type':'effect','effect':4}]"), 2);
+    echo.SetInt(xn::AudioBusType, 6, kSetQuiet);
+    echo.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr("[{'type':'effect','effect':4}]"),
+                       kSetQuiet);
     TTesObjRef strip = root.CreateObject(eAudioBusses, root.GetGameObject(), xn::GameAudioMixLinks, true);
     strip.SetName(TUtf8String::FromCStr("eSoundVolume"));
-    strip.SetInt(xn::AudioBusType, 1, 2);
+    strip.SetInt(xn::AudioBusType, 1, kSetQuiet);
     strip.SetStringUtf8(xn::AudioBusSettings,
-                        TUtf8String::FromCStr("[{'type':'mixer','volume':-3,'send':[{'sx':0,'send':0.5}]}]"), 2);
+                        TUtf8String::FromCStr("[{'type':'mixer','volume':-3,'send':[{'sx':0,'send':0.5}]}]"),
+                        kSetQuiet);
     strip.SetLink(xn::AudioBusLinkedObjects, echo, false);
     const wxString tone = Tone("t.wav", 0.5);
 

@@ -50,8 +50,10 @@ protected:
         }
         for (int i = 0; i < 20; ++i) {
             TTesObjRef script = root->CreateObject(eScripts, TTesObjRef(), -1, true);
-            script.SetStringUtf8(xn::ScriptScript,
-                                 TUtf8String::FromCStr(("function helper" + std::to_string(i) + "() end").c_str()), 0);
+            script.SetStringUtf8(
+                xn::ScriptScript,
+                TUtf8String::FromCStr(("function helper" + std::to_string(i) + "() end").c_str()),
+                kSetAlways);
         }
         SetTessarline(root.get());
         StartEditorSearchThreads();
@@ -100,7 +102,7 @@ TEST_F(SearchThreads, TypingAndEditingDuringALongScanShowOnlyTheNewestQuerysHits
         extra.SetName(TUtf8String::FromCStr("Temporary"));
         root->RemoveObject(extra);
         TTesObjRef& script = scripts[step % scripts.size()];
-        script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr("function edited() end"), 0);
+        script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr("function edited() end"), kSetAlways);
         RequestLuaIndex(script.GetRef());
     }
     const size_t shown = WaitForResults("room 12");

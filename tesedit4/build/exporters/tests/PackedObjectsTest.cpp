@@ -36,8 +36,8 @@ protected:
 
     TTesObjRef AddPart(TTesObjRef& action, int32_t command, const std::string& text) {
         TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        part.SetInt(xn::ActionPartCommand, command, 2);
-        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(text.c_str()), 2);
+        part.SetInt(xn::ActionPartCommand, command, kSetQuiet);
+        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(text.c_str()), kSetQuiet);
         return part;
     }
 
@@ -77,9 +77,9 @@ TEST_F(PackedObjectsTest, TesPathsOfAnActionPartCountOnlyForItsPathCommand) {
 }
 
 TEST_F(PackedObjectsTest, ComposedFilesAndTheIconAreNeverCollected) {
-    Game().SetStringWx(xn::GameIconFile, PackWx("icon.png"), 2);
-    Game().SetStringWx(xn::GameComposedFile, PackWx("data.kco"), 2);
-    Game().SetStringWx(xn::GameIntro, PackWx("videos/intro.ogv"), 2);
+    Game().SetStringWx(xn::GameIconFile, PackWx("icon.png"), kSetQuiet);
+    Game().SetStringWx(xn::GameComposedFile, PackWx("data.kco"), kSetQuiet);
+    Game().SetStringWx(xn::GameIntro, PackWx("videos/intro.ogv"), kSetQuiet);
     PackedPathSet paths;
     CollectObjectFiles(Game(), paths);
     EXPECT_EQ(paths.count("icon.png"), 0u);
@@ -99,7 +99,7 @@ TEST_F(PackedObjectsTest, AFileOutsideTheProjectStaysOutOfTheArchive) {
     Put("inside.ogg", "in");
     std::filesystem::create_directories(home / "project");
     TTesObjRef scene = AddScene("Room", "../outside.png");
-    Game().SetStringWx(xn::GameIntro, PackWx("inside.ogg"), 2);
+    Game().SetStringWx(xn::GameIntro, PackWx("inside.ogg"), kSetQuiet);
     ASSERT_TRUE(SavePackedObjects(PackWx(Archive()), {scene, Game()}));
     const auto entries = exporttest::ReadZip(Archive());
     EXPECT_EQ(entries.count("../outside.png"), 0u);

@@ -50,7 +50,7 @@ TEST(ImportTeamFileThreads, TheWorkersWriteTheMasterOnlyWhileTheyHoldIt) {
         TObjectVector objects;
         team.GetTable(eObjects)->GetObjects(objects, false);
         for (size_t i = 0; i < objects.size(); i += 3) {
-            objects[i].SetInt(xn::ObjectDirection, 7, 0);
+            objects[i].SetInt(xn::ObjectDirection, 7, kSetAlways);
             objects[i].Touch();
         }
         for (int s = 0; s < 100; ++s)
@@ -60,7 +60,7 @@ TEST(ImportTeamFileThreads, TheWorkersWriteTheMasterOnlyWhileTheyHoldIt) {
     ASSERT_TRUE(Load(master, masterPath));
     TObjectVector objects;
     master.GetTable(eObjects)->GetObjects(objects, false);
-    objects.front().SetInt(xn::ObjectDirection, 9, 0);
+    objects.front().SetInt(xn::ObjectDirection, 9, kSetAlways);
     objects.front().Touch();
     SetTessarline(&master);
     BaseContainer base;

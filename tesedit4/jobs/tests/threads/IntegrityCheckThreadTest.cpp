@@ -44,7 +44,8 @@ TEST(IntegrityCheckThreads, RepairsRunOnTheWorkerAndAreHeardOnTheUiThread) {
     TObjectVector parts;
     for (int i = 0; i < 2000; ++i) {
         TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        part.SetStringUtf8(xn::ActionPartPath, TUtf8String::FromCStr(("gone/" + std::to_string(i) + ".ogg").c_str()), 2);
+        part.SetStringUtf8(xn::ActionPartPath,
+                           TUtf8String::FromCStr(("gone/" + std::to_string(i) + ".ogg").c_str()), kSetQuiet);
         parts.push_back(part);
     }
     for (int i = 0; i < 2000; ++i) root.CreateObject(eTexts, TTesObjRef(), -1, false);

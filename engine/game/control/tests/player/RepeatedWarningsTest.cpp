@@ -50,7 +50,7 @@ protected:
     }
     TTesObjRef AddPart(TTessarlineGame& root, const TTesObjRef& action, int32_t command) {
         TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        part.SetInt(xn::ActionPartCommand, command, 2);
+        part.SetInt(xn::ActionPartCommand, command, kSetQuiet);
         return part;
     }
     void AddFrameCount(TTessarlineGame& root, const TTesObjRef& action) {
@@ -60,7 +60,7 @@ protected:
                                                "fixtureFrames = 0 function fixtureTick() fixtureFrames = "
                                                "fixtureFrames + 1 if fixtureFrames == 300 then print('") +
                                    kPlayed + "') end end registerEventHandler('mainLoop', 'fixtureTick')";
-        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(script.c_str()), 2);
+        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(script.c_str()), kSetQuiet);
     }
     // Saves the game, plays it until it has run 300 frames (the script says
     // so), and gives its log. With `during`, that is called on the running
@@ -118,7 +118,7 @@ TEST_F(RepeatedWarnings, AFaultMetEveryFrameIsSaidOnce) {
         const TTesObjRef start = AddStartAction(root);
         if (!c.script.empty())
             AddPart(root, start, ac::ExecuteScript)
-                .SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(c.script.c_str()), 2);
+                .SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(c.script.c_str()), kSetQuiet);
         AddFrameCount(root, start);
         const std::string log = Play(root);
         EXPECT_EQ(Occurrences(log, c.said), 1u) << log;
@@ -175,14 +175,14 @@ TEST_F(RepeatedWarnings, AChangeOfSceneToASceneIsRefusedAndTheSceneStaysDrawn) {
     TTessarlineGame root;
     playertest::Describe(root, game);
     TTesObjRef room = root.GetGameObject().GetLink(xn::GameFirstScene);
-    room.SetSprite(xn::SceneSprite, TSprite(wxString(L"pictures/garden.png")), 2);
+    room.SetSprite(xn::SceneSprite, TSprite(wxString(L"pictures/garden.png")), kSetQuiet);
     // A scene of the game's scenes, as the editor makes them.
     TTesObjRef hall = root.CreateObject(eScenes, root.GetGameObject(), xn::GameSceneLinks, true);
     hall.SetName(TUtf8String::FromCStr("Hall"));
     const TTesObjRef start = AddStartAction(root);
     AddFrameCount(root, start);
     // Once the garden is shown, as a click on a door would come.
-    AddPart(root, start, ac::MakePause).SetInt(xn::ActionPartInt, 500, 2);
+    AddPart(root, start, ac::MakePause).SetInt(xn::ActionPartInt, 500, kSetQuiet);
     AddPart(root, start, ac::ChangeScene).SetLink(xn::ActionPartLink, hall, false);
     playertest::TWindowShot shot;
     const auto skyShown = [&] {
@@ -220,7 +220,7 @@ TEST_F(RepeatedWarnings, APartNamingAGoneObjectOrAnotherTablePlaysOnWithOneLineE
         .SetLink(xn::ActionPartLink, root.GetGameObject().GetLink(xn::GameFirstCharacter), false);
     AddPart(root, start, ac::ExecuteScript)
         .SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("print('Fixture: the action went on')"),
-                       2);
+                       kSetQuiet);
     const std::string log = Play(root);
     EXPECT_EQ(Occurrences(log, "ActionPartLink names object 99 of table Values"), 1u) << log;
     EXPECT_EQ(

@@ -1,5 +1,4 @@
-#include "commands/EditCommand.h"
-#include "commands/CommandGroup.h"
+#include "datalayer/EditCommand.h"
 
 #include <cstdio>
 #include <string>
@@ -24,9 +23,9 @@ TCommandRunner& Runner() {
     return runner;
 }
 
-bool RunCommandText(const wxString& text, TScriptValue** result) {
-    if (Runner()) return Runner()(text, result);
-    return ExecuteCommandString(text, result, kMarkNone, wxString());
+bool RunCommandText(const wxString& text, TScriptValue** result, int32_t mark, const wxString& caption) {
+    if (Runner()) return Runner()(text, result, mark, caption);
+    return ExecuteCommandString(text, result, mark, caption);
 }
 
 // The C library's printf forms, whatever the locale's decimal mark.
@@ -41,7 +40,7 @@ wxString Field(int32_t field) {
 }
 
 wxString Id(const TTesObjRef& object) {
-    return L"'" + ObjectIdText(object) + L"'";
+    return L"'" + object.IdText() + L"'";
 }
 
 // A new object with no owner belongs to the game, as the command layer
@@ -266,31 +265,20 @@ TEditCommand TEditCommand::AuthorText(const wxString& typed) {
     return TEditCommand(false, typed);
 }
 
-bool TEditCommand::Run(TScriptValue** result) const {
+bool TEditCommand::Run(TScriptValue** result, int32_t mark, const wxString& caption) const {
     if (refused) {
         Log(1, L"The command names no object and was not run: %s", text.wc_str());
         return false;
     }
-    return RunCommandText(text, result);
+    return RunCommandText(text, result, mark, caption);
 }
 
-TTesObjRef TEditCommand::RunForObject() const {
+TTesObjRef TEditCommand::RunForObject(int32_t mark) const {
     TScriptValue* result = nullptr;
-    if (!Run(&result) || !result || result->Kind() != kScriptObject) return TTesObjRef();
+    if (!Run(&result, mark) || !result || result->Kind() != kScriptObject) return TTesObjRef();
     return result->GetObject();
 }
 
 void SetCommandRunner(TCommandRunner runner) {
     Runner() = std::move(runner);
-}
-
-TTesObjRef CreateObjectWith(int32_t table, const TTesObjRef& parent, int32_t field,
-                            const std::vector<std::pair<int32_t, TCommandValue>>& values,
-                            const wxString& caption) {
-    CommandGroup group(caption);
-    const TTesObjRef created = TEditCommand::CreateObject(table, parent, field).RunForObject();
-    if (created.IsEmpty()) return created;
-    for (const auto& [valueField, value] : values)
-        TEditCommand::SetValue(created, valueField, value).Run();
-    return created;
 }

@@ -2,7 +2,7 @@
 // text here, so every text is quoted and every number formatted the one
 // way, and runs it through the one runner: the command lands in the undo
 // queue, and undo gives the saved bytes back. How commands make one step,
-// and what the step reads as, is the undo scope's (CommandGroup.h).
+// and what the step reads as, is the undo scope's (commands/CommandGroup.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/store/TTesObjRef.h"
+#include "lua/TCommandMark.h"
 #include "platform/wxString.h"
 
 class TRect;
@@ -109,11 +110,16 @@ public:
 
     const wxString& Text() const { return text; }
 
-    // result, when given, points at the command's result on success.
-    bool Run(TScriptValue** result = nullptr) const;
+    // result, when given, points at the command's result on success. The
+    // group mark and caption go to the queued command as they stand: views
+    // give none and make their steps with an undo scope
+    // (commands/CommandGroup.h); only the value writers pass what their
+    // caller gives (ValueWriters.h).
+    bool Run(TScriptValue** result = nullptr, int32_t mark = kMarkNone,
+             const wxString& caption = wxString()) const;
     // The object the command made or pasted; an empty handle when it failed
     // or gave none.
-    TTesObjRef RunForObject() const;
+    TTesObjRef RunForObject(int32_t mark = kMarkNone) const;
 
 private:
     // A command whose target is a null handle is refused: its id, "(-1,-1)",
@@ -126,13 +132,6 @@ private:
 // The runner every command text goes through: the editor's command layer
 // unless a test puts its own in; an empty runner restores the command
 // layer.
-using TCommandRunner = std::function<bool(const wxString& text, TScriptValue** result)>;
+using TCommandRunner =
+    std::function<bool(const wxString& text, TScriptValue** result, int32_t mark, const wxString& caption)>;
 void SetCommandRunner(TCommandRunner runner);
-
-// A new object with its first field values, as one undo step: the values go
-// in by command, never straight into the store, so undo removes the object
-// and redo brings it back whole. Empty when the object could not be made;
-// a value refused leaves the object made and logs the refusal.
-TTesObjRef CreateObjectWith(int32_t table, const TTesObjRef& parent, int32_t field,
-                            const std::vector<std::pair<int32_t, TCommandValue>>& values,
-                            const wxString& caption = wxString());
