@@ -85,12 +85,12 @@ TEST_F(ActionTriggers, EveryOwnerTheClicksReachOffersTheTypesThePlayerMatches) {
     TTesObjRef bar = Make(eInterfaces, "Bar");
     TTesObjRef button = Root().CreateObject(eButtons, bar, xn::InterfaceButtons, true);
     button.SetName(TUtf8String::FromCStr("Look"));
-    button.SetInt(xn::ButtonType, 3, 2);
+    button.SetInt(xn::ButtonType, 3, kSetQuiet);
     TTesObjRef friendly = Make(eCharacters, "Friend");
     friendly.SetLink(xn::CharacterStartScene, scene, false);
     TTesObjRef statue = AddObject("Statue");
     TTesObjRef key = AddObject("Key");
-    key.SetBool(xn::ObjectIsItem, true, 2);
+    key.SetBool(xn::ObjectIsItem, true, kSetQuiet);
     const struct {
         const char* owner;
         TTesObjRef object;

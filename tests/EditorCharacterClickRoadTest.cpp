@@ -49,7 +49,7 @@ TTesObjRef Words(TTessarlineGame& root, const TTesObjRef& owner, int32_t field, 
     TTextRecord record;
     record.text = TUtf8String::FromCStr(words);
     record.language = root.GetGameObject().GetLink(xn::GameStandardLanguage).GetRef().objectId;
-    text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 2);
+    text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, kSetQuiet);
     return text;
 }
 
@@ -65,10 +65,10 @@ bool AddFriend(const std::string& project) {
     TTesObjRef game = root.GetGameObject();
     TTesObjRef robin = game.GetLink(xn::GameFirstCharacter), take;
     if (!root.FindObjectByName(take, eButtons, wxString(L"Take"))) return false;
-    take.SetInt(xn::ButtonUse, 0, 2);
+    take.SetInt(xn::ButtonUse, 0, kSetQuiet);
     TTesObjRef friendly = MakeIn(root, eCharacters, game, xn::GameCharacterLinks, "Friend");
     friendly.SetLink(xn::CharacterStartScene, robin.GetLink(xn::CharacterStartScene), false);
-    friendly.SetPoint(xn::CharacterStartPos, wxPoint(kFriendX, kFriendY), 2);
+    friendly.SetPoint(xn::CharacterStartPos, wxPoint(kFriendX, kFriendY), kSetQuiet);
     const TTesObjRef robinOutfit = robin.GetLink(xn::CharacterCurrentOutfit);
     TTesObjRef outfit = friendly.GetLink(xn::CharacterCurrentOutfit);
     for (int32_t list : {xn::OutfitStandingAnimations, xn::OutfitWalkAnimations}) {
@@ -78,26 +78,26 @@ bool AddFriend(const std::string& project) {
         for (size_t i = 0; i < plain.size() && i < dressed.size(); ++i) {
             TSpriteList sprites;
             dressed[i].GetSprites(xn::AnimationSprites, sprites);
-            plain[i].SetSprites(xn::AnimationSprites, sprites, 2);
-            plain[i].SetPoint(xn::AnimationCenter, dressed[i].GetPoint(xn::AnimationCenter), 2);
+            plain[i].SetSprites(xn::AnimationSprites, sprites, kSetQuiet);
+            plain[i].SetPoint(xn::AnimationCenter, dressed[i].GetPoint(xn::AnimationCenter), kSetQuiet);
         }
     }
     TTesObjRef chat = MakeIn(root, eDialogs, friendly, xn::CharacterDialogs, "Chat");
     const char* options[] = {"Hello, who are you?", "Goodbye."};
     for (const char* option : options) {
         TTesObjRef part = MakeIn(root, eDialogParts, chat, xn::DialogDialogParts, option);
-        part.SetBool(xn::DialogPartAvailable, true, 2);
+        part.SetBool(xn::DialogPartAvailable, true, kSetQuiet);
         Words(root, part, xn::DialogPartText, option);
         TTesObjRef action = root.CreateObject(eActions, part, xn::DialogPartAction, true);
         TTesObjRef print = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-        print.SetInt(xn::ActionPartCommand, 138, 2);
+        print.SetInt(xn::ActionPartCommand, 138, kSetQuiet);
         const std::string code = std::string("print('") + (option == options[0] ? kChatAnswer : "bye") + "')";
-        print.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(code.c_str()), 2);
+        print.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(code.c_str()), kSetQuiet);
     }
     // "Goodbye." ends the dialog.
     TObjectVector parts;
     chat.GetLinkObjects(xn::DialogDialogParts, 0, parts);
-    parts.back().SetInt(xn::DialogPartReturn, 2, 2);
+    parts.back().SetInt(xn::DialogPartReturn, 2, kSetQuiet);
     return SaveProject(&root, path, nullptr);
 }
 

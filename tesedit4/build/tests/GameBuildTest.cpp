@@ -139,7 +139,7 @@ TEST_F(GameBuildTest, AnAdditionalFolderIsPackedWithoutAMissingLine) {
     Put("extra/a.txt", "extra bytes");
     TStringList folders;
     folders.push_back(TUtf8String::FromCStr("extra"));
-    Game().SetPaths(xn::GameAdditionalFolders, folders, 2);
+    Game().SetPaths(xn::GameAdditionalFolders, folders, kSetQuiet);
     AddScene("Garden", "pics/gone.png");
     SetRules(DefaultBuildRules());
     AddMainFile();

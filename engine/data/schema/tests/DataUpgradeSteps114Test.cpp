@@ -361,8 +361,8 @@ TEST(UpgradeStep154, PreallocatedTexturesBecomeTheSumOfTheOldCounts) {
     for (const Case& c : cases) {
         TVersionedRoot v(153);
         TTesObjRef game = v.root.GetGameObject();
-        game.SetInt(xn::GamePreallocatedTextures3Bpt, c.three, 0);
-        game.SetInt(xn::GamePreallocatedTextures4Bpt, c.four, 0);
+        game.SetInt(xn::GamePreallocatedTextures3Bpt, c.three, kSetAlways);
+        game.SetInt(xn::GamePreallocatedTextures4Bpt, c.four, kSetAlways);
         RunStep(v.root, 154);
         EXPECT_EQ(game.GetInt(xn::GamePreallocatedTextures), c.expected) << c.three << " + " << c.four;
     }

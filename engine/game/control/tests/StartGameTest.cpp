@@ -54,8 +54,8 @@ TEST(StartGame, ASavegameThatDoesNotLoadIsSaidAndTheStartActionRuns) {
     TTessarlineGame& root = *control.GetGame();
     TTesObjRef start = root.CreateObject(eActions, root.GetGameObject(), xn::GameStartAction, true);
     TTesObjRef pause = root.CreateObject(eActionParts, start, xn::ActionActionParts, true);
-    pause.SetInt(xn::ActionPartCommand, ac::MakePause, 2);
-    pause.SetInt(xn::ActionPartInt, 60000, 2);
+    pause.SetInt(xn::ActionPartCommand, ac::MakePause, kSetQuiet);
+    pause.SetInt(xn::ActionPartInt, 60000, kSetQuiet);
     TWorkingSettings working;
     working.savegameNumber = 7;
     LogCapture log;

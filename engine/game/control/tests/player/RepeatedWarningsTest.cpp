@@ -137,7 +137,7 @@ TEST_F(RepeatedWarnings, AGameWithoutAFirstSceneSaysWhereToSetOneUnlessItsStartA
     shown.GetGameObject().ClearLink(xn::GameFirstScene, false);
     const TTesObjRef start = AddStartAction(shown);
     AddFrameCount(shown, start);
-    AddPart(shown, start, ac::MakePause).SetInt(xn::ActionPartInt, 300, 2);
+    AddPart(shown, start, ac::MakePause).SetInt(xn::ActionPartInt, 300, kSetQuiet);
     AddPart(shown, start, ac::ShowScene).SetLink(xn::ActionPartLink, room, false);
     const std::string played = Play(shown);
     EXPECT_NE(played.find(kPlayed), std::string::npos) << played;
