@@ -149,10 +149,15 @@ const NewGameNoteFactory& NewGameNoteMaker() {
     return OwnNewGameNoteMaker();
 }
 
-bool ShowMadeDialog(const std::function<Dialog*()>& maker, BaseContainer* root) {
+bool ShowMadeDialog(const std::function<Dialog*()>& maker, BaseContainer* root, bool modal) {
     if (!maker || root == nullptr) return false;
     Dialog* dialog = maker();
     if (dialog == nullptr) return false;
+    if (modal) {
+        // The root takes over the maker's reference.
+        dialog->ShowModal(root, nullptr);
+        return true;
+    }
     dialog->Show(root);
     // The root's overlay reference keeps it until it closes itself.
     dialog->Release();

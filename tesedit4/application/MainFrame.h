@@ -389,8 +389,9 @@ void SetAboutMaker(std::function<Dialog*()> maker);
 // content or nothing.
 using NewGameNoteFactory = std::function<Dialog*(bool fromTemplate)>;
 void SetNewGameNoteMaker(NewGameNoteFactory maker);
-// Shows a made dialog centred over the root; false without a maker.
-bool ShowMadeDialog(const std::function<Dialog*()>& maker, BaseContainer* root);
+// Shows a made dialog centred over the root, modal (the root owns it and
+// takes no other input until it closes) or not; false without a maker.
+bool ShowMadeDialog(const std::function<Dialog*()>& maker, BaseContainer* root, bool modal = false);
 const std::function<Dialog*()>& OptionsMaker();
 const std::function<Dialog*()>& AboutMaker();
 const NewGameNoteFactory& NewGameNoteMaker();

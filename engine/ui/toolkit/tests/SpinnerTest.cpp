@@ -153,7 +153,7 @@ TEST_F(SpinnerTest, OnlyAPressOverTheArrowsStepsAndOneBesideThemPlacesTheCaret) 
             const size_t caretBefore = spinner->GetCaret();
             const float arrowsLeft = spinner->width - 30 * k;
             ASSERT_EQ(spinner->ArrowArea().x, arrowsLeft);
-            const float x = c.where == kInText         ? 2.5f * float(charWidth)
+            const float x = c.where == kInText           ? 2.5f * float(charWidth)
                             : c.where == kLeftOfArrows   ? arrowsLeft
                             : c.where == kArrowsLeftEdge ? arrowsLeft + 1
                                                          : spinner->width - 5;
