@@ -490,6 +490,15 @@ void TMainFrame::OnAreaFrame(const std::vector<UiRect>& areas) {
     root->DrawAreas(areas);
 }
 
+void TMainFrame::LayOutPending() {
+    if (root == nullptr || !root->IsLayoutNeeded()) return;
+    // Layout finds the minimum sizes, UpdateSize arranges the children.
+    root->Layout();
+    root->UpdateSize();
+    // The spacer's width decides whether the whole path fits.
+    RefreshTitle();
+}
+
 void TMainFrame::OnFrame() {
     // The update check's request moves on between frames.
     if (RunningDownloadCount() > 0) {
@@ -497,13 +506,7 @@ void TMainFrame::OnFrame() {
         RequestRedraw(kIdleSleepMs);
     }
     if (root == nullptr) return;
-    // Layout finds the minimum sizes, UpdateSize arranges the children.
-    if (root->IsLayoutNeeded()) {
-        root->Layout();
-        root->UpdateSize();
-        // The spacer's width decides whether the whole path fits.
-        RefreshTitle();
-    }
+    LayOutPending();
     if (TTessarline* data = GetTessarline(); data != nullptr && !jobRunning && data->IsModified() != titleModified)
         RefreshTitle();
     TakeSearchResults();

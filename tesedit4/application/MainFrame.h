@@ -354,6 +354,11 @@ private:
     void ShowMessage(const std::string& textKey, const std::string& titleKey, const std::string& detail = "");
     bool TitleFits(const std::string& text) const;
     void DrawTitle();
+    // Lays the tree out when something asked for it since the last layout:
+    // at each frame, and before each input is routed, so that an input that
+    // comes before the next frame (a click right after the one that showed
+    // a tool's row) finds the widgets where that frame draws them.
+    void LayOutPending();
     void DeleteOldRoots();
     bool RunShortcut(const Event& event);
     void PickScreenColor(const Event& event);
