@@ -5,9 +5,9 @@
 // has finished, Cancel while one runs, and two buttons that run the check
 // again with one repair; Escape is Cancel while a run goes, OK after it. It
 // is its own log list's item source. It stays open while a run goes (OK is
-// off, there is no close button), and deleting
-// it (the editor quits) stops its worker at the next object and waits for
-// it, so no worker outlives the dialog it posts to.
+// off, there is no close button), and deleting it (the editor quits) stops
+// its worker at the next object and waits for it, so no worker outlives the
+// dialog it posts to.
 
 #include "jobs/IntegrityCheckThread.h"
 #include "platform/Clock.h"
