@@ -99,6 +99,18 @@ bool ClickAt(int x, int y) {
     });
 }
 
+bool ClicksInOneBurst(const std::vector<std::pair<int, int>>& points) {
+    return WithDisplay([&](Display* display) {
+        for (const auto& [x, y] : points) {
+            XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        }
+        XFlush(display);
+        return true;
+    });
+}
+
 bool TypeText(const std::string& text) {
     return WithDisplay([&](Display* display) {
         for (const char c : text) {

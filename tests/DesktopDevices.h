@@ -10,6 +10,8 @@
 #include "game/control/tests/player/WindowTitles.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace desktoptest {
 
@@ -31,6 +33,10 @@ bool WindowRectTitled(const std::string& title, TScreenRect& rect);
 bool WindowTitledHasFocus(const std::string& title);
 // The pointer to the root point, then a left click there.
 bool ClickAt(int x, int y);
+// Left clicks at the root points one after another, with no gap between
+// their events: a quick hand on a busy program, which takes them all before
+// it draws again.
+bool ClicksInOneBurst(const std::vector<std::pair<int, int>>& points);
 // The text's characters (letters, digits, space) typed, one key each.
 bool TypeText(const std::string& text);
 // Any printable ASCII text, Shift held for the characters on a key's second

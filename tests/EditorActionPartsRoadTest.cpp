@@ -7,7 +7,8 @@
 // target drop-down; Ctrl+S; the real player on what was saved, where a click
 // on the tree gives Robin the key (the demo's state key counts his items,
 // the inventory shows it) and a click on the butterfly takes him to the
-// door in the hall.
+// door in the hall. The kite, without actions, shows no command in the part
+// panel, not the butterfly's.
 
 #include "DemoGarden.h"
 #include "DemoRun.h"
@@ -57,6 +58,8 @@ constexpr int kPartAddX = 611, kPartAddY = 571, kPartRowsLeft = 606, kPartRowsRi
 // The part chooser: its first group button, and its first found part.
 constexpr int kFlowButtonX = 804, kFlowButtonY = 233, kFoundX = 470, kFoundY = 250, kFoundLeft = 445,
               kFoundRight = 660, kFoundTop = 242, kFoundBottom = 258;
+// The part panel's command box, right of its caption.
+constexpr int kCommandLeft = 895, kCommandRight = 966, kCommandTop = 495, kCommandBottom = 513;
 // The part panel's first link box and the rows its drop-down opens.
 constexpr int kLinkBoxX = 940, kLinkBoxY = 527, kDropLeft = 922, kDropRight = 966, kDropFirstY = 552;
 // In the drop-down of the item: empty, Key, Net; of the target object:
@@ -275,6 +278,24 @@ bool AddClickPart(TWindowShot& shot, int objectRow, bool drawArea, int movesUp, 
     return true;
 }
 
+// The garden's kite, which has no actions, chosen with the Object actions
+// tab shown: once its empty action list shows, whether the part panel shows
+// no command.
+bool KiteShowsNoCommand(TWindowShot& shot) {
+    ClickAt(shot, 200, kObjectRowsTop + kRowPitch * 3 + 8);
+    if (!CaptureUntil(
+            10000,
+            [](const TWindowShot& s) {
+                return !HasTextIn(s, kActionRowsLeft, kActionRowsRight, kActionRowsTop,
+                                  kActionRowsTop + 3 * kRowPitch);
+            },
+            &shot, "the kite's empty action list"))
+        return false;
+    CaptureSteady(shot);
+    demotest::SaveShot(shot, "parts-kite");
+    return !HasTextIn(shot, kCommandLeft, kCommandRight, kCommandTop, kCommandBottom);
+}
+
 // The id of the object of the table with the name in a saved project; -1
 // without one.
 int SavedId(const std::string& saved, const char* tag, const std::string& name) {
@@ -341,7 +362,8 @@ TEST(EditorActionPartsRoad, AnItemFromAPartsDropDownAndAChangeOfSceneArePlayed) 
     const std::string project = folder + "/game.ked";
     playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 300000;
-    bool done = false, keyMade = false, hallMade = false, treePart = false, butterflyPart = false;
+    bool done = false, keyMade = false, hallMade = false, treePart = false, butterflyPart = false,
+         kiteEmpty = false;
     std::string saved;
     TPlayed played;
     run.stopWhen = [&] {
@@ -356,6 +378,7 @@ TEST(EditorActionPartsRoad, AnItemFromAPartsDropDownAndAChangeOfSceneArePlayed) 
         if (hallMade) treePart = AddClickPart(shot, 2, true, 0, "remove item", kKeyRow, "tree");
         // The butterfly's click action is its first; the new one goes before it.
         if (treePart) butterflyPart = AddClickPart(shot, 1, false, 2, "change scene", kDoorRow, "butterfly");
+        if (butterflyPart) kiteEmpty = KiteShowsNoCommand(shot);
         ClickAt(shot, kClearTopX, 20);
         const ino_t before = FileInode(project);
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
@@ -371,6 +394,7 @@ TEST(EditorActionPartsRoad, AnItemFromAPartsDropDownAndAChangeOfSceneArePlayed) 
     EXPECT_TRUE(hallMade) << "the scene Hall with its object Door on the Scenes page";
     EXPECT_TRUE(treePart) << "the tree's Add or remove item part";
     EXPECT_TRUE(butterflyPart) << "the butterfly's Change scene part";
+    EXPECT_TRUE(kiteEmpty) << "the kite, without actions, shows no command, not the butterfly's Change scene";
     const int key = SavedId(saved, "Object", "Key"), door = SavedId(saved, "Object", "Door");
     EXPECT_GE(key, 0) << "Ctrl+S saved the item";
     EXPECT_GE(door, 0) << "and the door";

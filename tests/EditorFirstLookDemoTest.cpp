@@ -30,12 +30,13 @@ using namespace textink;
 // The places on the 1366 x 768 screen: the top bar's Home, Scenes and
 // Interfaces buttons and its search box; the Game page's resolution value;
 // the Interfaces page's Inventory and Slot 1 rows and the button panel's
-// value field; the home page's recent list.
+// value field, its text left of the number field's arrows; the home page's
+// recent list.
 constexpr int kHomeX = 37, kScenesX = 157, kInterfacesX = 207, kTopY = 15;
 constexpr int kSearchX = 1085, kSearchY = 16;
 constexpr int kResolutionLeft = 618, kResolutionRight = 760, kResolutionTop = 70, kResolutionBottom = 92;
 constexpr int kInventoryX = 40, kInventoryY = 96, kSlotX = 205, kSlotY = 153;
-constexpr int kValueLeft = 880, kValueRight = 960, kValueTop = 584, kValueBottom = 606;
+constexpr int kValueLeft = 880, kValueRight = 928, kValueTop = 584, kValueBottom = 606;
 constexpr int kRecentLeft = 580, kRecentRight = 900, kRecentTop = 420, kRecentBottom = 744;
 // A point the search's results cover when they show, the Game page's
 // Graphics column's ground when they do not, and the results' ground.

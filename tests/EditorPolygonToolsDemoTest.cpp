@@ -3,10 +3,13 @@
 // canvas, two drags lift its top corners by 30 units, Ctrl+S saves it, and
 // the real player walks Robin onto lawn that was outside the border before;
 // on an unedited copy he stops at the old border. Two Ctrl+Z and Ctrl+S give
-// the original file.
+// the original file. With the graphics tool on, a click on the polygon tool
+// and one on the canvas in one burst put the tree's first polygon point
+// where the canvas showed the garden once the tool's row had gone.
 
 #include "DemoGarden.h"
 #include "DemoRun.h"
+#include "DesktopDevices.h"
 #include "EditorDemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
@@ -19,6 +22,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -94,6 +98,83 @@ WalkOutcome WalkInThePlayer(const std::string& folder, int waitMs) {
     StopRealPlayer(child);
     outcome.log = playertest::FileText(log);
     return outcome;
+}
+
+// The graphics tool of the page's tool bar and the polygon tool left of it;
+// the tree's row in the objects list; a point of the garden's sky.
+constexpr int kPolygonToolX = 407, kGraphicsToolX = 423, kToolsY = 47;
+constexpr int kObjectRowX = 200, kTreeObjectRowY = 152;
+constexpr int kPointX = 700, kPointY = 300;
+
+// The first point of the tree's polygon in a saved project; false without one.
+bool TreesFirstPoint(const std::string& project, int& x, int& y) {
+    const size_t tree = project.find("<Object name=\"Tree\"");
+    const size_t polygon = project.find("<ObjectPolygon>", tree);
+    const size_t point = project.find("<point x=\"", polygon);
+    if (tree == std::string::npos || polygon == std::string::npos || point == std::string::npos ||
+        point > project.find("</ObjectPolygon>", polygon))
+        return false;
+    return std::sscanf(project.c_str() + point, "<point x=\"%d\" y=\"%d\"", &x, &y) == 2;
+}
+
+// The graphics tool's row above the canvas goes with the click on the
+// polygon tool that ends the graphics tool; a click on the canvas that comes
+// in one burst with it, before the editor has drawn again, lands where the
+// canvas lies without the row: the tree's first point is the garden's point
+// under the pointer, not one the row's height away.
+TEST(EditorPolygonToolsDemo, APointClickedRightAfterThePolygonToolLandsWhereTheCanvasShowsIt) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 180000;
+    bool done = false, rowShown = false, pointSaved = false;
+    int rowTop = 0, left = 0, top = 0, x = -1, y = -1;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForGamePage(shot)) return true;
+        ClickAt(shot, kScenesButtonX, kTopButtonY);
+        ClickAt(shot, kRowX, kGardenRowY);
+        ClickAt(shot, kObjectRowX, kTreeObjectRowY);
+        int plainTop = 0;
+        CaptureUntil(
+            10000,
+            [&](const playertest::TWindowShot& s) { return FindCanvas(s, left, plainTop, kSkyColumn); },
+            &shot, "the garden on the canvas");
+        ClickAt(shot, kGraphicsToolX, kToolsY);
+        rowShown = CaptureUntil(
+            10000,
+            [&](const playertest::TWindowShot& s) {
+                return FindCanvas(s, left, rowTop, kSkyColumn) && rowTop > plainTop;
+            },
+            &shot, "the graphics tool's row above the canvas");
+        if (!rowShown) return true;
+        desktoptest::TScreenRect window;
+        desktoptest::WindowRectTitled(kTitle, window);
+        desktoptest::ClicksInOneBurst(
+            {{window.x + kPolygonToolX, window.y + kToolsY}, {window.x + kPointX, window.y + kPointY}});
+        InputTaken();
+        Capture(shot);
+        demotest::SaveShot(shot, "polygon-burst");
+        FindCanvas(shot, left, top, kSkyColumn);
+        playertest::ClickInWindowTitled(kTitle, 1000.5 / shot.width, 20.5 / shot.height);
+        InputTaken();
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        testwait::WaitUntil("the tree's polygon saved", 10000,
+                            [&] { return TreesFirstPoint(playertest::FileText(project), x, y); });
+        pointSaved = TreesFirstPoint(playertest::FileText(project), x, y);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    ASSERT_TRUE(rowShown) << "the graphics tool's row";
+    EXPECT_LT(top, rowTop) << "the row went with the polygon tool";
+    ASSERT_TRUE(pointSaved) << "the tree's polygon point";
+    // The canvas shows the garden at its original size.
+    EXPECT_NEAR(x, kPointX - left, 1);
+    EXPECT_NEAR(y, kPointY - top, 1) << "the point where the canvas showed it, not the row's height off";
 }
 
 bool SavedHolds(const std::string& project, const std::string& text, bool holds, int ms) {

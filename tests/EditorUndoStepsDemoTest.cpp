@@ -7,7 +7,10 @@
 // Fade-in delay typed next, by name; the build dialog's Close writes
 // nothing; undoing a new object in the Scenes page's list leaves no row; a
 // refused number and a cancelled add-frame dialog leave the undo list as it
-// was, and a typed number undone gives the saved bytes.
+// was, and a typed number undone gives the saved bytes; on the Audio page
+// the Pan field of "Garden click" shows its arrows, a click left of them and
+// 20 typed is one row that names Pan, and so is a drag on them, each undone
+// by one Ctrl+Z to the saved bytes.
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +63,12 @@ constexpr int kButterflyRowX = 200, kButterflyRowY = 133;
 constexpr int kAnimationsTabX = 700, kTabsY = 782;
 constexpr int kAnimationRowX = 455, kAnimationRowY = 832;
 constexpr int kAddFrameX = 743, kAddFrameY = 799;
+// The Audio page: its button, the tree's "Garden click" row, and the sound's
+// Pan field (right and bottom exclusive) with its arrows' left edge, 30
+// pixels in from its right.
+constexpr int kAudioButtonX = 407, kClickRowX = 90, kClickRowY = 103;
+constexpr int kPanLeft = 367, kPanTop = 314, kPanRight = 447, kPanBottom = 337;
+constexpr int kPanArrowsLeft = kPanRight - 30;
 
 // Where a capture differs from the page under it: the box of a dialog at
 // least as large as given.
@@ -340,6 +350,108 @@ TEST(EditorUndoStepsDemo, APositionTypedIsOneNamedStepAndAReopenedProjectListsOn
     EXPECT_TRUE(reopened) << "the saved project reopened";
     EXPECT_EQ(fadeList.first, 1u) << "the reopened project lists only its own step";
     EXPECT_GE(fadeList.second, 0.8) << "the row reads Set Fade-in delay of Game";
+}
+
+// The skin's arrow grey, as the picture stretched to the field draws it.
+bool IsArrowGrey(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return r > 150 && g > 150 && b > 150 && std::max({r, g, b}) - std::min({r, g, b}) < 16;
+}
+
+// The arrow grey's pixels of a band of the Pan field's rows.
+int ArrowPixels(const playertest::TWindowShot& shot, int left, int right, int top, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += IsArrowGrey(shot.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+// Pan as "Garden click" stores it, in its settings' text; -1000 when it
+// stores none.
+double StoredPan(const std::string& project) {
+    const size_t at = project.find("name=\"Garden click\"");
+    const size_t pan = project.find("'pan':", at);
+    if (at == std::string::npos || pan == std::string::npos || pan > project.find('>', at)) return -1000;
+    return std::strtod(project.c_str() + pan + 6, nullptr);
+}
+
+// A number field steps only where it shows its arrows: Pan shows them over
+// its right 30 pixels, up over the upper half, down over the lower; a click
+// left of them, Ctrl+A and 20 is one step, "Set Pan", that stores 0.2, and
+// one Ctrl+Z gives the saved bytes back; a drag up 10 pixels on the arrows
+// is one step that stores 0.1, undone as one.
+TEST(EditorUndoStepsDemo, APanTypedBesideItsArrowsIsOneStepAndSoIsADragOnThem) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    const std::string project = folder + "/game.ked";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
+    run.timeoutMs = 240000;
+    bool done = false, shown = false;
+    int upper = 0, lower = 0, beside = 0;
+    std::pair<size_t, double> typedList{0, 0}, draggedList{0, 0};
+    std::string baseline, typed, typedUndone, dragged, draggedUndone;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        if (!WaitForGamePage(shot)) return true;
+        baseline = SaveBaseline(project);
+        ClickAt(shot, kAudioButtonX, kTopButtonY);
+        CaptureUntil(10000, [](const playertest::TWindowShot& s) {
+            return !TextRows(s, 30, 270, kClickRowY - 10, kClickRowY + 10).empty();
+        });
+        ClickAt(shot, kClickRowX, kClickRowY);
+        const int middle = (kPanTop + kPanBottom) / 2;
+        shown = CaptureUntil(
+            10000,
+            [&](const playertest::TWindowShot& s) {
+                return ArrowPixels(s, kPanArrowsLeft, kPanRight, kPanTop, middle) > 3 &&
+                       ArrowPixels(s, kPanArrowsLeft, kPanRight, middle + 1, kPanBottom) > 3;
+            },
+            &shot, "the Pan field's arrows");
+        CaptureSteady(shot);
+        demotest::SaveShot(shot, "undo-steps-pan");
+        upper = ArrowPixels(shot, kPanArrowsLeft, kPanRight, kPanTop, middle);
+        lower = ArrowPixels(shot, kPanArrowsLeft, kPanRight, middle + 1, kPanBottom);
+        beside = ArrowPixels(shot, kPanArrowsLeft - 10, kPanArrowsLeft, kPanTop, kPanBottom);
+        if (!shown) return true;
+
+        ClickAt(shot, (kPanLeft + kPanArrowsLeft) / 2, middle);
+        TypeEntry("20");
+        typedList = CommandList("Set Pan of AudioBus \"Garden click\"", "undo-steps-pan-list");
+        typed = SavedNow(project);
+        ClickAt(shot, 1000, 20);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        InputTaken();
+        typedUndone = SavedNow(project);
+
+        // Up 10 pixels on the arrows, from their lower half.
+        const int arrowX = kPanRight - 12;
+        playertest::DragInWindowTitled(kTitle, arrowX, middle + 6, arrowX, middle - 4);
+        InputTaken();
+        draggedList = CommandList("Set Pan of AudioBus \"Garden click\"", "undo-steps-pan-drag-list");
+        dragged = SavedNow(project);
+        ClickAt(shot, 1000, 20);
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        InputTaken();
+        draggedUndone = SavedNow(project);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    ASSERT_TRUE(shown) << "the Pan field shows its arrows";
+    EXPECT_GT(upper, 3) << "the up arrow over the upper half";
+    EXPECT_GT(lower, 3) << "the down arrow over the lower half";
+    EXPECT_EQ(beside, 0) << "none left of the arrows";
+    EXPECT_EQ(typedList.first, 1u) << "one row for the typed Pan";
+    EXPECT_GE(typedList.second, 0.8) << "the row reads Set Pan of AudioBus \"Garden click\"";
+    EXPECT_NEAR(StoredPan(typed), 0.2, 1e-6) << "the typed 20";
+    EXPECT_TRUE(typedUndone == baseline) << "one Ctrl+Z gives the saved bytes";
+    EXPECT_EQ(draggedList.first, 1u) << "the drag is one row, the undone entry gone";
+    EXPECT_GE(draggedList.second, 0.8) << "the row reads Set Pan of AudioBus \"Garden click\"";
+    EXPECT_NEAR(StoredPan(dragged), 0.1, 1e-6) << "up 10 pixels adds 10";
+    EXPECT_TRUE(draggedUndone == baseline) << "one Ctrl+Z takes the whole drag back";
 }
 
 TEST(EditorUndoStepsDemo, TheBuildDialogsCloseWritesNothingAndAnUndoneObjectLeavesNoRow) {

@@ -150,10 +150,15 @@ const NewGameNoteFactory& NewGameNoteMaker() {
     return OwnNewGameNoteMaker();
 }
 
-bool ShowMadeDialog(const std::function<Dialog*()>& maker, BaseContainer* root) {
+bool ShowMadeDialog(const std::function<Dialog*()>& maker, BaseContainer* root, bool modal) {
     if (!maker || root == nullptr) return false;
     Dialog* dialog = maker();
     if (dialog == nullptr) return false;
+    if (modal) {
+        // The root takes over the maker's reference.
+        dialog->ShowModal(root, nullptr);
+        return true;
+    }
     dialog->Show(root);
     // The root's overlay reference keeps it until it closes itself.
     dialog->Release();
@@ -496,6 +501,15 @@ void TMainFrame::OnAreaFrame(const std::vector<UiRect>& areas) {
     root->DrawAreas(areas);
 }
 
+void TMainFrame::LayOutPending() {
+    if (root == nullptr || !root->IsLayoutNeeded()) return;
+    // Layout finds the minimum sizes, UpdateSize arranges the children.
+    root->Layout();
+    root->UpdateSize();
+    // The spacer's width decides whether the whole path fits.
+    RefreshTitle();
+}
+
 void TMainFrame::OnFrame() {
     // The update check's request moves on between frames.
     if (RunningDownloadCount() > 0) {
@@ -503,13 +517,7 @@ void TMainFrame::OnFrame() {
         RequestRedraw(kIdleSleepMs);
     }
     if (root == nullptr) return;
-    // Layout finds the minimum sizes, UpdateSize arranges the children.
-    if (root->IsLayoutNeeded()) {
-        root->Layout();
-        root->UpdateSize();
-        // The spacer's width decides whether the whole path fits.
-        RefreshTitle();
-    }
+    LayOutPending();
     if (TTessarline* data = GetTessarline(); data != nullptr && !jobRunning && data->IsModified() != titleModified)
         RefreshTitle();
     TakeSearchResults();

@@ -354,6 +354,11 @@ private:
     void ShowMessage(const std::string& textKey, const std::string& titleKey, const std::string& detail = "");
     bool TitleFits(const std::string& text) const;
     void DrawTitle();
+    // Lays the tree out when something asked for it since the last layout:
+    // at each frame, and before each input is routed, so that an input that
+    // comes before the next frame (a click right after the one that showed
+    // a tool's row) finds the widgets where that frame draws them.
+    void LayOutPending();
     void DeleteOldRoots();
     bool RunShortcut(const Event& event);
     void PickScreenColor(const Event& event);
@@ -389,8 +394,9 @@ void SetAboutMaker(std::function<Dialog*()> maker);
 // content or nothing.
 using NewGameNoteFactory = std::function<Dialog*(bool fromTemplate)>;
 void SetNewGameNoteMaker(NewGameNoteFactory maker);
-// Shows a made dialog centred over the root; false without a maker.
-bool ShowMadeDialog(const std::function<Dialog*()>& maker, BaseContainer* root);
+// Shows a made dialog centred over the root, modal (the root owns it and
+// takes no other input until it closes) or not; false without a maker.
+bool ShowMadeDialog(const std::function<Dialog*()>& maker, BaseContainer* root, bool modal = false);
 const std::function<Dialog*()>& OptionsMaker();
 const std::function<Dialog*()>& AboutMaker();
 const NewGameNoteFactory& NewGameNoteMaker();

@@ -179,6 +179,7 @@ bool TMainFrame::ProcessFrameEvent(Event& event) {
     if (jobRunning) return true;
     if (event.type == kEventMove && ScreenColorPickActive()) PickScreenColor(event);
     if (ProcessFrameKeys(event)) return true;
+    LayOutPending();
     if (event.type == kEventDoubleClick) {
         Component* under = root->FindComponentAt(float(event.x), float(event.y));
         if (under == nullptr || !under->WantsDoubleClick()) event.type = kEventLeftUp;

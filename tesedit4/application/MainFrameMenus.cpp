@@ -167,7 +167,7 @@ Component* TMainFrame::MakeMenuContent() {
             registered("ImportSpeechFiles...", ""),
             registered("IntegrityCheck...", ""),
             own("CheckForUpdate", "", [this] { CheckForUpdate(true); }),
-            {"Options", "OptionsHelp", [this] { ShowMadeDialog(OptionsMaker(), root); },
+            {"Options", "OptionsHelp", [this] { ShowMadeDialog(OptionsMaker(), root, true); },
              [] { return bool(OptionsMaker()); }, true},
             own("RunGame", "", [this] { RunGame(); }),
         },

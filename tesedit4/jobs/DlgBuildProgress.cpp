@@ -175,7 +175,18 @@ void DlgBuildProgress::OnBuildProgress(const BuildProgressEvent& progress) {
     }
 }
 
+bool TakeJobDialogEscape(const Event& event, bool done, Dialog& dialog, const std::function<void()>& cancel) {
+    if (event.type != kEventKeyUp || event.key != kKeyEscape) return false;
+    if (done)
+        dialog.Close(1);
+    else
+        cancel();
+    return true;
+}
+
 bool DlgBuildProgress::HandleEvent(Event* event) {
+    if (event != nullptr && TakeJobDialogEscape(*event, finished, *this, [this] { OnCancelClick(); }))
+        return true;
     if (event == nullptr || event->type != BuildJobEvent::kType) return Dialog::HandleEvent(event);
     // The rows' labels take the widths of their new texts by the next frame,
     // however many events come before it; asked first, as the last event may

@@ -4,8 +4,8 @@
 // counter, the task in words and a time-stamped log of the build's
 // messages. Cancel asks first and then only raises the build's cancel flag;
 // the build's own cancelled event closes the dialog with 0, its finished
-// event enables OK (or closes with 1 when auto-close is set). Deleting the
-// dialog waits for its worker.
+// event enables OK (or closes with 1 when auto-close is set). Escape is
+// Cancel until then and OK after. Deleting the dialog waits for its worker.
 
 #include "data/store/LoadSaveProgress.h"
 #include "jobs/BuildThread.h"
@@ -13,6 +13,7 @@
 #include "ui/toolkit/DataProvider.h"
 #include "ui/toolkit/Dialog.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,12 @@ private:
     void OnBuildProgress(const BuildProgressEvent& progress);
     void EndWorker();
 };
+
+// Escape on a job's dialog, which has no close button (that would end it
+// under its running job): while the job runs it asks as Cancel does, once
+// the job is done it closes the dialog with 1 as OK does. False, and
+// nothing done, for any other event.
+bool TakeJobDialogEscape(const Event& event, bool done, Dialog& dialog, const std::function<void()>& cancel);
 
 // "%d:%02d:%03d %s" of minutes, seconds and milliseconds since the start.
 wxString BuildLogLine(int64_t ms, const wxString& message);

@@ -213,6 +213,7 @@ bool DlgIntegrityCheck::HandleEvent(Event* event) {
         return true;
     }
     if (event->type == kEventKeyUp && event->ctrl) return OnKey(event);
+    if (TakeJobDialogEscape(*event, !running, *this, [this] { OnCancelClick(); })) return true;
     return Dialog::HandleEvent(event);
 }
 

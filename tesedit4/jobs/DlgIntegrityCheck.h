@@ -3,10 +3,11 @@
 // The dialog of the integrity check: a time-stamped line per finding, the
 // build dialog's progress rows (which the check never moves), OK once a run
 // has finished, Cancel while one runs, and two buttons that run the check
-// again with one repair. It is its own log list's item source. It stays
-// open while a run goes (OK is off, there is no close button), and deleting
-// it (the editor quits) stops its worker at the next object and waits for
-// it, so no worker outlives the dialog it posts to.
+// again with one repair; Escape is Cancel while a run goes, OK after it. It
+// is its own log list's item source. It stays open while a run goes (OK is
+// off, there is no close button), and deleting it (the editor quits) stops
+// its worker at the next object and waits for it, so no worker outlives the
+// dialog it posts to.
 
 #include "jobs/IntegrityCheckThread.h"
 #include "platform/Clock.h"

@@ -522,6 +522,9 @@ void EditorActionPartProperties::SetObject(const TTesObjRef& part) {
     ShowParameters(bound);
     commandBox->SetObject(bound, xn::ActionPartCommand);
     commandBox->UpdateFromData();
+    // An unbound box keeps what it showed, or its first row (a separator)
+    // when it was never bound: without a part it shows no command.
+    if (bound.IsEmpty()) commandBox->SetSelection(-1);
     TesEditor::SetObject(bound);
     SetWriteOnChange(true);
 }

@@ -117,7 +117,8 @@ bool EntrySpinner::HandleEvent(Event* event) {
         typing = false;
         return handled;
     }
-    const bool released = event->type == kEventLeftUp && ArrowsHeld();
+    // The second quick release at one point comes as a double click.
+    const bool released = (event->type == kEventLeftUp || event->type == kEventDoubleClick) && ArrowsHeld();
     const bool handled = Spinner::HandleEvent(event);
     if (released) CloseEntry();
     return handled;

@@ -16,6 +16,9 @@
 #include "ui/toolkit/UiDraw.h"
 #include "workspaces/DeletionComponent.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr float kOverlayMargin = 10;
@@ -95,10 +98,23 @@ void OverlayHandler::LayOutContent() {
 // already dropped its overlay reference, so only the creator's is left.
 void OverlayHandler::TieToPage(AlignSizer* pageSizer) {
     if (pageSizer == nullptr) return;
-    DeletionComponent::AddTo(*pageSizer, [this] {
+    pageTie = DeletionComponent::AddTo(*pageSizer, [this] {
+        pageTie = nullptr;
         if (BaseContainer* root = GetBaseContainer(); root != nullptr) root->RemoveOverlay(this);
         Release();
     });
+}
+
+// A detached component keeps its parent: each step up must be among its
+// parent's children.
+bool OverlayHandler::PageInWindow() const {
+    if (pageTie == nullptr) return true;
+    Component* below = pageTie;
+    for (Container* above = below->GetParent(); above != nullptr; below = above, above = above->GetParent()) {
+        const std::vector<Component*>& children = above->GetChildren();
+        if (std::find(children.begin(), children.end(), below) == children.end()) return false;
+    }
+    return dynamic_cast<BaseContainer*>(below) != nullptr;
 }
 
 void OverlayHandler::ConnectSelection(TesObjListCtrl& list) {
@@ -172,6 +188,12 @@ bool OverlayHandler::HandleEvent(Event* event) {
 }
 
 void OverlayHandler::Draw() {
+    // The page went from the window with the input that drew this frame:
+    // its deletion waits for the next event, the panel does not.
+    if (!PageInWindow()) {
+        Hide();
+        return;
+    }
     const UiPoint& offset = DrawOrigin();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     if (content != nullptr) {

@@ -6,8 +6,10 @@
 // focus loss or a cleared selection. The owner adds it to the root's
 // overlays. With a page sizer the panel is freed when the page goes; at the
 // teardown of the whole window the root drops its own reference first and
-// the page's deletion frees it then, once. Without a page sizer the owner
-// releases it. UI thread only.
+// the page's deletion frees it then, once. It hides as soon as its page has
+// left the window (another page or tab shown, another project opened), not
+// only once the page is deleted at the next event. Without a page sizer the
+// owner releases it. UI thread only.
 
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/CssSkinnedObject.h"
@@ -55,6 +57,8 @@ public:
 
 private:
     Component* content = nullptr; // the only child
+    // A component of the page the panel goes with; null without a page.
+    Component* pageTie = nullptr;
     std::unique_ptr<TPictureIO> closePicture;
     bool closeHovered = false;
     bool pinned = false;
@@ -62,6 +66,8 @@ private:
     void Build(Component* shown, UiRect area);
     void LayOutContent();
     void TieToPage(AlignSizer* pageSizer);
+    // Whether the page is in a window's tree (true without a page).
+    bool PageInWindow() const;
     // What a picture or button toggling the panel beside its list runs.
     std::function<void()> ToggleBeside(TesObjListCtrl* list);
     void ConnectSelection(TesObjListCtrl& list);

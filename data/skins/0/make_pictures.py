@@ -39,9 +39,18 @@ def check(x, y):
     return (255, 255, 255, 255) if on_short or on_long else (0, 0, 0, 0)
 
 
+def spin_arrows(x, y):
+    # 30 x 24, the number field's arrows: an up triangle in the upper half
+    # and a down one in the lower, pointing away from the middle line, over
+    # which the skin stretches the picture to the field's height.
+    half = {6: 1, 7: 2, 8: 3, 9: 4, 10: 5, 13: 5, 14: 4, 15: 3, 16: 2, 17: 1}.get(y, 0)
+    return (190, 192, 198, 255) if 15 - half <= x < 15 + half else (0, 0, 0, 0)
+
+
 write_png("frame.png", 12, 12, frame)
 write_png("pattern.png", 16, 16, pattern)
 write_png("check.png", 12, 12, check)
+write_png("spinarrows.png", 30, 24, spin_arrows)
 
 
 # The player's debug console: its pointer and the icons of its lists.

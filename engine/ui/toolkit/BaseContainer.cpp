@@ -191,6 +191,7 @@ void BaseContainer::AddModalOverlay(Component* c) {
 
 void BaseContainer::RemoveOverlay(Component* c) {
     if (!TakesRemovals(this)) return;
+    const bool heldFocus = focused == c;
     ForgetRootPointers(c);
     for (size_t i = 0; i < positioned.size(); ++i) {
         if (positioned[i]->GetPanel() != c) continue;
@@ -205,6 +206,17 @@ void BaseContainer::RemoveOverlay(Component* c) {
     overlaysChanged = true;
     c->SetParent(nullptr);
     c->Release();
+    if (heldFocus) FocusTopDialog();
+}
+
+void BaseContainer::FocusTopDialog() {
+    for (size_t i = overlays.size(); i-- > 0;) {
+        Component* overlay = overlays[i];
+        if (!overlay->visible || overlay->pointerTransparent || dynamic_cast<Dialog*>(overlay) == nullptr)
+            continue;
+        overlay->RequestFocus();
+        return;
+    }
 }
 
 void BaseContainer::AddClosing(Component* c) {

@@ -50,7 +50,9 @@ public:
     // overlay again does nothing.
     void AddModalOverlay(Component* c);
     // Drops the overlay's reference (a modal one is deleted by it); a popup
-    // whose panel this was goes to deletion at the next event.
+    // whose panel this was goes to deletion at the next event. The focus it
+    // held goes to the topmost dialog still shown, if any (a question's back
+    // to the dialog that asked it).
     void RemoveOverlay(Component* c);
     bool HasOverlay(const Component* c) const;
     // A visible overlay is modal.
@@ -139,6 +141,7 @@ private:
     OverlayOutcome OverlayTurn(Event* event, size_t index);
     OverlayOutcome PointerTurn(Event* event, size_t index);
     void HoverOverlay(Component* c);
+    void FocusTopDialog();
     // A move to the point (the root's coordinates), in c's.
     void SendMoveAt(Component* c, const UiPoint& point);
     void DrawListed(const std::vector<Component*>& list);

@@ -71,6 +71,9 @@ void Dialog::Show(BaseContainer* root) {
     if (root == nullptr) return;
     root->AddOverlay(this);
     CenterIn(*root);
+    // The keys come to the dialog, not to the page below it: Escape closes
+    // it. One the pointer goes through (a splash) is no window to work in.
+    if (!pointerTransparent) RequestFocus();
 }
 
 void Dialog::ShowModal(BaseContainer* root, std::function<void(char)> handler) {

@@ -4,9 +4,9 @@
 // button and one content container, shown as an overlay of the root, modal
 // or not. The title bar moves it, its four edges resize it (never below
 // 300 by 300 by dragging), and it folds in and out over 13 drawn frames.
-// A modal dialog belongs to the root: removing it from the overlays
-// deletes it. The result handler hears the result code when it closes
-// (the close button and Escape give 0).
+// A shown dialog, modal or not, takes the focus. A modal dialog belongs to
+// the root: removing it from the overlays deletes it. The result handler
+// hears the result code when it closes (the close button and Escape give 0).
 
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/CssContainer.h"

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr float kArrowAreaWidth = 30.0f;
-constexpr int32_t kUpperHalfHeight = 15;
 constexpr float kDefaultWidth = 100.0f;
 
 int32_t DecimalScale(int32_t decimals) {
@@ -102,8 +101,19 @@ void Spinner::Step(int32_t direction) {
     Store(Clamped(int64_t(value) + direction));
 }
 
+UiRect Spinner::ArrowArea() const {
+    const float arrowsWidth = kArrowAreaWidth * UiScale();
+    return {width - arrowsWidth, 0, arrowsWidth, height};
+}
+
 bool Spinner::InArrowArea(int32_t px) const {
-    return float(px) > width - kArrowAreaWidth * UiScale();
+    return float(px) > ArrowArea().x;
+}
+
+// The skin draws the up arrow over the upper half of the area and the down
+// arrow over the lower half, whatever the field's height.
+int32_t Spinner::ArrowStep(int32_t py) const {
+    return float(py) <= 0.5f * height ? 1 : -1;
 }
 
 bool Spinner::HandleEvent(Event* event) {
@@ -114,7 +124,7 @@ bool Spinner::HandleEvent(Event* event) {
     // it; over the text it is the text box's.
     const bool arrowDoubleClick = event->type == kEventDoubleClick && (armed || inArrows);
     if ((event->type == kEventLeftUp && armed) || arrowDoubleClick) {
-        if (!dragged) Step(event->y <= kUpperHalfHeight ? 1 : -1);
+        if (!dragged) Step(ArrowStep(event->y));
         armed = false;
         ReleaseMouse();
         return true;
@@ -147,6 +157,7 @@ bool Spinner::HandleEvent(Event* event) {
 
 void Spinner::Draw() {
     TextBox::Draw();
+    // The skin places the arrows' glyph over ArrowArea.
     const UiPoint origin = DrawOrigin();
     DrawBackgroundAt(false, {origin.x, origin.y, width, height});
 }

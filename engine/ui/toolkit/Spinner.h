@@ -42,6 +42,10 @@ public:
     void CommitText();
     // Whether the left button holds the arrows (a click or a drag there).
     bool ArrowsHeld() const { return armed; }
+    // The arrows' area at the right edge, 30 pixels times the UI scale wide
+    // and as high as the field, in the spinner's coordinates: the skin's
+    // checked glyph is drawn over it, and only a press there steps.
+    UiRect ArrowArea() const;
 
     std::vector<std::function<void(int32_t)>> valueHandlers;
 
@@ -56,6 +60,8 @@ private:
 
     void Init();
     bool InArrowArea(int32_t px) const;
+    // +1 over the upper half of the field, -1 over the lower.
+    int32_t ArrowStep(int32_t py) const;
     // The typed number in value units, unclamped; false when none is read.
     bool ReadText(int32_t& v, bool allowTrailingPoint) const;
     int32_t Clamped(int64_t v) const;

@@ -4,7 +4,9 @@
 // a chain that ends below the game object; closing tabs keeps or clamps the
 // current index; a tab without history is captioned "Tab"; Back and Forward
 // walk a tab's history; GoToObject picks the workspace of an object's owners;
-// on small screens every button of the top bar is whole and in reach.
+// on small screens every button of the top bar is whole and in reach; an
+// input that comes before the frame after a layout change finds the
+// widgets where that frame draws them.
 
 #include "application/MainFrame.h"
 #include "application/WorkspacePages.h"
@@ -15,6 +17,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "platform/TConfigFile.h"
+#include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/TabBar.h"
@@ -218,6 +221,59 @@ TEST_F(MainFrameWorkspacesTest, ClosingTabsKeepsTheIndexOrShowsTheNewLast) {
     EXPECT_EQ(frame->GetTabs().size(), 1u) << "the last tab stays";
     Event move(kEventMove, nullptr);
     frame->ProcessFrameEvent(move); // the closed hosts go
+}
+
+// Logs the point of every press it is given.
+class PressLog : public Component {
+public:
+    PressLog() : Component("") {}
+    bool HandleEvent(Event* event) override {
+        if (event->type == kEventLeftDown) presses.push_back(event->GetPosition());
+        return true;
+    }
+    std::vector<UiPoint> presses;
+};
+
+// A row shown above the canvas (the graphics tool's) moves the canvas down
+// at the next layout; a press that comes before the next frame lands where
+// that frame shows the canvas, not where the last one did.
+TEST_F(MainFrameWorkspacesTest, APressBeforeTheNextFrameFindsTheLayoutThatFrameDraws) {
+    auto* strip = new Component("");
+    auto* canvas = new PressLog;
+    SetWorkspacePageFactory([&](int32_t, ShowObjectsFunction&) -> Component* {
+        auto* page = new Container("");
+        auto* column = new AlignSizer(1);
+        page->SetSizer(column);
+        strip->SetMinSize(kUnsetSize, 40);
+        strip->SetVisible(false);
+        column->Add(strip, 0, 0);
+        canvas->SetMinSize(kUnsetSize, kUnsetSize);
+        column->Add(canvas, 1, 1);
+        return page;
+    });
+    frame->SwitchWorkspace(-1);
+    BaseContainer* root = frame->GetRoot();
+    root->Layout();
+    root->UpdateSize();
+    int32_t cx = 0, cy = 0;
+    canvas->LocalToScreen(cx, cy, false);
+    strip->SetVisible(true);
+    strip->SetNeedsLayout();
+    const UiPoint press{float(cx) + 10, float(cy) + 50};
+    for (const int32_t type : {kEventMove, kEventLeftDown}) {
+        Event event(type, nullptr);
+        event.x = int32_t(press.x);
+        event.y = int32_t(press.y);
+        frame->ProcessFrameEvent(event);
+    }
+    root->Layout();
+    root->UpdateSize();
+    int32_t nx = 0, ny = 0;
+    canvas->LocalToScreen(nx, ny, false);
+    ASSERT_EQ(ny, cy + 40) << "the row moved the canvas down";
+    ASSERT_EQ(canvas->presses.size(), 1u);
+    EXPECT_EQ(canvas->presses[0].y, press.y - float(ny)) << "the press in the moved canvas's coordinates";
+    EXPECT_EQ(canvas->presses[0].x, press.x - float(nx));
 }
 
 TEST_F(MainFrameWorkspacesTest, ATabWithHistoryIsCaptionedByItsNewestObject) {

@@ -191,8 +191,12 @@ TEST_F(ComponentControlTest, ChoosingRunsTheHandlersOfTheItemsSortAndHeadingsCho
     auto* second = new ComponentSelectOverlay({}, xn::ObjectComponents, false, "ObjectBehaviour");
     second->Show(root.get());
     second->kindHandlers.push_back([&chosen](const SComponent* kind) { chosen.push_back(kind->label); });
-    Event lost(kEventFocusLost, nullptr);
-    second->HandleEvent(&lost);
+    // A click elsewhere gives the focus to what it lands on; the overlay,
+    // which took the focus when it was shown, loses it.
+    ASSERT_TRUE(second->HasFocus());
+    auto* elsewhere = new Component("");
+    root->AddChild(elsewhere);
+    elsewhere->RequestFocus();
     EXPECT_FALSE(root->HasOverlay(second)) << "a click elsewhere closes it";
     EXPECT_EQ(chosen.size(), 1u) << "and adds nothing";
 }

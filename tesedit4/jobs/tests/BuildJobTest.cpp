@@ -10,6 +10,7 @@
 #include "platform/tests/ScratchDir.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/PostedEvents.h"
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,40 @@ TEST_F(BuildJobTest, ACancelledBuildClosesTheDialogWithZero) {
     auto* dialog = new DlgBuildProgress;
     dialog->StartBuild(Job());
     EXPECT_EQ(RunDialog(dialog, base, true), std::vector<char>{0});
+}
+
+// Escape, as the window sends it to the dialog that holds the keys: until
+// the finished event it asks as Cancel does (Escape on the question answers
+// No and closes only the question); after it, it is OK.
+TEST_F(BuildJobTest, EscapeAsksUntilTheBuildHasFinishedAndIsOkAfter) {
+    BaseContainer base;
+    base.SetSize(800, 600);
+    const auto escape = [&base] {
+        for (const int32_t type : {kEventKeyDown, kEventKeyUp}) {
+            Event key(type, nullptr);
+            key.key = kKeyEscape;
+            base.ProcessEvent(&key);
+        }
+    };
+    auto* dialog = new DlgBuildProgress;
+    dialog->StartBuild(Job());
+    std::vector<char> results;
+    dialog->ShowModal(&base, [&](char result) { results.push_back(result); });
+    escape();
+    auto* ask = dynamic_cast<MessageDialog*>(base.GetOverlays().back());
+    ASSERT_NE(ask, nullptr) << "the question of Cancel";
+    escape();
+    EXPECT_FALSE(base.HasOverlay(ask));
+    ASSERT_TRUE(base.HasOverlay(dialog)) << "Escape closed only the question";
+    for (int i = 0; i < 2000 && !dialog->IsFinished(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        DispatchPostedEvents();
+    }
+    ASSERT_TRUE(dialog->IsFinished()) << "the answer No let it build";
+    EXPECT_TRUE(results.empty());
+    escape();
+    EXPECT_EQ(results, std::vector<char>{1});
+    EXPECT_FALSE(base.HasOverlay(dialog));
 }
 
 TEST_F(BuildJobTest, AutoCloseEndsWithOneAndTheBuildsResult) {

@@ -1,6 +1,6 @@
 // The integrity check's findings and repairs over small projects built in
 // memory, with the files they name in a scratch folder, and its dialog's
-// lines, labels, buttons and copy keys.
+// lines, labels, buttons, copy keys and Escape.
 
 #include "build/BuildProgress.h"
 #include "data/schema/GameTables.h"
@@ -16,6 +16,7 @@
 #include "platform/tests/ScratchDir.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/PostedEvents.h"
@@ -568,6 +569,36 @@ TEST_F(IntegrityDialog, AConfirmedCancelStopsWithoutTheClosingLine) {
     for (const std::string& line : dialog->GetLogLines())
         EXPECT_EQ(line.find("Check finished"), std::string::npos);
     EXPECT_TRUE(dialog->GetOkButton()->IsEnabled());
+}
+
+// Escape, as the window sends it to the dialog that holds the keys: while
+// the check runs it asks as Cancel does, and Escape on the question closes
+// only the question, the check running on; once the run has ended it is OK.
+TEST_F(IntegrityDialog, EscapeAsksWhileTheCheckRunsAndIsOkOnceItHasEnded) {
+    const auto escape = [this] {
+        for (const int32_t type : {kEventKeyDown, kEventKeyUp}) {
+            Event key(type, nullptr);
+            key.key = kKeyEscape;
+            base.ProcessEvent(&key);
+        }
+    };
+    ManyOrphans();
+    dialog->Start(false, false);
+    escape();
+    auto* ask = dynamic_cast<MessageDialog*>(base.GetOverlays().back());
+    ASSERT_NE(ask, nullptr) << "the question of Cancel";
+    EXPECT_TRUE(base.HasOverlay(dialog));
+    escape();
+    EXPECT_FALSE(base.HasOverlay(ask)) << "Escape answered the question";
+    EXPECT_TRUE(base.HasOverlay(dialog)) << "and only the question";
+    EXPECT_TRUE(results.empty());
+    RunToEnd();
+    ASSERT_FALSE(dialog->GetLogLines().empty());
+    EXPECT_TRUE(IsTimedLine(dialog->GetLogLines().back(), "Check finished")) << "the answer No let it run";
+    escape();
+    EXPECT_EQ(results, std::vector<char>{1});
+    EXPECT_FALSE(base.HasOverlay(dialog));
+    dialog = nullptr;
 }
 
 TEST_F(IntegrityDialog, ClosingUnderARunningCheckWaitsForTheWorker) {

@@ -187,6 +187,22 @@ TEST_F(ActionPartPanelTest, TheBoxListsTheDefinitionsWithASeparatorBeforeEachRun
     EXPECT_EQ(ClientDataInt(panel->GetCommandBox()->GetClientData(panel->GetCommandBox()->GetSelection())), 30);
 }
 
+// Without a part the box shows no command: neither the command of the part
+// it showed before nor, never bound, its first row, a separator.
+TEST_F(ActionPartPanelTest, WithoutAPartTheBoxShowsNoCommand) {
+    auto* fresh = new EditorActionPartProperties;
+    root->AddChild(fresh);
+    for (EditorActionPartProperties* shown : {panel, fresh}) {
+        if (shown == panel) Bind(30);
+        shown->SetObject(TTesObjRef());
+        EXPECT_EQ(shown->GetCommandBox()->GetSelection(), -1) << (shown == panel ? "bound before" : "never bound");
+        EXPECT_EQ(shown->GetCommandBox()->GetSelectedItem(), nullptr);
+    }
+    Bind(30);
+    EXPECT_EQ(ClientDataInt(panel->GetCommandBox()->GetClientData(panel->GetCommandBox()->GetSelection())), 30)
+        << "a part shows its command again";
+}
+
 TEST_F(ActionPartPanelTest, TheDefinitionDecidesWhichRowsShowAndWhichControlsAreRegistered) {
     Bind(146);
     const auto& first = panel->GetIntRow(0);

@@ -373,6 +373,27 @@ TEST_F(FieldControlsTest, ADragOverTheSpinnersArrowsIsOneStep) {
     EXPECT_FALSE(CommandQueue()->Undo());
 }
 
+// A drag let go where the click before it was let go ends as a double
+// click (the host's second quick release at one point): still one step,
+// ended there, so that the next drag is a step of its own.
+TEST_F(FieldControlsTest, ADragEndedAsADoubleClickIsAStepOfItsOwn) {
+    auto* spin = Add(new TesSpinCtrl(0, 1000, 0), Game(), xn::GameScrollSpeed);
+    for (const int32_t release : {kEventDoubleClick, kEventLeftUp}) {
+        Pointer(*spin, kEventLeftDown, 290, 20, true);
+        Pointer(*spin, kEventMove, 290, 10, true);
+        Pointer(*spin, kEventMove, 290, 20, true);
+        Pointer(*spin, kEventMove, 290, 15, true);
+        Pointer(*spin, release, 290, 15);
+        EXPECT_FALSE(spin->ArrowsHeld());
+    }
+    EXPECT_EQ(Game().GetInt(xn::GameScrollSpeed), 310);
+    for (int32_t value : {305, 300}) {
+        ASSERT_TRUE(CommandQueue()->Undo());
+        EXPECT_EQ(Game().GetInt(xn::GameScrollSpeed), value);
+    }
+    EXPECT_FALSE(CommandQueue()->Undo());
+}
+
 TEST_F(FieldControlsTest, ATypedSpinnerValueOutsideTheRangeWritesNothing) {
     auto* spin = Add(new TesSpinCtrl(0, 500, 0), Game(), xn::GameScrollSpeed);
     struct Case {

@@ -2,8 +2,9 @@
 // content's 10-pixel inset after every size update, toggling by a button
 // without the close callbacks and closing by Escape with them, shown by one
 // selected row and hidden by a cleared selection unless a condition's open
-// chooser pins it, and freed exactly once: by its page, by the page while
-// the whole window tears down, or by its owner when it has no page.
+// chooser pins it, hidden once its page has left the window, and freed
+// exactly once: by its page, by the page while the whole window tears down,
+// or by its owner when it has no page.
 
 #include "workspaces/OverlayHandler.h"
 #include "commands/EditorCommands.h"
@@ -173,6 +174,22 @@ TEST_F(OverlayHandlerTest, DeletingThePageFreesItsPanelsOnce) {
     delete page;
     EXPECT_EQ(freed, 1);
     EXPECT_TRUE(root->GetOverlays().empty());
+}
+
+// Its page taken out of the window (another page shown, its deletion due
+// at the next event) hides the panel at the frame drawn then; a page in the
+// window keeps it.
+TEST_F(OverlayHandlerTest, APanelWhosePageLeftTheWindowHidesAtTheNextDraw) {
+    OverlayHandler* panel = ListPanel(new Container(""), sizer);
+    panel->SetVisible(true);
+    panel->Draw();
+    EXPECT_TRUE(panel->IsVisible()) << "its page shows";
+    root->Detach(page);
+    panel->Draw();
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_TRUE(root->HasOverlay(panel)) << "freed only with the page";
+    delete page;
+    EXPECT_EQ(freed, 1);
 }
 
 TEST_F(OverlayHandlerTest, WindowTeardownFreesThePanelOnce) {

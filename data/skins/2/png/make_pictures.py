@@ -7,7 +7,7 @@ buttons again as SVG for scales other than 1, beside this script; the object
 lists' tool pictures and tree icons; and the pictures the stylesheet and the
 tree view name (the status row's pattern, the folded and unfolded tree
 marks) and the object lists' row marks in the skin's folder, and the build
-dialog's platform marks in its "export" folder. The frame and check mark are skin 0's, linked.
+dialog's platform marks in its "export" folder. The frame, check mark and number field arrows are skin 0's, linked.
 They are simple enough to be made from code, so the
 skin carries no picture of unknown origin. Run it after changing a picture."""
 import os

@@ -1,5 +1,6 @@
 // Dialogs: size, edge resizing and moving, closing before and after the
-// first draw, and the message and option dialogs built on them.
+// first draw, the focus a shown dialog takes and gives back, and the
+// message and option dialogs built on them.
 
 #include "WidgetTestSupport.h"
 
@@ -9,6 +10,10 @@
 #include "ui/toolkit/RedrawRequests.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +38,19 @@ protected:
         Send(dialog, PointerEvent(kEventLeftDown, fromX, fromY));
         Send(dialog, PointerEvent(kEventMove, toX, toY));
         Send(dialog, PointerEvent(kEventLeftUp, toX, toY));
+    }
+
+    void Escape() {
+        for (const int32_t type : {kEventKeyDown, kEventKeyUp}) {
+            Event key(type, nullptr);
+            key.key = kKeyEscape;
+            root->ProcessEvent(&key);
+        }
+    }
+
+    void ClickAt(int32_t px, int32_t py) {
+        for (const int32_t type : {kEventMove, kEventLeftDown, kEventLeftUp})
+            SendToRoot(PointerEvent(type, px, py));
     }
 
     std::vector<Button*> ButtonsOf(Dialog& dialog) {
@@ -198,6 +216,68 @@ TEST_F(DialogTest, EscapeWithoutACloseButtonGoesToTheContent) {
     escape.key = kKeyEscape;
     Send(*dialog, escape);
     EXPECT_TRUE(root->HasOverlay(dialog));
+}
+
+// A dialog shown over a page whose field holds the keys, modal or not,
+// takes them: Escape closes it, and the page hears neither the key nor,
+// under a modal dialog, a click; once it is closed a click reaches the page.
+TEST_F(DialogTest, AShownDialogTakesTheKeysEscapeClosesItAndTheNextClickReachesThePage) {
+    for (const bool modal : {false, true}) {
+        SCOPED_TRACE(modal ? "modal" : "not modal");
+        EventLog log;
+        auto* page = Placed(new LoggingComponent(log, "page"), 0, 0, 100, 100);
+        root->AddChild(page);
+        ClickAt(50, 50);
+        ASSERT_TRUE(page->HasFocus());
+        auto* dialog = new Dialog("Title");
+        dialog->SetRect({0, 0, 300, 300});
+        std::vector<int> results;
+        if (modal) {
+            dialog->ShowModal(root.get(), [&](char result) { results.push_back(result); });
+        } else {
+            dialog->Show(root.get());
+            dialog->Release(); // the root's reference keeps it
+        }
+        EXPECT_TRUE(dialog->HasFocus());
+        log.clear();
+        // Beside a dialog that is not modal the page takes the click, and
+        // the keys with it.
+        if (modal) ClickAt(50, 50);
+        Escape();
+        EXPECT_FALSE(root->HasOverlay(dialog)) << "Escape closed it";
+        EXPECT_EQ(results, modal ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_TRUE(log.empty()) << "the page heard nothing of the key";
+        ClickAt(50, 50);
+        EXPECT_NE(std::find(log.begin(), log.end(), "page:" + std::to_string(kEventLeftDown) + "@50,50"), log.end())
+            << "the click after it reached the page";
+        root->RemoveChild(page);
+        delete page;
+    }
+}
+
+// A question over a dialog holds the keys: Escape closes only the question,
+// whose dialog holds them again, so that the next Escape closes it. A
+// dialog the pointer goes through (a splash) takes no keys.
+TEST_F(DialogTest, EscapeUnderAQuestionClosesOnlyTheQuestionAndThenTheDialogBelow) {
+    auto* dialog = new Dialog("Below");
+    dialog->Show(root.get());
+    dialog->Release();
+    auto* question = new MessageDialog("Sure?", "Question", true);
+    std::vector<int> answers;
+    question->ShowModal(root.get(), [&](char result) { answers.push_back(result); });
+    auto* splash = new Dialog("");
+    splash->pointerTransparent = true;
+    splash->Show(root.get());
+    splash->Release();
+    EXPECT_TRUE(question->HasFocus());
+    Escape();
+    EXPECT_EQ(answers, std::vector<int>{0});
+    EXPECT_FALSE(root->HasOverlay(question));
+    ASSERT_TRUE(root->HasOverlay(dialog)) << "one Escape, one dialog";
+    EXPECT_TRUE(dialog->HasFocus()) << "the keys go back to the dialog that asked";
+    Escape();
+    EXPECT_FALSE(root->HasOverlay(dialog));
+    EXPECT_TRUE(root->HasOverlay(splash));
 }
 
 TEST_F(DialogTest, AYesNoMessageClosedByEscapeAnswersNo) {

@@ -1,6 +1,7 @@
 #pragma once
 
-// The fixture of the toolkit's pixel tests with skin 0: an OpenGL context
+// The fixture of the toolkit's pixel tests with skin 0 (or the editor's
+// skin 2): an OpenGL context
 // (Mesa under Xvfb), a renderer of 400 × 300 cleared to green and a root
 // container; frames are drawn on demand and read back pixel by pixel.
 
@@ -58,9 +59,13 @@ protected:
         SetUiScale(1.0f);
     }
 
-    void LoadSkinZero(float scale) {
+    void LoadSkinZero(float scale) { LoadShippedSkin("0", scale); }
+
+    // A shipped skin by its folder's name: "0" (the player's) or "2" (the
+    // editor's).
+    void LoadShippedSkin(const std::string& folder, float scale) {
         RootPartName() = "skin0";
-        skin.directory = source + "/data/skins/0";
+        skin.directory = source + "/data/skins/" + folder;
         skin.SetScale(scale);
         LoadSkin(skin);
         root = std::make_unique<BaseContainer>();

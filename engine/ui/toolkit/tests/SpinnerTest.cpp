@@ -1,5 +1,6 @@
 // The number field: range, decimal text, typing, steps by keys, wheel and
-// arrow clicks, and dragging in the arrow area.
+// arrow clicks, dragging in the arrow area, and presses beside it that only
+// place the caret.
 
 #include "WidgetTestSupport.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -18,8 +20,8 @@ protected:
     Spinner* spinner = nullptr;
     std::vector<int32_t> heard;
 
-    void Make(int32_t a, int32_t b, int32_t v) {
-        spinner = Placed(new Spinner(a, b, v), 10, 10, kSpinnerWidth, 30);
+    void Make(int32_t a, int32_t b, int32_t v, float width = kSpinnerWidth, float height = 30) {
+        spinner = Placed(new Spinner(a, b, v), 10, 10, width, height);
         root->AddChild(spinner);
         spinner->valueHandlers.push_back([this](int32_t value) { heard.push_back(value); });
     }
@@ -111,6 +113,75 @@ TEST_F(SpinnerTest, DraggingUpTenPixelsAddsTenAndTheReleaseDoesNotStep) {
     Pointer(kEventLeftUp, arrowX, 10);
     EXPECT_EQ(spinner->GetValue(), 30);
     EXPECT_FALSE(spinner->HasCapture());
+}
+
+// A press and its release where the field shows what they do, at the
+// editor's UI scales: over the text they place the caret as in a plain text
+// box and change nothing; over the arrows (the right 30 pixels times the
+// scale, as high as the field) the upper half steps up and the lower half
+// down, keeping the caret; a drag there adds a unit per pixel moved up and
+// steps no more.
+TEST_F(SpinnerTest, OnlyAPressOverTheArrowsStepsAndOneBesideThemPlacesTheCaret) {
+    enum Where { kInText, kLeftOfArrows, kArrowsLeftEdge, kArrows };
+    struct Case {
+        const char* name;
+        Where where;
+        float y;        // in the field's unscaled pixels, of its 24
+        int32_t dragUp; // pixels moved up between the press and the release
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"the text", kInText, 12, 0, 5000},
+        {"just left of the arrows", kLeftOfArrows, 12, 0, 5000},
+        {"the arrows' left edge, high", kArrowsLeftEdge, 2, 0, 5001},
+        {"the upper arrow", kArrows, 4, 0, 5001},
+        {"the upper half's last row", kArrows, 12, 0, 5001},
+        {"the lower half's first row", kArrows, 13, 0, 4999},
+        {"the lower arrow", kArrows, 22, 0, 4999},
+        {"a drag up the arrows", kArrows, 13, 10, 5010},
+    };
+    for (const float k : {1.0f, 1.5f}) {
+        SetUiScale(k);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(k));
+            Make(0, 10000, 5000, kSpinnerWidth * k, 24 * k);
+            auto* plain = Placed(new TextBox, 10, 10, kSpinnerWidth * k, 24 * k);
+            root->AddChild(plain);
+            plain->SetSingleLine(true);
+            plain->SetText("5000");
+            heard.clear();
+            const size_t caretBefore = spinner->GetCaret();
+            const float arrowsLeft = spinner->width - 30 * k;
+            ASSERT_EQ(spinner->ArrowArea().x, arrowsLeft);
+            const float x = c.where == kInText           ? 2.5f * float(charWidth)
+                            : c.where == kLeftOfArrows   ? arrowsLeft
+                            : c.where == kArrowsLeftEdge ? arrowsLeft + 1
+                                                         : spinner->width - 5;
+            const int32_t y = int32_t(c.y * k);
+            // The plain box first: the focus leaving the spinner would run
+            // its handlers with the value it keeps.
+            for (Component* target : {static_cast<Component*>(plain), static_cast<Component*>(spinner)}) {
+                Event press = PointerEvent(kEventLeftDown, int32_t(x), y);
+                target->ProcessEvent(&press);
+                Event move = PointerEvent(kEventMove, int32_t(x), y - c.dragUp);
+                move.leftDown = true;
+                if (c.dragUp > 0) target->ProcessEvent(&move);
+                Event release = PointerEvent(kEventLeftUp, int32_t(x), y - c.dragUp);
+                target->ProcessEvent(&release);
+            }
+            EXPECT_EQ(spinner->GetValue(), c.value);
+            EXPECT_EQ(heard.empty(), c.value == 5000) << "only a change is heard";
+            const bool steps = c.where == kArrowsLeftEdge || c.where == kArrows;
+            EXPECT_EQ(spinner->GetCaret(), steps ? caretBefore : plain->GetCaret());
+            EXPECT_FALSE(spinner->ArrowsHeld());
+            // Gone before the next case, so that its focus leaving them
+            // writes nothing the next case hears.
+            for (Component* made : {static_cast<Component*>(spinner), static_cast<Component*>(plain)}) {
+                root->RemoveChild(made);
+                delete made;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Widgets drawn with skin 0 through the renderer on OpenGL (Mesa under
 // Xvfb), driven by synthetic events: the colour picker's square, a message
 // dialog's button fading to its hover colour, a check box at scales 1 and
-// 2, and bitmaps at scale 2, enabled and greyed.
+// 2, a number field's arrows in both shipped skins at scales 1 and 1.5, and
+// bitmaps at scale 2, enabled and greyed.
 
 #include "SkinZeroPixelTest.h"
 
@@ -11,14 +12,17 @@
 #include "ui/toolkit/ColorPicker.h"
 #include "ui/toolkit/CssFace.h"
 #include "ui/toolkit/Dialog.h"
+#include "ui/toolkit/Spinner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +133,67 @@ TEST_F(WidgetPixelTest, ACheckBoxsBoxIsTheSkinsSizeTimesTheScaleAndItsLabelStand
             }
         EXPECT_GT(ink, right + 1) << "the label starts right of the box, apart from it";
     }
+}
+
+// The whole target, top row first, three bytes a pixel.
+std::vector<uint8_t> FramePixels(TRenderer& renderer) {
+    TFramebuffer* target = renderer.CurrentFramebuffer();
+    std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+    target->ReadPixelsRect(rgba.data(), 0, 0, kWidth, kHeight);
+    std::vector<uint8_t> rgb;
+    rgb.reserve(size_t(kWidth) * kHeight * 3);
+    for (int32_t y = kHeight - 1; y >= 0; --y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            rgb.insert(rgb.end(), &rgba[(size_t(y) * kWidth + size_t(x)) * 4],
+                       &rgba[(size_t(y) * kWidth + size_t(x)) * 4 + 3]);
+    return rgb;
+}
+
+// A number field's arrows in both shipped skins at the editor's UI scales:
+// what a spinner draws over a text box of the same place and text lies
+// exactly on its arrow area, the right 30 pixels times the scale, as high
+// as the field, where a press steps it.
+TEST_F(WidgetPixelTest, ASpinnersArrowsCoverExactlyTheAreaWhereAPressSteps) {
+    for (const char* folder : {"0", "2"})
+        for (const float k : {1.0f, 1.5f}) {
+            SCOPED_TRACE(std::string("skin ") + folder + " at scale " + std::to_string(k));
+            SetUiScale(k);
+            LoadShippedSkin(folder, k);
+            const UiRect place{10, 10, 100 * k, 24 * k};
+            const auto drawn = [&](TextBox* box) {
+                root->AddChild(box);
+                box->SetRect(place);
+                box->UpdateSize();
+                DrawFrame();
+                root->RemoveChild(box);
+                std::vector<uint8_t> pixels = FramePixels(*renderer);
+                delete box;
+                return pixels;
+            };
+            auto* plain = new TextBox;
+            plain->SetSingleLine(true);
+            plain->SetText("5");
+            const std::vector<uint8_t> text = drawn(plain);
+            auto* spinner = new Spinner(0, 100, 5);
+            spinner->SetRect(place);
+            const UiRect area = spinner->ArrowArea();
+            const std::vector<uint8_t> arrows = drawn(spinner);
+            int32_t left = kWidth, top = kHeight, right = -1, bottom = -1;
+            for (int32_t y = 0; y < kHeight; ++y)
+                for (int32_t x = 0; x < kWidth; ++x) {
+                    const size_t at = (size_t(y) * kWidth + size_t(x)) * 3;
+                    if (std::equal(&text[at], &text[at + 3], &arrows[at])) continue;
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            ASSERT_GE(right, 0) << "the spinner draws its arrows";
+            EXPECT_EQ(left, int32_t(place.x + area.x));
+            EXPECT_EQ(right + 1, int32_t(place.x + area.x + area.width));
+            EXPECT_EQ(top, int32_t(place.y + area.y));
+            EXPECT_EQ(bottom + 1, int32_t(place.y + area.y + area.height));
+            EXPECT_EQ(area.width, 30 * k);
+            EXPECT_EQ(area.height, place.height);
+        }
 }
 
 class BitmapPixelTest : public WidgetPixelTest {
