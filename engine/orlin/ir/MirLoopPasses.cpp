@@ -49,7 +49,7 @@ size_t NullCheckAfterHead(const Insns& insns, size_t head, const Branches& branc
                                              [i](const std::pair<size_t, size_t>& edge) { return edge.second == i; });
             return failed && named == 1 ? i : 0;
         }
-        if (IsFailureCall(insn) && insn->ops[1].u.ref->name == kNullCheckFail) failed = true;
+        if (FailureOf(insn) == MIR_FAILS_NULL) failed = true;
         else if (insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_MEM) return 0;
     }
     return 0;

@@ -23,11 +23,13 @@ void MirOptimizeAt(MIR_context_t ctx, MIR_func* func, int level) {
         MirPropagateCopies(ctx, func);
         mir_pass::LoopPasses(ctx, func);
     }
+    MirRemoveRedundantExtensions(ctx, func);
+    // Tests of one register made through copies (a copied function's
+    // arguments, a field the loop keeps in a register) name it alike only
+    // now.
+    MirPropagateCopies(ctx, func);
     MirRemoveRedundantNullChecks(ctx, func);
     MirRemoveRedundantFrameStores(ctx, func);
-    MirRemoveRedundantExtensions(ctx, func);
-    MirPropagateCopies(ctx, func);
-    // Tests of one index made through copies name it alike only now.
     MirRemoveRedundantRangeChecks(ctx, func);
     MirRemoveJumpsOverDeadCode(ctx, func);
     mir_pass::RewriteBackward(func, true, true, true);

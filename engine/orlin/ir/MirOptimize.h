@@ -71,11 +71,13 @@ int MirSplitLoopRanges(MIR_context_t ctx, MIR_func* func);
 // from a tested one) since it was last written jumps straight on; its
 // failure code is then never reached.
 int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func);
-// A range test of an index against a length that the straight-line code
-// before it (a test's own label continuing it) has tested already, the
-// index and the length unchanged, jumps straight on. A length read from an
-// array's length word counts as the same while the base is unchanged and
-// nothing has written memory in between.
+// A range test of an index against a length that every way to it has
+// tested already, the index and the length unchanged, jumps straight on. A
+// length read from an array's length word counts as the same while the
+// base is unchanged and nothing may have written that word in between: a
+// call that comes back, or a store of a 64-bit word at displacement 16 or
+// through an index (the emitter writes the word only so, as it makes the
+// array; other stores write fields and elements of their own types).
 int MirRemoveRedundantRangeChecks(MIR_context_t ctx, MIR_func* func);
 // A store into the function's frame record (or a held register's copy
 // after it) of the value the word holds on every way there already goes:

@@ -190,81 +190,151 @@ private:
     }
 };
 
+// Whether the instruction may change an array's length word: a call that
+// comes back, or a store of a 64-bit word that may lie at an array's
+// offset 16 (at that displacement, or through an index). The emitter
+// writes the word only so, as it makes the array; every other store writes
+// a field or an element of its own type, which never overlaps it.
+bool MayWriteLengthWord(const MIR_insn* insn) {
+    if (IsCall(insn->code)) return !IsFailureCall(insn) && !IsSquareRootCall(insn);
+    if (insn->code == MIR_ALLOCA || insn->code >= MIR_JMP || insn->ops.empty() || insn->ops[0].mode != MIR_OP_MEM)
+        return false;
+    const MIR_mem_t& mem = insn->ops[0].u.mem;
+    return IsWordType(mem.type) && (mem.index || mem.disp == 16);
+}
+
+// The range tests passed on every way to a point: the index below a length
+// register, or below the length word of an array base (an array's length
+// at 16 read into a register, the word unchanged since), and the registers
+// holding such a word. Kept sorted, one fact an entry.
+struct RangeFact {
+    enum Kind : uint8_t { Below, BelowWord, Word } kind;
+    MIR_reg_t a; // the index (Below, BelowWord) or the register holding the word (Word)
+    MIR_reg_t b; // the length register (Below) or the base (BelowWord, Word)
+    auto operator<=>(const RangeFact&) const = default;
+};
+using RangeFacts = std::vector<RangeFact>;
+
+bool IsLengthLoad(const MIR_insn* insn) {
+    if (insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_REG || insn->ops[1].mode != MIR_OP_MEM) return false;
+    const MIR_mem_t& mem = insn->ops[1].u.mem;
+    return mem.type == MIR_T_I64 && mem.disp == 16 && mem.base && !mem.index && mem.base != insn->ops[0].u.reg;
+}
+
 // A range test as the emitter writes it: "UBLT ok, index, length", both
 // operands registers, then the failure's code (the frame record's stores
-// and "CALL rangecheck_fail", without labels or branches) and "ok:". The
-// position of the label, or 0.
-size_t RangeTestEnd(const Insns& insns, size_t i) {
+// and the range failure's call, without labels or branches) and "ok:".
+bool IsRangeTest(const Insns& insns, size_t i) {
     const MIR_insn* test = insns[i];
-    if (test->code != MIR_UBLT || test->ops[1].mode != MIR_OP_REG || test->ops[2].mode != MIR_OP_REG) return 0;
+    if (test->code != MIR_UBLT || test->ops[1].mode != MIR_OP_REG || test->ops[2].mode != MIR_OP_REG) return false;
     for (size_t k = i + 1; k + 1 < insns.size(); ++k) {
         const MIR_insn* insn = insns[k];
-        if (insn->code == MIR_LABEL || EndsBlock(insn->code)) return 0;
+        if (insn->code == MIR_LABEL || EndsBlock(insn->code)) return false;
         if (!IsFailureCall(insn)) continue;
-        if (std::string_view(insn->ops[1].u.ref->name) != "rangecheck_fail") return 0;
-        return insns[k + 1] == test->ops[0].u.label ? k + 1 : 0;
+        return FailureOf(insn) == MIR_FAILS_RANGE && insns[k + 1] == test->ops[0].u.label;
     }
-    return 0;
+    return false;
 }
 
-// Whether the instruction may change memory: a store, or a call of
-// anything but a failure (which never comes back) or the square root.
-bool MayWriteMemory(const MIR_insn* insn) {
-    if (IsCall(insn->code)) return !IsFailureCall(insn) && !IsSquareRootCall(insn);
-    if (insn->code == MIR_ALLOCA || insn->code >= MIR_JMP) return false;
-    return !insn->ops.empty() && insn->ops[0].mode == MIR_OP_MEM;
-}
-
-// The range tests passed on the way through straight-line code: the index
-// below a length register, or below the length word of an array base (an
-// array's length at 16 read into a register, memory unchanged since).
-class RangeFacts {
+class RangeTests {
 public:
-    // True when the test at i is known to pass; otherwise records it.
-    bool Passed(const Insns& insns, size_t i) {
-        const MIR_reg_t index = insns[i]->ops[1].u.reg, length = insns[i]->ops[2].u.reg;
-        const MIR_reg_t base = BaseOf(length);
-        for (const Fact& f : facts)
-            if (f.index == index && (f.length == length || (base && f.base == base))) return true;
-        facts.push_back({index, length, base});
-        return false;
+    explicit RangeTests(const Insns& insns) : insns(insns), graph(insns, true), tests(insns.size()) {
+        for (size_t i = 0; i < insns.size(); ++i) tests[i] = IsRangeTest(insns, i);
     }
-    void Step(const MIR_insn* insn) {
-        if (MayWriteMemory(insn)) {
-            loads.clear();
-            for (Fact& f : facts) f.base = 0;
+
+    // The tests that every way to them has passed already.
+    std::vector<size_t> Redundant() {
+        Solve();
+        std::vector<size_t> found;
+        RangeFacts facts;
+        for (size_t b = 0; b < graph.Count(); ++b) {
+            if (!reached[b]) continue;
+            facts = in[b];
+            for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i)
+                if (Step(facts, i)) found.push_back(i);
         }
-        if (const MIR_reg_t def = DefOf(insn)) {
-            std::erase_if(facts, [def](const Fact& f) { return f.index == def || f.length == def; });
-            std::erase_if(loads, [def](const auto& load) { return load.first == def || load.second == def; });
-            for (Fact& f : facts)
-                if (f.base == def) f.base = 0;
-        }
-        if (IsLengthLoad(insn)) loads.emplace_back(insn->ops[0].u.reg, insn->ops[1].u.mem.base);
-    }
-    void Clear() {
-        facts.clear();
-        loads.clear();
+        return found;
     }
 
 private:
-    struct Fact {
-        MIR_reg_t index, length, base;
-    };
-    std::vector<Fact> facts;
-    // Registers holding an array's length word, with the base read.
-    std::vector<std::pair<MIR_reg_t, MIR_reg_t>> loads;
+    const Insns& insns;
+    BlockGraph graph;
+    std::vector<uint8_t> tests;
+    std::vector<RangeFacts> in;
+    std::vector<uint8_t> reached;
 
-    static bool IsLengthLoad(const MIR_insn* insn) {
-        if (insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_REG || insn->ops[1].mode != MIR_OP_MEM) return false;
-        const MIR_mem_t& mem = insn->ops[1].u.mem;
-        return mem.type == MIR_T_I64 && mem.disp == 16 && mem.base && !mem.index &&
-               mem.base != insn->ops[0].u.reg;
+    static bool Holds(const RangeFacts& facts, RangeFact fact) {
+        return std::binary_search(facts.begin(), facts.end(), fact);
     }
-    MIR_reg_t BaseOf(MIR_reg_t length) const {
-        for (const auto& [reg, base] : loads)
-            if (reg == length) return base;
+
+    static void Add(RangeFacts& facts, RangeFact fact) {
+        const auto at = std::lower_bound(facts.begin(), facts.end(), fact);
+        if (at == facts.end() || *at != fact) facts.insert(at, fact);
+    }
+
+    // The base whose length word the register holds, or 0.
+    static MIR_reg_t WordBase(const RangeFacts& facts, MIR_reg_t reg) {
+        for (const RangeFact& f : facts)
+            if (f.kind == RangeFact::Word && f.a == reg) return f.b;
         return 0;
+    }
+
+    // Applies the instruction at i; true when it is a test known to pass.
+    bool Step(RangeFacts& facts, size_t i) {
+        const MIR_insn* insn = insns[i];
+        if (tests[i]) {
+            const MIR_reg_t index = insn->ops[1].u.reg, length = insn->ops[2].u.reg;
+            const MIR_reg_t base = WordBase(facts, length);
+            if (Holds(facts, {RangeFact::Below, index, length}) || (base && Holds(facts, {RangeFact::BelowWord, index, base})))
+                return true;
+            // Past the test only its label goes on: its failure's code
+            // ends in the failure.
+            Add(facts, {RangeFact::Below, index, length});
+            if (base) Add(facts, {RangeFact::BelowWord, index, base});
+            return false;
+        }
+        if (MayWriteLengthWord(insn))
+            std::erase_if(facts, [](const RangeFact& f) { return f.kind != RangeFact::Below; });
+        if (const MIR_reg_t def = DefOf(insn)) {
+            std::erase_if(facts, [def](const RangeFact& f) { return f.a == def || f.b == def; });
+            if (IsLengthLoad(insn)) Add(facts, {RangeFact::Word, def, insn->ops[1].u.mem.base});
+        }
+        return false;
+    }
+
+    // Forward over the blocks: a block's facts are those of all its ways
+    // in seen so far; blocks never reached keep none.
+    void Solve() {
+        const size_t count = graph.Count();
+        in.assign(count, {});
+        reached.assign(count, 0);
+        std::vector<uint8_t> dirty(count);
+        reached[0] = dirty[0] = 1;
+        RangeFacts facts, met;
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t b = 0; b < count; ++b) {
+                if (!dirty[b]) continue;
+                dirty[b] = 0;
+                facts = in[b];
+                for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) Step(facts, i);
+                for (uint32_t e = graph.firstSuccessor[b]; e < graph.firstSuccessor[b + 1]; ++e) {
+                    const uint32_t to = graph.successors[e];
+                    if (!reached[to]) {
+                        in[to] = facts;
+                        reached[to] = dirty[to] = 1;
+                        changed = true;
+                        continue;
+                    }
+                    met.clear();
+                    std::set_intersection(in[to].begin(), in[to].end(), facts.begin(), facts.end(), std::back_inserter(met));
+                    if (met.size() == in[to].size()) continue;
+                    in[to].swap(met);
+                    dirty[to] = 1;
+                    changed = true;
+                }
+            }
+        }
     }
 };
 
@@ -274,52 +344,14 @@ private:
 int MirRemoveRedundantRangeChecks(MIR_context_t ctx, MIR_func* func) {
     using namespace mir_pass;
     Insns& insns = func->insns;
-    // A test's own label continues its straight line only when nothing
-    // else jumps there.
-    std::vector<const MIR_insn*> targets;
-    for (const MIR_insn* insn : insns) ForEachTarget(insn, [&](const MIR_insn* label) { targets.push_back(label); });
-    std::sort(targets.begin(), targets.end());
-    const auto namedOnce = [&](const MIR_insn* label) {
-        const auto [first, last] = std::equal_range(targets.begin(), targets.end(), label);
-        return last - first == 1;
-    };
-    RangeFacts facts;
-    // A jump over a failure's code (a null test found redundant leaves one)
-    // carries its facts to its label, when nothing else reaches it: the
-    // code in between ends in the failure call, or never runs.
-    const MIR_insn* jumpedTo = nullptr;
-    RangeFacts jumped;
-    int count = 0;
-    for (size_t i = 0; i < insns.size(); ++i) {
-        MIR_insn* insn = insns[i];
-        if (insn->code == MIR_LABEL) {
-            const MIR_insn* before = i > 0 ? insns[i - 1] : nullptr;
-            const bool onlyJumped = insn == jumpedTo && before &&
-                                    (IsFailureCall(before) || !FallsThrough(before->code));
-            if (onlyJumped) facts = jumped;
-            else facts.Clear();
-            continue;
-        }
-        const size_t end = RangeTestEnd(insns, i);
-        if (end == 0) {
-            facts.Step(insn);
-            if (insn->code == MIR_JMP && namedOnce(insn->ops[0].u.label)) {
-                jumpedTo = insn->ops[0].u.label;
-                jumped = facts;
-            }
-            if (EndsBlock(insn->code) && !FallsThrough(insn->code)) facts.Clear();
-            continue;
-        }
-        const bool passed = facts.Passed(insns, i);
-        if (passed) {
-            insns[i] = NewInsn(ctx, MIR_JMP, {insn->ops[0]}, insn->line);
-            ++count;
-        }
-        // Past the failure's code, which never comes back, to the test's label.
-        i = end;
-        if (!namedOnce(insns[i])) facts.Clear();
+    if (std::count_if(insns.begin(), insns.end(), [](const MIR_insn* insn) { return insn->code == MIR_UBLT; }) < 2)
+        return 0;
+    const std::vector<size_t> redundant = RangeTests(insns).Redundant();
+    for (const size_t i : redundant) {
+        const MIR_insn* test = insns[i];
+        insns[i] = NewInsn(ctx, MIR_JMP, {test->ops[0]}, test->line);
     }
-    return count;
+    return static_cast<int>(redundant.size());
 }
 
 int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func) {

@@ -41,7 +41,7 @@ protected:
     // Links, copies the leaves in and runs the caller.
     int64_t LinkAndRun(MIR_item_t caller, size_t& copied) {
         Link();
-        copied = mirtest::Interpreting() ? MirInlineLeafCallsInterpreted(ctx, module) : MirInlineLeafCalls(ctx, module);
+        copied = mirtest::Interpreting() ? MirInlineCallsInterpreted(ctx, module) : MirInlineCalls(ctx, module);
         return RunInt(caller);
     }
 
@@ -246,8 +246,8 @@ TEST_F(MirInlineTest, FunctionsThatCallOrAreLongKeepTheirCalls) {
         Ret(longer, {R(1)});
         End();
     }
-    EXPECT_FALSE(MirIsInlinableLeaf(calling->u.func));
-    EXPECT_FALSE(MirIsInlinableLeaf(longer->u.func));
+    EXPECT_FALSE(MirIsInlinable(calling->u.func));
+    EXPECT_FALSE(MirIsInlinable(longer->u.func));
     MIR_item_t caller = Func("caller", {MIR_T_I64}, {});
     {
         const MIR_reg_t v = Reg(caller, "v"), w = Reg(caller, "w");

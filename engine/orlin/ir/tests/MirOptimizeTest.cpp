@@ -381,12 +381,24 @@ protected:
         Ret(f, {R(d)});
     }
 
-    enum class RangeUse { SameLength, Reloaded, StoreBetween, IndexChanged, JumpedOver, Joined };
+    enum class RangeUse {
+        SameLength,
+        Reloaded,
+        FieldStoreBetween,
+        LengthWordStoreBetween,
+        ElementStoreBetween,
+        IndexChanged,
+        JumpedOver,
+        Joined,
+        JoinedUntested
+    };
 
     // An element of a 4-element block at index a tested twice against its
     // length word at 16, then written and read: the second test against the
-    // first's length register or a new read of the word, with a store, a
-    // change of the index, a jump over a failure's code or a join between.
+    // first's length register or a new read of the word, with a store (of a
+    // field, of the word itself, of an element), a change of the index, a
+    // jump over a failure's code or a join between; the join's other way
+    // made the first test too, or came round it (when b is 7).
     void RangeTests(MIR_item_t f, RangeUse use) {
         const MIR_reg_t p = Reg(f, "p"), n = Reg(f, "n"), m = Reg(f, "m"), v = Reg(f, "v");
         MIR_item_t fail = MIR_new_import(ctx, "rangecheck_fail");
@@ -394,18 +406,22 @@ protected:
         MIR_label_t first = MIR_new_label(ctx), between = MIR_new_label(ctx), second = MIR_new_label(ctx);
         Emit(f, MIR_ALLOCA, {R(p), I(64)});
         Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, p), I(4)});
+        if (use == RangeUse::JoinedUntested) Emit(f, MIR_BEQ, {L(between), R(2), I(7)});
         Emit(f, MIR_MOV, {R(n), Mem(MIR_T_I64, 16, p)});
         Emit(f, MIR_UBLT, {L(first), R(1), R(n)});
         Emit(f, MIR_CALL, {Ref(proto), Ref(fail)});
         Place(f, first);
-        if (use == RangeUse::StoreBetween) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 56, p), R(2)});
+        if (use == RangeUse::FieldStoreBetween) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 56, p), R(2)});
+        if (use == RangeUse::LengthWordStoreBetween) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, p), I(4)});
+        if (use == RangeUse::ElementStoreBetween) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, p, 1, 8), R(2)});
         if (use == RangeUse::IndexChanged) Emit(f, MIR_ADD, {R(1), R(1), I(0)});
         if (use == RangeUse::JumpedOver) {
             Emit(f, MIR_JMP, {L(between)});
             Emit(f, MIR_CALL, {Ref(proto), Ref(MIR_new_import(ctx, "NullCheckFail"))});
         }
         if (use == RangeUse::Joined) Emit(f, MIR_BEQ, {L(between), R(2), I(0)});
-        if (use == RangeUse::JumpedOver || use == RangeUse::Joined) Place(f, between);
+        if (use == RangeUse::JumpedOver || use == RangeUse::Joined || use == RangeUse::JoinedUntested)
+            Place(f, between);
         const MIR_reg_t length = use == RangeUse::SameLength ? n : m;
         if (use != RangeUse::SameLength) Emit(f, MIR_MOV, {R(m), Mem(MIR_T_I64, 16, p)});
         Emit(f, MIR_UBLT, {L(second), R(1), R(length)});
@@ -844,10 +860,19 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          [this](MIR_item_t f) { RangeTests(f, RangeUse::Reloaded); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
          "MOV m i64[16+p]\nJMP L1\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
-        {"range_test_after_a_store_stays",
-         [this](MIR_item_t f) { RangeTests(f, RangeUse::StoreBetween); }, MirRemoveRedundantRangeChecks,
+        // A field's store leaves the length word as it was.
+        {"range_test_after_a_fields_store_jumps_on",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::FieldStoreBetween); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
-         "MOV i64[56+p] b\nMOV m i64[16+p]\nUBLT L1 a m\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
+         "MOV i64[56+p] b\nMOV m i64[16+p]\nJMP L1\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
+        {"range_test_after_a_store_of_the_length_word_stays",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::LengthWordStoreBetween); }, MirRemoveRedundantRangeChecks,
+         "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
+         "MOV i64[16+p] 4\nMOV m i64[16+p]\nUBLT L1 a m\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
+        {"range_test_after_a_word_stored_through_an_index_stays",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::ElementStoreBetween); }, MirRemoveRedundantRangeChecks,
+         "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
+         "MOV i64[24+p+a*8] b\nMOV m i64[16+p]\nUBLT L1 a m\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
         {"range_test_after_the_index_changes_stays",
          [this](MIR_item_t f) { RangeTests(f, RangeUse::IndexChanged); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
@@ -856,10 +881,14 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          [this](MIR_item_t f) { RangeTests(f, RangeUse::JumpedOver); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
          "JMP L1\nCALL p_fail NullCheckFail\nL1:\nMOV m i64[16+p]\nJMP L2\nCALL p_fail rangecheck_fail\nL2:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
-        {"range_test_where_two_ways_join_stays",
+        {"range_test_where_two_tested_ways_join_jumps_on",
          [this](MIR_item_t f) { RangeTests(f, RangeUse::Joined); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
-         "BEQ L1 b 0\nL1:\nMOV m i64[16+p]\nUBLT L2 a m\nCALL p_fail rangecheck_fail\nL2:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
+         "BEQ L1 b 0\nL1:\nMOV m i64[16+p]\nJMP L2\nCALL p_fail rangecheck_fail\nL2:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
+        {"range_test_where_an_untested_way_joins_stays",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::JoinedUntested); }, MirRemoveRedundantRangeChecks,
+         "ALLOCA p 64\nMOV i64[16+p] 4\nBEQ L1 b 7\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
+         "L1:\nMOV m i64[16+p]\nUBLT L2 a m\nCALL p_fail rangecheck_fail\nL2:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
         {"all_passes_on_a_null_tested_loop",
          [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, AllPasses,
          // No call that returns: the loop keeps the function's registers.
