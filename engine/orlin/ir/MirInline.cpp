@@ -368,16 +368,16 @@ size_t MirInlineCallsOf(MIR_context_t ctx, MIR_func* caller) {
     return InlineCalls(ctx, caller, finder);
 }
 
-size_t MirInlineCallsInterpreted(MIR_context_t ctx, MIR_module_t module) {
+size_t MirOptimizeInterpreted(MIR_context_t ctx, MIR_module_t module) {
     size_t replaced = 0;
     TCalleeFinder finder(ctx);
     for (MIR_item_t item : module->items) {
         if (item->item_type != MIR_func_item) continue;
-        const size_t here = InlineCalls(ctx, item->u.func, finder);
-        if (here == 0) continue;
-        replaced += here;
-        MirFreeInterp(item->u.func);
-        MirPrepareInterp(ctx, item->u.func);
+        MIR_func* func = item->u.func;
+        replaced += InlineCalls(ctx, func, finder);
+        MirOptimize(ctx, func);
+        MirFreeInterp(func);
+        MirPrepareInterp(ctx, func);
     }
     return replaced;
 }

@@ -23,6 +23,9 @@ bool MirIsInlinable(const MIR_func* func);
 size_t MirInlineCalls(MIR_context_t ctx, MIR_module_t module);
 // The same for one function's calls.
 size_t MirInlineCallsOf(MIR_context_t ctx, MIR_func* caller);
-// The same for interpreted code, whose forms are made at the link: a
-// function whose calls were replaced gets its form made again.
-size_t MirInlineCallsInterpreted(MIR_context_t ctx, MIR_module_t module);
+// The same for interpreted code, whose forms are made at the link, with
+// the passes of the level asked for (MirOptimize) run over every function
+// after: each gets its form made again. The interpreter then takes a
+// repeated test, a field a loop keeps and a list's element as machine code
+// does. Returns the number of calls replaced.
+size_t MirOptimizeInterpreted(MIR_context_t ctx, MIR_module_t module);

@@ -1,11 +1,13 @@
 #pragma once
 
 // Passes over one function's code before the machine-code generator lowers
-// it. They run for machine code only: the interpreter executes the code as
-// the emitter wrote it, so it stays the oracle the differential tests
-// compare against. Every pass keeps the results, the failures and the
-// order of stores and calls exactly: a null test moved out of a loop still
-// fails where the first turn's would have, before anything else it does.
+// it, or before the interpreter decodes it where no debugger's line hook
+// watches (MirOptimizeInterpreted): under the hook the interpreter runs
+// the code as the emitter wrote it. Code made at level 0 is the oracle the
+// differential tests compare the passes against. Every pass keeps the
+// results, the failures, the lines and the order of stores and calls
+// exactly: a null test moved out of a loop still fails where the first
+// turn's would have, before anything else it does.
 
 #include "orlin/ir/Mir.h"
 

@@ -41,7 +41,7 @@ protected:
     // Links, copies the leaves in and runs the caller.
     int64_t LinkAndRun(MIR_item_t caller, size_t& copied) {
         Link();
-        copied = mirtest::Interpreting() ? MirInlineCallsInterpreted(ctx, module) : MirInlineCalls(ctx, module);
+        copied = mirtest::Interpreting() ? MirOptimizeInterpreted(ctx, module) : MirInlineCalls(ctx, module);
         return RunInt(caller);
     }
 
