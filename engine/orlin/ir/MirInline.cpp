@@ -50,10 +50,10 @@ MIR_func* DirectTarget(MIR_context_t ctx, const MIR_op_t& callee) {
     return func->generated && func->machine_code == item->u.address && func->code_size > 0 ? func : nullptr;
 }
 
-// Copies callee's body in place of the call, into out. Each failure call
-// of the body becomes the call itself, after the caller's stores into its
-// frame record that the call had (sunk): the way to it changed nothing, so
-// the function fails there in its turn.
+// Copies callee's body in place of the call, into out. Each call of the
+// body becomes the call itself, after the caller's stores into its frame
+// record that the call had (sunk): the way to it changed nothing, so the
+// function does the rest of the work there, or fails in its turn.
 class TInliner {
 public:
     TInliner(MIR_context_t ctx, MIR_func* caller) : m_ctx(ctx), m_caller(caller) {}
@@ -87,10 +87,13 @@ public:
                 Place(LabelFor(insn));
                 continue;
             }
-            if (const MIR_fails_t fails = mir_pass::FailureOf(insn); fails != MIR_FAILS_NONE) {
+            if (insn->code == MIR_CALL) {
+                // The way has changed nothing: the call itself does all of
+                // it, or fails.
                 for (const MIR_insn* store : sunk) Emit(store->code, {store->ops.begin(), store->ops.end()});
                 Emit(call->code, {call->ops.begin(), call->ops.end()});
-                out.back()->fails = fails;
+                out.back()->fails = mir_pass::FailureOf(insn);
+                if (out.back()->fails == MIR_FAILS_NONE) Emit(MIR_JMP, {MIR_new_label_op(m_ctx, end)});
                 continue;
             }
             std::vector<MIR_op_t> ops(insn->ops.begin(), insn->ops.end());
@@ -224,9 +227,10 @@ bool WritesMemory(const MIR_insn* insn) {
     return insn->code < MIR_JMP && !insn->ops.empty() && insn->ops[0].mode == MIR_OP_MEM;
 }
 
-// Whether no way from the function's entry to one of its failure calls
-// stores anything: called again there, the function takes the same way.
-bool FailsBeforeItChanges(const MIR_func* func) {
+// Whether no way from the function's entry to one of its calls stores
+// anything: called again there, the function takes the same way. The way
+// ends at the call, which the copy hands everything to.
+bool CallsBeforeItChanges(const MIR_func* func) {
     const mir_pass::Insns& insns = func->insns;
     const mir_pass::BlockGraph graph(insns, true);
     const size_t count = graph.Count();
@@ -236,11 +240,13 @@ bool FailsBeforeItChanges(const MIR_func* func) {
         again = false;
         for (size_t b = 0; b < count; ++b) {
             if (!reached[b]) continue;
-            bool changed = changedIn[b] != 0;
-            for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) {
-                if (changed && mir_pass::IsFailureCall(insns[i])) return false;
+            bool changed = changedIn[b] != 0, called = false;
+            for (size_t i = graph.starts[b]; i < graph.starts[b + 1] && !called; ++i) {
+                called = insns[i]->code == MIR_CALL;
+                if (changed && called) return false;
                 changed = changed || WritesMemory(insns[i]);
             }
+            if (called) continue;
             for (uint32_t e = graph.firstSuccessor[b]; e < graph.firstSuccessor[b + 1]; ++e) {
                 const uint32_t to = graph.successors[e];
                 if (reached[to] && (changedIn[to] || !changed)) continue;
@@ -265,20 +271,17 @@ bool MirIsInlinable(const MIR_func* func) {
     // machine code; such a function keeps its call.
     if (!func->res_types.empty() && func->insns.back()->code != MIR_RET) return false;
     size_t count = 0;
-    bool fails = false;
+    bool calls = false;
     for (const MIR_insn* insn : func->insns) {
-        if (mir_pass::IsFailureCall(insn)) {
-            fails = true;
-            continue;
-        }
         switch (insn->code) {
-        case MIR_CALL: case MIR_INLINE: case MIR_ALLOCA: case MIR_SWITCH: return false;
+        case MIR_CALL: calls = true; continue;
+        case MIR_INLINE: case MIR_ALLOCA: case MIR_SWITCH: return false;
         case MIR_LABEL: continue;
         default:
             if (++count > kMirInlineLimit || RefersToFunction(insn)) return false;
         }
     }
-    return !fails || FailsBeforeItChanges(func);
+    return !calls || CallsBeforeItChanges(func);
 }
 
 namespace {

@@ -1,18 +1,18 @@
 #pragma once
 
 // Small functions copied into the functions of a module that call them
-// directly. Such a function calls nothing but the failure entries, and
-// those only before it has changed anything: where the copy finds that it
-// would fail, it calls the function itself, which fails there as the call
-// would have, with its own frame in the stack trace and its own line. A
-// function that calls nothing at all (a leaf) cannot fail and never shows
-// in a trace.
+// directly. Such a function makes its calls (a failure entry's, a list's
+// growth) only before it has changed anything: where the copy comes to
+// one, it makes the call it stands for, to the function itself, which
+// does the rest of the work there or fails as the call would have, with
+// its own frame in the stack trace and its own line. A function that
+// calls nothing at all (a leaf) cannot fail and never shows in a trace.
 
 #include "orlin/ir/Mir.h"
 
-// The most instructions of a function copied in (labels and failure calls
-// not counted).
-constexpr size_t kMirInlineLimit = 16;
+// The most instructions of a function copied in (labels and calls not
+// counted).
+constexpr size_t kMirInlineLimit = 24;
 
 // Whether the function may be copied into its callers.
 bool MirIsInlinable(const MIR_func* func);

@@ -23,6 +23,10 @@ void MirOptimizeAt(MIR_context_t ctx, MIR_func* func, int level) {
         MirPropagateCopies(ctx, func);
         mir_pass::LoopPasses(ctx, func);
     }
+    // The words a copied function reads again (a list's array, its size)
+    // come from the registers of the first reads; the words read through
+    // those copies then name the first registers as their bases.
+    if (MirRemoveRedundantLoads(ctx, func) > 0 && MirPropagateCopies(ctx, func) > 0) MirRemoveRedundantLoads(ctx, func);
     MirRemoveRedundantExtensions(ctx, func);
     // Tests of one register made through copies (a copied function's
     // arguments, a field the loop keeps in a register) name it alike only

@@ -86,6 +86,13 @@ int MirRemoveRedundantRangeChecks(MIR_context_t ctx, MIR_func* func);
 // only the function itself writes those words, and the failures that read
 // them see the same.
 int MirRemoveRedundantFrameStores(MIR_context_t ctx, MIR_func* func);
+// A load of a field or element word (a base, a displacement) that every
+// way to it has loaded or stored already, from or into a register that
+// still holds it, the base unchanged and no store that may reach the word
+// nor call in between, copies that register. A float store never reaches
+// an integer word: the emitter reads and writes floats only as the float
+// fields and elements they are.
+int MirRemoveRedundantLoads(MIR_context_t ctx, MIR_func* func);
 // A 32-bit sign extension of a value that is sign-extended already becomes
 // a move.
 int MirRemoveRedundantExtensions(MIR_context_t ctx, MIR_func* func);

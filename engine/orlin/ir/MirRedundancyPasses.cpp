@@ -338,6 +338,151 @@ private:
     }
 };
 
+// What registers hold on every way to a point: register r the value of a
+// field or element word (a base, a displacement, a type), as a load of it
+// read it or a store of r wrote it. Kept sorted, one fact an entry.
+struct HeldLoad {
+    MIR_type_t type;
+    MIR_reg_t base;
+    int64_t disp;
+    MIR_reg_t reg;
+    auto operator<=>(const HeldLoad&) const = default;
+};
+using LoadFacts = std::vector<HeldLoad>;
+
+// More than that many words at a point: the walk forgets them all.
+constexpr size_t kHeldLoadLimit = 64;
+
+bool IsFloatMemType(MIR_type_t type) { return type == MIR_T_F || type == MIR_T_D; }
+
+int64_t MemSize(MIR_type_t type) {
+    switch (type) {
+    case MIR_T_I8: case MIR_T_U8: return 1;
+    case MIR_T_I16: case MIR_T_U16: return 2;
+    case MIR_T_I32: case MIR_T_U32: case MIR_T_F: return 4;
+    default: return 8;
+    }
+}
+
+// The move that reads or writes the type whole, or the bound.
+MIR_insn_code_t WholeMoveOf(MIR_type_t type) {
+    if (type == MIR_T_D) return MIR_DMOV;
+    if (type == MIR_T_F) return MIR_FMOV;
+    return type <= MIR_T_U64 || type == MIR_T_P ? MIR_MOV : MIR_INSN_BOUND;
+}
+
+class HeldLoads {
+public:
+    explicit HeldLoads(const Insns& insns) : insns(insns), graph(insns, true) {}
+
+    // The loads whose word a register holds on every way to them, with
+    // that register.
+    std::vector<std::pair<size_t, MIR_reg_t>> Redundant() {
+        Solve();
+        std::vector<std::pair<size_t, MIR_reg_t>> found;
+        LoadFacts facts;
+        for (size_t b = 0; b < graph.Count(); ++b) {
+            if (!reached[b]) continue;
+            facts = in[b];
+            for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i)
+                if (const MIR_reg_t held = Step(facts, insns[i])) found.push_back({i, held});
+        }
+        return found;
+    }
+
+private:
+    const Insns& insns;
+    BlockGraph graph;
+    std::vector<LoadFacts> in;
+    std::vector<uint8_t> reached;
+
+    // The word a whole move reads (at 1) or writes (at 0), or null.
+    static const MIR_mem_t* Word(const MIR_insn* insn, size_t at) {
+        if (insn->ops.size() != 2 || insn->ops[at].mode != MIR_OP_MEM || insn->ops[1 - at].mode != MIR_OP_REG) return nullptr;
+        const MIR_mem_t& mem = insn->ops[at].u.mem;
+        if (!mem.base || mem.index || WholeMoveOf(mem.type) != insn->code) return nullptr;
+        return &mem;
+    }
+
+    // Whether a store of mem may change the word: the emitter reads and
+    // writes floats only as the float fields and elements they are, so a
+    // float store never reaches an integer word (an integer store, a
+    // struct's copy, may reach a float one); words at one base apart are
+    // apart.
+    static bool MayChange(const MIR_mem_t& mem, const HeldLoad& word) {
+        if (IsFloatMemType(mem.type) && !IsFloatMemType(word.type)) return false;
+        if (mem.base != word.base || mem.index) return true;
+        return mem.disp < word.disp + MemSize(word.type) && word.disp < mem.disp + MemSize(mem.type);
+    }
+
+    static void Add(LoadFacts& facts, const HeldLoad& fact) {
+        const auto at = std::lower_bound(facts.begin(), facts.end(), fact);
+        if (at == facts.end() || *at != fact) facts.insert(at, fact);
+        if (facts.size() > kHeldLoadLimit) facts.clear();
+    }
+
+    // Applies the instruction; for a load of a word a register holds, that
+    // register.
+    static MIR_reg_t Step(LoadFacts& facts, const MIR_insn* insn) {
+        if (IsCall(insn->code)) {
+            if (!IsFailureCall(insn) && !IsSquareRootCall(insn)) facts.clear();
+        } else if (insn->code < MIR_JMP && !insn->ops.empty() && insn->ops[0].mode == MIR_OP_MEM) {
+            const MIR_mem_t& mem = insn->ops[0].u.mem;
+            std::erase_if(facts, [&](const HeldLoad& f) { return MayChange(mem, f); });
+            // A narrow store's register may hold more than the word keeps.
+            if (const MIR_mem_t* word = Word(insn, 0); word && MemSize(word->type) == 8)
+                Add(facts, {word->type, word->base, word->disp, insn->ops[1].u.reg});
+            return 0;
+        }
+        MIR_reg_t held = 0;
+        const MIR_mem_t* word = Word(insn, 1);
+        if (word) {
+            const auto found = std::find_if(facts.begin(), facts.end(), [&](const HeldLoad& f) {
+                return f.type == word->type && f.base == word->base && f.disp == word->disp;
+            });
+            if (found != facts.end() && found->reg != insn->ops[0].u.reg) held = found->reg;
+        }
+        if (const MIR_reg_t def = DefOf(insn)) {
+            std::erase_if(facts, [def](const HeldLoad& f) { return f.reg == def || f.base == def; });
+            if (word && word->base != def) Add(facts, {word->type, word->base, word->disp, def});
+        }
+        return held;
+    }
+
+    void Solve() {
+        const size_t count = graph.Count();
+        in.assign(count, {});
+        reached.assign(count, 0);
+        std::vector<uint8_t> dirty(count);
+        reached[0] = dirty[0] = 1;
+        LoadFacts facts, met;
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t b = 0; b < count; ++b) {
+                if (!dirty[b]) continue;
+                dirty[b] = 0;
+                facts = in[b];
+                for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) Step(facts, insns[i]);
+                for (uint32_t e = graph.firstSuccessor[b]; e < graph.firstSuccessor[b + 1]; ++e) {
+                    const uint32_t to = graph.successors[e];
+                    if (!reached[to]) {
+                        in[to] = facts;
+                        reached[to] = dirty[to] = 1;
+                        changed = true;
+                        continue;
+                    }
+                    met.clear();
+                    std::set_intersection(in[to].begin(), in[to].end(), facts.begin(), facts.end(), std::back_inserter(met));
+                    if (met.size() == in[to].size()) continue;
+                    in[to].swap(met);
+                    dirty[to] = 1;
+                    changed = true;
+                }
+            }
+        }
+    }
+};
+
 } // namespace
 } // namespace mir_pass
 
@@ -374,4 +519,14 @@ int MirRemoveRedundantFrameStores(MIR_context_t, MIR_func* func) {
     const int count = FrameStores(func, words).Find(redundant, func->regs.size() + 1);
     if (count > 0) Drop(func->insns, redundant);
     return count;
+}
+
+int MirRemoveRedundantLoads(MIR_context_t ctx, MIR_func* func) {
+    using namespace mir_pass;
+    const std::vector<std::pair<size_t, MIR_reg_t>> redundant = HeldLoads(func->insns).Redundant();
+    for (const auto& [i, held] : redundant) {
+        const MIR_insn* load = func->insns[i];
+        func->insns[i] = NewInsn(ctx, load->code, {load->ops[0], RegOp(held)}, load->line);
+    }
+    return static_cast<int>(redundant.size());
 }

@@ -225,24 +225,29 @@ TEST_F(MirInlineTest, ALeafOfAnEarlierBatchIsCopiedThroughItsImport) {
 
 int64_t Twice(int64_t v) { return 2 * v; }
 
-// A function that calls anything (a native here; a run-time check is such a
-// call) keeps its call, so a failure in it still shows its own frame; so
-// does one longer than the limit.
-TEST_F(MirInlineTest, FunctionsThatCallOrAreLongKeepTheirCalls) {
+// A function that calls anything after it has changed something (a store,
+// then a native here) keeps its call: the function called again at the
+// call would change it twice. So does one longer than the limit.
+TEST_F(MirInlineTest, FunctionsThatCallAfterAChangeOrAreLongKeepTheirCalls) {
     Natives()["twice"] = reinterpret_cast<void*>(&Twice);
     Module("kept");
     const std::vector<MIR_var_t> args{{MIR_T_I64, "a"}};
+    const std::vector<MIR_var_t> slotArgs{{MIR_T_P, "p"}};
     MIR_item_t proto = Proto("p", {MIR_T_I64}, args);
-    MIR_item_t calling = Func("calling", {MIR_T_I64}, args);
+    MIR_item_t slotProto = Proto("ps", {MIR_T_I64}, slotArgs);
+    MIR_item_t calling = Func("calling", {MIR_T_I64}, slotArgs);
     {
-        const MIR_reg_t t = Reg(calling, "t");
-        Emit(calling, MIR_CALL, {Ref(proto), Ref(MIR_new_import(ctx, "twice")), R(t), R(1)});
+        const MIR_reg_t t = Reg(calling, "t"), n = Reg(calling, "n");
+        Emit(calling, MIR_MOV, {R(n), Mem(MIR_T_I64, 0, 1)});
+        Emit(calling, MIR_ADD, {R(n), R(n), I(1)});
+        Emit(calling, MIR_MOV, {Mem(MIR_T_I64, 0, 1), R(n)});
+        Emit(calling, MIR_CALL, {Ref(proto), Ref(MIR_new_import(ctx, "twice")), R(t), R(n)});
         Ret(calling, {R(t)});
         End();
     }
     MIR_item_t longer = Func("longer", {MIR_T_I64}, args);
     {
-        for (size_t i = 0; i < kMirInlineLimit; ++i) Emit(longer, MIR_ADD, {R(1), R(1), I(1)});
+        for (size_t i = 0; i <= kMirInlineLimit; ++i) Emit(longer, MIR_ADD, {R(1), R(1), I(1)});
         Ret(longer, {R(1)});
         End();
     }
@@ -250,15 +255,18 @@ TEST_F(MirInlineTest, FunctionsThatCallOrAreLongKeepTheirCalls) {
     EXPECT_FALSE(MirIsInlinable(longer->u.func));
     MIR_item_t caller = Func("caller", {MIR_T_I64}, {});
     {
-        const MIR_reg_t v = Reg(caller, "v"), w = Reg(caller, "w");
-        Call(caller, proto, "calling", {R(v), I(20)});
+        const MIR_reg_t slot = Reg(caller, "slot"), v = Reg(caller, "v"), w = Reg(caller, "w");
+        Emit(caller, MIR_ALLOCA, {R(slot), I(8)});
+        Emit(caller, MIR_MOV, {Mem(MIR_T_I64, 0, slot), I(19)});
+        Call(caller, slotProto, "calling", {R(v), R(slot)});
         Call(caller, proto, "longer", {R(w), I(1)});
         Emit(caller, MIR_ADD, {R(v), R(v), R(w)});
+        Emit(caller, MIR_ADD, {R(v), R(v), Mem(MIR_T_I64, 0, slot)});
         Ret(caller, {R(v)});
         End();
     }
     size_t copied = 0;
-    EXPECT_EQ(LinkAndRun(caller, copied), 40 + 1 + int64_t(kMirInlineLimit));
+    EXPECT_EQ(LinkAndRun(caller, copied), 40 + 2 + int64_t(kMirInlineLimit) + 20);
     EXPECT_EQ(copied, 0u);
 }
 
