@@ -716,7 +716,9 @@ int MirPromoteLoopFields(MIR_context_t ctx, MIR_func* func) {
 }
 
 int MirHoistLoopNullChecks(MIR_context_t, MIR_func* func) {
-    return mir_pass::HoistLoopNullChecks(func, mir_pass::Branches(func->insns));
+    int count = 0;
+    for (int moved = 1; moved > 0; count += moved) moved = mir_pass::HoistLoopNullChecks(func, mir_pass::Branches(func->insns));
+    return count;
 }
 
 int MirSplitLoopRanges(MIR_context_t ctx, MIR_func* func) {

@@ -44,7 +44,7 @@ int MirMoveReturnsOutOfLoops(MIR_context_t ctx, MIR_func* func);
 int MirRotateLoops(MIR_context_t ctx, MIR_func* func);
 // A null test of a register the loop never writes, standing first in the
 // loop's head, runs once before the loop instead: the first turn would run
-// it before anything else anyway.
+// it before anything else anyway. The test after it then stands first.
 int MirHoistLoopNullChecks(MIR_context_t ctx, MIR_func* func);
 // A field (a base the loop never writes, a displacement, a type) that a
 // loop touches only by whole loads and stores, its base tested for null
