@@ -137,6 +137,15 @@ struct FrameWords {
     // Over a form of a function's code: its instructions and registers.
     FrameWords(const Insns& insns, size_t regCount, size_t varCount) : base(regCount + 1) { Find(insns, varCount); }
 
+    // Whether the instruction stores into a tracked word: the emitter makes
+    // those for the call that follows them alone (or at the entry and the
+    // returns, linking the record).
+    bool Stores(const MIR_insn* insn) const {
+        if (!found || insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_MEM) return false;
+        const MIR_mem_t& mem = insn->ops[0].u.mem;
+        return mem.base && !mem.index && mem.base < base.size() && base[mem.base] && mem.disp >= from;
+    }
+
 private:
     void Find(const Insns& insns, size_t varCount) {
         for (const MIR_insn* insn : insns) {

@@ -304,20 +304,12 @@ private:
     std::unordered_map<const MIR_item*, MIR_func*> copied;
 };
 
-// A store into the caller's frame record (or a held register's copy after
-// it): the emitter makes those for the call that follows them alone.
-bool IsFrameStore(const mir_pass::FrameWords& words, const MIR_insn* insn) {
-    if (insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_MEM) return false;
-    const MIR_mem_t& mem = insn->ops[0].u.mem;
-    return mem.base && !mem.index && mem.base < words.base.size() && words.base[mem.base] && mem.disp >= words.from;
-}
-
-// Takes the frame stores made for the call off the end of code.
+// Takes the stores into the caller's frame record (or a held register's
+// copy after it) made for the call off the end of code.
 std::vector<MIR_insn_t> SinkFrameStores(const mir_pass::FrameWords& words, const MIR_insn* call,
                                         std::vector<MIR_insn_t>& code) {
     std::vector<MIR_insn_t> sunk;
-    if (!words.found) return sunk;
-    while (!code.empty() && code.back()->line == call->line && IsFrameStore(words, code.back())) {
+    while (!code.empty() && code.back()->line == call->line && words.Stores(code.back())) {
         sunk.push_back(code.back());
         code.pop_back();
     }

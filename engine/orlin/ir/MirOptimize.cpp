@@ -34,6 +34,7 @@ void MirOptimizeAt(MIR_context_t ctx, MIR_func* func, int level) {
     MirPropagateCopies(ctx, func);
     MirRemoveRedundantNullChecks(ctx, func);
     MirRemoveRedundantFrameStores(ctx, func);
+    MirCancelReferencePairs(ctx, func);
     MirRemoveRedundantRangeChecks(ctx, func);
     MirRemoveJumpsOverDeadCode(ctx, func);
     mir_pass::RewriteBackward(func, true, true, true);

@@ -93,6 +93,12 @@ int MirRemoveRedundantFrameStores(MIR_context_t ctx, MIR_func* func);
 // an integer word: the emitter reads and writes floats only as the float
 // fields and elements they are.
 int MirRemoveRedundantLoads(MIR_context_t ctx, MIR_func* func);
+// An added reference that a release of the same register takes away again,
+// with nothing but stores into the frame record between (a returned local:
+// the result's reference, then the local's release), goes with the
+// release: the local held a reference all the while, so the count never
+// reached its end.
+int MirCancelReferencePairs(MIR_context_t ctx, MIR_func* func);
 // A 32-bit sign extension of a value that is sign-extended already becomes
 // a move.
 int MirRemoveRedundantExtensions(MIR_context_t ctx, MIR_func* func);

@@ -2,6 +2,7 @@
 // already, range tests that straight-line code has made already, and
 // stores into the frame record of the value its word holds.
 
+#include "orlin/ir/MirCountedObjects.h"
 #include "orlin/ir/MirFacts.h"
 #include "orlin/ir/MirOptimize.h"
 #include "orlin/ir/MirPassSupport.h"
@@ -483,6 +484,18 @@ private:
     }
 };
 
+// A one-argument call of no result to the entry, of a register: that
+// register, or 0.
+MIR_reg_t EntryCalledWith(const MIR_insn* insn, const void* entry) {
+    if (entry == nullptr || insn->code != MIR_CALL || insn->ops.size() != 3 || insn->ops[1].mode != MIR_OP_REF ||
+        insn->ops[2].mode != MIR_OP_REG)
+        return 0;
+    const MIR_item_t item = insn->ops[1].u.ref;
+    if (item->item_type != MIR_import_item || item->u.address != entry) return 0;
+    const MIR_proto* proto = insn->ops[0].u.ref->u.proto;
+    return proto->res_types.empty() && proto->args.size() == 1 ? insn->ops[2].u.reg : 0;
+}
+
 } // namespace
 } // namespace mir_pass
 
@@ -529,4 +542,27 @@ int MirRemoveRedundantLoads(MIR_context_t ctx, MIR_func* func) {
         func->insns[i] = NewInsn(ctx, load->code, {load->ops[0], RegOp(held)}, load->line);
     }
     return static_cast<int>(redundant.size());
+}
+
+int MirCancelReferencePairs(MIR_context_t, MIR_func* func) {
+    using namespace mir_pass;
+    const TMirCountedObjects& objects = MirCountedObjects();
+    Insns& insns = func->insns;
+    std::optional<FrameWords> words;
+    std::vector<uint8_t> dropped;
+    int count = 0;
+    for (size_t i = 0; i < insns.size(); ++i) {
+        const MIR_reg_t object = EntryCalledWith(insns[i], objects.addRef);
+        if (!object) continue;
+        if (!words) words.emplace(func);
+        size_t k = i + 1;
+        while (k < insns.size() && words->Stores(insns[k])) ++k;
+        if (k == insns.size() || EntryCalledWith(insns[k], objects.release) != object) continue;
+        dropped.resize(insns.size());
+        dropped[i] = dropped[k] = 1;
+        ++count;
+        i = k;
+    }
+    if (count > 0) Drop(insns, dropped);
+    return count;
 }

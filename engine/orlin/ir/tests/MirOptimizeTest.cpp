@@ -6,6 +6,7 @@
 #include "MirTestSupport.h"
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirCountedObjects.h"
 #include "orlin/ir/MirDump.h"
 #include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/ir/MirOptimize.h"
@@ -1379,4 +1380,71 @@ TEST_F(MirOptimizeTest, DumpNamesRegistersLabelsOperandsAndLines) {
     EXPECT_EQ(MirDumpText(f->u.func), "dumped:\n    ALLOCA p, 16    ; line 7\n    MOV I32:8(p, a, 4), b    ; line 7\n"
                                       "    BEQ L0, a, -3    ; line 7\n    CALL p_fail, dumped    ; fails    ; line 7\n"
                                       "L0:\n    RET a    ; line 7\n");
+}
+
+namespace {
+
+int64_t addedReferences = 0;
+void CountAddRef(void* p) { addedReferences += p != nullptr; }
+void CountRelease(void* p) { addedReferences -= p != nullptr; }
+
+} // namespace
+
+// A reference added to a register and taken away at once (past stores into
+// the frame record) goes with its release; one whose object is read in
+// between, or another register's release, stays. The count the entries
+// keep ends as it would have.
+TEST_F(MirOptimizeTest, AReferenceAddedAndReleasedAtOnceGoesWithItsRelease) {
+    const TMirCountedObjects before = MirCountedObjects();
+    TMirCountedObjects objects;
+    objects.addRef = reinterpret_cast<void*>(&CountAddRef);
+    objects.release = reinterpret_cast<void*>(&CountRelease);
+    objects.releaseLast = reinterpret_cast<void*>(&CountRelease);
+    MirSetCountedObjects(objects);
+    Natives()["count_addref"] = objects.addRef;
+    Natives()["count_release"] = objects.release;
+    static void* chainTop = nullptr;
+    Natives()["ScriptFrameChain"] = reinterpret_cast<void*>(+[] { return &chainTop; });
+    Module("pairs");
+    MIR_item_t proto = Proto("p_count", {}, {{MIR_T_P, "p"}});
+    MIR_item_t chainProto = Proto("p_chain", {MIR_T_P}, {});
+    MIR_item_t addRef = MIR_new_import(ctx, "count_addref"), release = MIR_new_import(ctx, "count_release");
+    // between: 0 nothing but the record's held word, 1 a read of the
+    // object, 2 the release of another register.
+    const auto build = [&](const char* name, int between) {
+        MIR_item_t f = Func(name, {MIR_T_I64}, {{MIR_T_P, "p"}});
+        const MIR_reg_t fp = Reg(f, "fp"), chain = Reg(f, "chain"), v = Reg(f, "v"), q = Reg(f, "q");
+        Emit(f, MIR_ALLOCA, {R(fp), I(32)});
+        Emit(f, MIR_CALL, {Ref(chainProto), Ref(MIR_new_import(ctx, "ScriptFrameChain")), R(chain)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, fp), R(chain)});
+        Emit(f, MIR_MOV, {R(q), R(1)});
+        Emit(f, MIR_MOV, {R(v), I(5)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(addRef), R(1)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, fp), I(0)});
+        if (between == 1) Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I64, 0, 1)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(release), R(between == 2 ? q : 1)});
+        Ret(f, {R(v)});
+        End();
+        return f;
+    };
+    MIR_item_t alone = build("alone", 0), read = build("read", 1), other = build("other", 2);
+    Link();
+    // An object without a table, one reference counted at 8: machine code
+    // updates that count inline, the interpreter through the entries.
+    int64_t object[2] = {0, 1};
+    const struct {
+        MIR_item_t f;
+        int changes;
+        int64_t result;
+    } cases[] = {{alone, 1, 5}, {read, 0, 0}, {other, 0, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.f->u.func->name);
+        EXPECT_EQ(MirCancelReferencePairs(ctx, c.f->u.func), c.changes);
+        MirVerifyFunc(c.f->u.func);
+        addedReferences = 0;
+        EXPECT_EQ(RunInt(c.f, {reinterpret_cast<int64_t>(object)}), c.result);
+        EXPECT_EQ(addedReferences, 0);
+        EXPECT_EQ(object[1], 1);
+    }
+    MirSetCountedObjects(before);
 }
