@@ -142,7 +142,8 @@ private:
             size_t kept = first;
             for (size_t i = first; i < out.size(); ++i) {
                 MIR_insn_t insn = out[i];
-                const bool jumpToNext = insn->code == MIR_JMP && i + 1 < out.size() && out[i + 1] == insn->ops[0].u.label;
+                const bool jumpToNext =
+                    insn->code == MIR_JMP && i + 1 < out.size() && out[i + 1] == insn->ops[0].u.label;
                 const bool unnamed = insn->code == MIR_LABEL && named.find(insn) == named.end();
                 if (jumpToNext || unnamed) {
                     changed = true;

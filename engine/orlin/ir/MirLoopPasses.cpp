@@ -515,7 +515,8 @@ private:
 // field may be costs a store of each written field before it, and each
 // that may write such memory a load of every field after it; each access
 // of a field its register takes saves one.
-std::vector<Field> Worthwhile(const LoopFields& finder, const Insns& insns, const Loop& loop, std::vector<Field> fields) {
+std::vector<Field> Worthwhile(const LoopFields& finder, const Insns& insns, const Loop& loop,
+                              std::vector<Field> fields) {
     for (bool dropped = true; dropped && !fields.empty();) {
         dropped = false;
         std::vector<Touch> touches(loop.last + 1 - loop.head);
@@ -531,8 +532,8 @@ std::vector<Field> Worthwhile(const LoopFields& finder, const Insns& insns, cons
                 saved += stored || (moves && finder.Reads(fields[k], i, 1));
                 added += touches[i - loop.head] == Touch::Writes;
             }
-            if (written)
-                added += static_cast<size_t>(std::count_if(touches.begin(), touches.end(), [](Touch t) { return t != Touch::None; }));
+            const auto touching = [](Touch t) { return t != Touch::None; };
+            if (written) added += static_cast<size_t>(std::count_if(touches.begin(), touches.end(), touching));
             if (added <= saved) continue;
             fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(k));
             dropped = true;
@@ -717,7 +718,8 @@ int MirPromoteLoopFields(MIR_context_t ctx, MIR_func* func) {
 
 int MirHoistLoopNullChecks(MIR_context_t, MIR_func* func) {
     int count = 0;
-    for (int moved = 1; moved > 0; count += moved) moved = mir_pass::HoistLoopNullChecks(func, mir_pass::Branches(func->insns));
+    for (int moved = 1; moved > 0; count += moved)
+        moved = mir_pass::HoistLoopNullChecks(func, mir_pass::Branches(func->insns));
     return count;
 }
 

@@ -97,9 +97,9 @@ void MirEnsureCif(MIR_proto* proto) {
     if (proto->cif) return;
     auto* cif = new MIRProtoCif;
     Prepare(&cif->cif, cif->args, proto->res_types, proto->args, proto->name);
-    cif->direct = proto->args.size() <= kDirectArgs && std::all_of(proto->args.begin(), proto->args.end(), [](const MIR_var_t& arg) {
-        return MirIsIntType(arg.type);
-    }) && std::all_of(proto->res_types.begin(), proto->res_types.end(), MirIsIntType);
+    const auto integer = [](const MIR_var_t& arg) { return MirIsIntType(arg.type); };
+    cif->direct = proto->args.size() <= kDirectArgs && std::all_of(proto->args.begin(), proto->args.end(), integer) &&
+                  std::all_of(proto->res_types.begin(), proto->res_types.end(), MirIsIntType);
     proto->cif = cif;
 }
 

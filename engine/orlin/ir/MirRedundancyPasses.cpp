@@ -27,6 +27,48 @@ int64_t CopiesOf(MIR_reg_t reg) { return -1 - int64_t{reg}; }
 
 bool IsWordType(MIR_type_t type) { return type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P; }
 
+// Forward over the blocks of the graph: a block's facts (a sorted vector)
+// are those of all its ways in seen so far, met by their intersection;
+// blocks never reached keep none and change nothing. walk(b, facts)
+// applies block b to the facts it starts with. A block is walked again
+// whenever its facts in change, so its last walk is made with the facts of
+// the solution.
+template <class Facts, class Walk>
+void SolveForward(const BlockGraph& graph, std::vector<Facts>& in, std::vector<uint8_t>& reached, Walk walk) {
+    const size_t count = graph.Count();
+    in.assign(count, {});
+    reached.assign(count, 0);
+    // Only a block whose facts in changed is walked again.
+    std::vector<uint8_t> dirty(count);
+    reached[0] = dirty[0] = 1;
+    Facts facts, met;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t b = 0; b < count; ++b) {
+            if (!dirty[b]) continue;
+            dirty[b] = 0;
+            facts = in[b];
+            walk(b, facts);
+            for (uint32_t e = graph.firstSuccessor[b]; e < graph.firstSuccessor[b + 1]; ++e) {
+                const uint32_t to = graph.successors[e];
+                if (!reached[to]) {
+                    in[to] = facts;
+                    reached[to] = dirty[to] = 1;
+                    changed = true;
+                    continue;
+                }
+                met.clear();
+                std::set_intersection(in[to].begin(), in[to].end(), facts.begin(), facts.end(),
+                                      std::back_inserter(met));
+                if (met.size() == in[to].size()) continue;
+                in[to].swap(met);
+                dirty[to] = 1;
+                changed = true;
+            }
+        }
+    }
+}
+
 class FrameStores {
 public:
     FrameStores(const MIR_func* func, const FrameWords& words)
@@ -150,44 +192,12 @@ private:
         return false;
     }
 
-    // Forward over the blocks: a block's facts are those of all its ways
-    // in seen so far; blocks never reached keep none and change nothing.
-    // A block is walked again whenever its facts in change, so its last
-    // walk is made with the facts of the solution: the stores it marks
-    // then are the answer, without a walk of its own.
+    // The stores the last walk of each block marks are the answer,
+    // without a walk of their own.
     void Solve(std::vector<uint8_t>& redundant) {
-        const size_t count = graph.Count();
-        in.assign(count, {});
-        reached.assign(count, 0);
-        reached[0] = 1;
-        // Only a block whose facts in changed is walked again.
-        std::vector<uint8_t> dirty(count);
-        dirty[0] = 1;
-        WordFacts facts, met;
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (size_t b = 0; b < count; ++b) {
-                if (!dirty[b]) continue;
-                dirty[b] = 0;
-                facts = in[b];
-                for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) redundant[i] = Step(facts, insns[i]);
-                for (uint32_t e = graph.firstSuccessor[b]; e < graph.firstSuccessor[b + 1]; ++e) {
-                    const uint32_t to = graph.successors[e];
-                    if (!reached[to]) {
-                        in[to] = facts;
-                        reached[to] = dirty[to] = 1;
-                        changed = true;
-                        continue;
-                    }
-                    met.clear();
-                    std::set_intersection(in[to].begin(), in[to].end(), facts.begin(), facts.end(), std::back_inserter(met));
-                    if (met.size() == in[to].size()) continue;
-                    in[to].swap(met);
-                    dirty[to] = 1;
-                    changed = true;
-                }
-            }
-        }
+        SolveForward(graph, in, reached, [&](size_t b, WordFacts& facts) {
+            for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) redundant[i] = Step(facts, insns[i]);
+        });
     }
 };
 
@@ -286,7 +296,8 @@ private:
         if (tests[i]) {
             const MIR_reg_t index = insn->ops[1].u.reg, length = insn->ops[2].u.reg;
             const MIR_reg_t base = WordBase(facts, length);
-            if (Holds(facts, {RangeFact::Below, index, length}) || (base && Holds(facts, {RangeFact::BelowWord, index, base})))
+            if (Holds(facts, {RangeFact::Below, index, length}) ||
+                (base && Holds(facts, {RangeFact::BelowWord, index, base})))
                 return true;
             // Past the test only its label goes on: its failure's code
             // ends in the failure.
@@ -303,39 +314,10 @@ private:
         return false;
     }
 
-    // Forward over the blocks: a block's facts are those of all its ways
-    // in seen so far; blocks never reached keep none.
     void Solve() {
-        const size_t count = graph.Count();
-        in.assign(count, {});
-        reached.assign(count, 0);
-        std::vector<uint8_t> dirty(count);
-        reached[0] = dirty[0] = 1;
-        RangeFacts facts, met;
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (size_t b = 0; b < count; ++b) {
-                if (!dirty[b]) continue;
-                dirty[b] = 0;
-                facts = in[b];
-                for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) Step(facts, i);
-                for (uint32_t e = graph.firstSuccessor[b]; e < graph.firstSuccessor[b + 1]; ++e) {
-                    const uint32_t to = graph.successors[e];
-                    if (!reached[to]) {
-                        in[to] = facts;
-                        reached[to] = dirty[to] = 1;
-                        changed = true;
-                        continue;
-                    }
-                    met.clear();
-                    std::set_intersection(in[to].begin(), in[to].end(), facts.begin(), facts.end(), std::back_inserter(met));
-                    if (met.size() == in[to].size()) continue;
-                    in[to].swap(met);
-                    dirty[to] = 1;
-                    changed = true;
-                }
-            }
-        }
+        SolveForward(graph, in, reached, [&](size_t b, RangeFacts& facts) {
+            for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) Step(facts, i);
+        });
     }
 };
 
@@ -399,7 +381,8 @@ private:
 
     // The word a whole move reads (at 1) or writes (at 0), or null.
     static const MIR_mem_t* Word(const MIR_insn* insn, size_t at) {
-        if (insn->ops.size() != 2 || insn->ops[at].mode != MIR_OP_MEM || insn->ops[1 - at].mode != MIR_OP_REG) return nullptr;
+        if (insn->ops.size() != 2 || insn->ops[at].mode != MIR_OP_MEM || insn->ops[1 - at].mode != MIR_OP_REG)
+            return nullptr;
         const MIR_mem_t& mem = insn->ops[at].u.mem;
         if (!mem.base || mem.index || WholeMoveOf(mem.type) != insn->code) return nullptr;
         return &mem;
@@ -451,36 +434,9 @@ private:
     }
 
     void Solve() {
-        const size_t count = graph.Count();
-        in.assign(count, {});
-        reached.assign(count, 0);
-        std::vector<uint8_t> dirty(count);
-        reached[0] = dirty[0] = 1;
-        LoadFacts facts, met;
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (size_t b = 0; b < count; ++b) {
-                if (!dirty[b]) continue;
-                dirty[b] = 0;
-                facts = in[b];
-                for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) Step(facts, insns[i]);
-                for (uint32_t e = graph.firstSuccessor[b]; e < graph.firstSuccessor[b + 1]; ++e) {
-                    const uint32_t to = graph.successors[e];
-                    if (!reached[to]) {
-                        in[to] = facts;
-                        reached[to] = dirty[to] = 1;
-                        changed = true;
-                        continue;
-                    }
-                    met.clear();
-                    std::set_intersection(in[to].begin(), in[to].end(), facts.begin(), facts.end(), std::back_inserter(met));
-                    if (met.size() == in[to].size()) continue;
-                    in[to].swap(met);
-                    dirty[to] = 1;
-                    changed = true;
-                }
-            }
-        }
+        SolveForward(graph, in, reached, [&](size_t b, LoadFacts& facts) {
+            for (size_t i = graph.starts[b]; i < graph.starts[b + 1]; ++i) Step(facts, insns[i]);
+        });
     }
 };
 

@@ -64,7 +64,8 @@ template <size_t N, class... Args> std::string* Formatted(const char* format, Ar
 // six significant digits.
 std::string* General(double value) {
     char buffer[32];
-    const std::to_chars_result made = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    const std::to_chars_result made =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     return ScriptTextNew(std::string(buffer, made.ptr));
 }
 

@@ -382,7 +382,9 @@ protected:
 
 class TieredLoops : public InProcessLoops<LoopCase> {
 protected:
-    InProcessRun Run(const std::string& script) { return InProcessLoops::Run(script, GetParam().owner, GetParam().function); }
+    InProcessRun Run(const std::string& script) {
+        return InProcessLoops::Run(script, GetParam().owner, GetParam().function);
+    }
 };
 
 TEST_P(TieredLoops, SwitchInTheirFirstCallAndGiveWhatTheOtherModesGive) {
@@ -488,7 +490,9 @@ TEST_P(ListLoops, CopyTheIndexersInAndGiveTheArraysResults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Elements, ListLoops, ::testing::ValuesIn(kListLoopCases),
-                         [](const ::testing::TestParamInfo<ListLoopCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ListLoopCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A game's batch whose functions turned hot takes their hot code's ranges
 // out of the traces' table when it is released: code that later lands at

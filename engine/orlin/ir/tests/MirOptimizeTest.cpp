@@ -443,7 +443,15 @@ protected:
         Ret(f, {R(v)});
     }
 
-    enum class LoadUse { Again, AfterFloatStore, AfterStoreElsewhere, AfterOwnStore, AfterCall, Joined, JoinedUnloaded };
+    enum class LoadUse {
+        Again,
+        AfterFloatStore,
+        AfterStoreElsewhere,
+        AfterOwnStore,
+        AfterCall,
+        Joined,
+        JoinedUnloaded
+    };
 
     // A word of a 4-word block at p loaded into v, then loaded again into
     // w: with a float's store into the block, a store through another base,
