@@ -450,8 +450,9 @@ inline MIR_func* TargetAt(MIR_context_t ctx, const void* address) {
     return own ? own->u.func : nullptr;
 }
 
-// The most arguments of a call made by RunPlain.
+// The most arguments and results of a call made by RunPlain.
 constexpr size_t kPlainArgs = 8;
+constexpr size_t kPlainResults = 4;
 
 // A call of an interpreted function whose arguments and results are all
 // integers in registers or constants: the callee narrows its integer
@@ -460,7 +461,7 @@ constexpr size_t kPlainArgs = 8;
 // pass as they are.
 __attribute__((always_inline)) inline void RunPlain(const XCall& call, const XOp* o, MirReg* r, MIR_func* target) {
     MirReg args[kPlainArgs];
-    MirReg results[4];
+    MirReg results[kPlainResults];
     const XOp* argOps = o + 2 + call.nres;
     for (size_t i = 0; i < call.nargs; ++i)
         args[i].i = argOps[i].mode == MIR_OP_REG ? r[argOps[i].reg].i : argOps[i].i;
@@ -895,7 +896,7 @@ fillNext:
             // which function the address is at every time.
             void* const address = call.dynamic ? reinterpret_cast<void*>(GetI(o[1], r)) : call.address;
             MIR_func* const target = call.dynamic ? TargetAt(code->ctx, address) : call.direct;
-            const bool plain = call.plainInts && call.nargs <= kPlainArgs;
+            const bool plain = call.plainInts && call.nargs <= kPlainArgs && call.nres <= kPlainResults;
             if (plain && target) RunPlain(call, o, r, target);
             else if (plain && call.nres <= 1) CallPlain(call, o, r, address);
             else DoCall(*ip, r, target, address);
