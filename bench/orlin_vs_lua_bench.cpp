@@ -67,6 +67,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -904,56 +905,86 @@ void BM_OrlinClosuresAgainstLua(benchmark::State& state) {
 BENCHMARK(BM_OrlinClosuresAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A game's per-frame loop over its objects: 10^5 structs of four doubles
-// updated 200 times, each moved by its velocity and turned at the walls of
-// a 1000 x 1000 square; the result is the sum of the positions after,
-// exact in doubles (every value a multiple of 0.25). In a List and, the
-// same loop, in an array; Lua's twin keeps a table of tables.
-#define STRUCT_LOOP_SCRIPT(className, container, made, added)                                              \
-    "struct Dot { double x; double y; double vx; double vy; }\n"                                            \
-    "class " className " {\n"                                                                               \
-    "    static int Main() {\n"                                                                             \
-    "        " container " ps = " made ";\n"                                                                 \
-    "        for (int i = 0; i < 100000; i++) {\n"                                                          \
-    "            Dot p;\n"                                                                                  \
-    "            p.x = double(i % 1000); p.y = double(i % 777);\n"                                          \
-    "            p.vx = double(i % 13) * 0.25d - 1.5d; p.vy = double(i % 7) * 0.5d - 1.5d;\n"                \
-    "            " added ";\n"                                                                               \
-    "        }\n"                                                                                           \
-    "        for (int step = 0; step < 200; step++) {\n"                                                    \
-    "            for (int i = 0; i < ps.Len; i++) {\n"                                                      \
-    "                ps[i].x += ps[i].vx;\n"                                                                \
-    "                ps[i].y += ps[i].vy;\n"                                                                \
-    "                if (ps[i].x < 0.0d || ps[i].x > 1000.0d) { ps[i].vx = -ps[i].vx; }\n"                  \
-    "                if (ps[i].y < 0.0d || ps[i].y > 1000.0d) { ps[i].vy = -ps[i].vy; }\n"                  \
-    "            }\n"                                                                                       \
-    "        }\n"                                                                                           \
-    "        double sum = 0.0d;\n"                                                                          \
-    "        for (int i = 0; i < ps.Len; i++) { sum += ps[i].x + ps[i].y; }\n"                              \
-    "        return int(sum);\n"                                                                            \
-    "    }\n"                                                                                               \
-    "}\n"
-const char kStructListScript[] =
-    STRUCT_LOOP_SCRIPT("StructListBench", "List<Dot>", "new List<Dot>()", "ps.Add(p)");
-const char kStructArrayScript[] =
-    STRUCT_LOOP_SCRIPT("StructArrayBench", "Dot[]", "new Dot[](100000)", "ps[i] = p");
-#undef STRUCT_LOOP_SCRIPT
-constexpr int64_t kStructLoopResult = 91213312;
+// (a thousand in the quick run) updated 200 times, each moved by its
+// velocity and turned at the walls of a 1000 x 1000 square; the result is
+// the sum of the positions after, exact in doubles (every value a multiple
+// of 0.25). In a List and, the same loop, in an array; Lua's twin keeps a
+// table of tables.
+int StructLoopCount() { return QuickSize(100000, 1000); }
 
-const char kLuaStructLoop[] =
-    "return function() local ps = {} "
-    "for i = 0, 99999 do ps[i + 1] = {x = (i % 1000) + 0.0, y = (i % 777) + 0.0, vx = (i % 13) * 0.25 - 1.5, "
-    "vy = (i % 7) * 0.5 - 1.5} end "
-    "for step = 1, 200 do for i = 1, #ps do local p = ps[i] "
-    "  p.x = p.x + p.vx p.y = p.y + p.vy "
-    "  if p.x < 0.0 or p.x > 1000.0 then p.vx = -p.vx end "
-    "  if p.y < 0.0 or p.y > 1000.0 then p.vy = -p.vy end end end "
-    "local sum = 0.0 for i = 1, #ps do sum = sum + ps[i].x + ps[i].y end "
-    "return math.floor(sum) end";
+std::string StructLoopScript(const std::string& className, bool list) {
+    const std::string count = std::to_string(StructLoopCount());
+    return "struct Dot { double x; double y; double vx; double vy; }\n"
+           "class " + className + " {\n"
+           "    static int Main() {\n"
+           "        " + (list ? "List<Dot> ps = new List<Dot>();" : "Dot[] ps = new Dot[](" + count + ");") + "\n"
+           "        for (int i = 0; i < " + count + "; i++) {\n"
+           "            Dot p;\n"
+           "            p.x = double(i % 1000); p.y = double(i % 777);\n"
+           "            p.vx = double(i % 13) * 0.25d - 1.5d; p.vy = double(i % 7) * 0.5d - 1.5d;\n"
+           "            " + (list ? "ps.Add(p);" : "ps[i] = p;") + "\n"
+           "        }\n"
+           "        for (int step = 0; step < 200; step++) {\n"
+           "            for (int i = 0; i < ps.Len; i++) {\n"
+           "                ps[i].x += ps[i].vx;\n"
+           "                ps[i].y += ps[i].vy;\n"
+           "                if (ps[i].x < 0.0d || ps[i].x > 1000.0d) { ps[i].vx = -ps[i].vx; }\n"
+           "                if (ps[i].y < 0.0d || ps[i].y > 1000.0d) { ps[i].vy = -ps[i].vy; }\n"
+           "            }\n"
+           "        }\n"
+           "        double sum = 0.0d;\n"
+           "        for (int i = 0; i < ps.Len; i++) { sum += ps[i].x + ps[i].y; }\n"
+           "        return int(sum);\n"
+           "    }\n"
+           "}\n";
+}
 
-const TOrlinLuaKernel kStructListKernel{"10^5 four-double structs in a List updated 200 times", kStructListScript,
-                                        "StructListBench", kLuaStructLoop, kStructLoopResult};
-const TOrlinLuaKernel kStructArrayKernel{"10^5 four-double structs in an array updated 200 times",
-                                         kStructArrayScript, "StructArrayBench", kLuaStructLoop, kStructLoopResult};
+std::string StructLoopLua() {
+    const std::string last = std::to_string(StructLoopCount() - 1);
+    return "return function() local ps = {} "
+           "for i = 0, " + last + " do ps[i + 1] = {x = (i % 1000) + 0.0, y = (i % 777) + 0.0, "
+           "vx = (i % 13) * 0.25 - 1.5, vy = (i % 7) * 0.5 - 1.5} end "
+           "for step = 1, 200 do for i = 1, #ps do local p = ps[i] "
+           "  p.x = p.x + p.vx p.y = p.y + p.vy "
+           "  if p.x < 0.0 or p.x > 1000.0 then p.vx = -p.vx end "
+           "  if p.y < 0.0 or p.y > 1000.0 then p.vy = -p.vy end end end "
+           "local sum = 0.0 for i = 1, #ps do sum = sum + ps[i].x + ps[i].y end "
+           "return math.floor(sum) end";
+}
+
+// The same loop in C++: what both sides must give.
+int64_t StructLoopResult() {
+    struct Dot {
+        double x, y, vx, vy;
+    };
+    std::vector<Dot> ps;
+    for (int i = 0; i < StructLoopCount(); ++i)
+        ps.push_back({double(i % 1000), double(i % 777), double(i % 13) * 0.25 - 1.5, double(i % 7) * 0.5 - 1.5});
+    for (int step = 0; step < 200; ++step) {
+        for (Dot& p : ps) {
+            p.x += p.vx;
+            p.y += p.vy;
+            if (p.x < 0.0 || p.x > 1000.0) p.vx = -p.vx;
+            if (p.y < 0.0 || p.y > 1000.0) p.vy = -p.vy;
+        }
+    }
+    double sum = 0.0;
+    for (const Dot& p : ps) sum += p.x + p.y;
+    return static_cast<int64_t>(sum);
+}
+
+// The loop as a kernel, its texts kept for the run.
+const TOrlinLuaKernel& StructLoopKernel(bool list) {
+    static const std::string listScript = StructLoopScript("StructListBench", true);
+    static const std::string arrayScript = StructLoopScript("StructArrayBench", false);
+    static const std::string lua = StructLoopLua();
+    static const int64_t result = StructLoopResult();
+    static const TOrlinLuaKernel listKernel{"10^5 four-double structs in a List updated 200 times",
+                                            listScript.c_str(), "StructListBench", lua.c_str(), result};
+    static const TOrlinLuaKernel arrayKernel{"10^5 four-double structs in an array updated 200 times",
+                                             arrayScript.c_str(), "StructArrayBench", lua.c_str(), result};
+    return list ? listKernel : arrayKernel;
+}
 
 // Closures over a List<int>: 20 rounds of a Select through a literal that
 // captures two locals, then the sum of what it made; Lua's twin maps a
@@ -1275,6 +1306,9 @@ public:
     // False when the text was refused.
     bool Compile() {
         main = nullptr;
+        // Counted over every program of the run: two programs compiled
+        // from one text in one process declare classes of their own.
+        static int compiles = 0;
         const std::string suffix = "Round" + std::to_string(++compiles);
         const std::string text = WithRenamedTypes(kernel.script, suffix);
         ParsedScript parsed = ParseScriptSource(text);
@@ -1291,7 +1325,6 @@ public:
 private:
     const TOrlinLuaKernel& kernel;
     FunctionDef* main = nullptr;
-    int compiles = 0;
 };
 
 void WholeProgramAgainstLuaJit(benchmark::State& state, const TOrlinLuaKernel& kernel) {
@@ -1336,30 +1369,24 @@ BENCHMARK(BM_OrlinWholeProgramAgainstLuaJit)->DenseRange(0, 11)->Iterations(1)->
 // The collections' loops interpreted, against Lua 5.4 (goal: a ratio of at
 // most 2), each compiled as a fresh program, its classes renamed.
 void BM_OrlinInterpretedCollectionLoopsAgainstLua(benchmark::State& state) {
-    const struct {
-        const char* script;
-        const char* className;
-        const char* lua;
-        int64_t expected;
-        const char* label;
-    } kLoops[] = {
-        {kClosureListScript, "ClosureListBench", kLuaClosureList, kClosureListResult,
-         "closures over a List<int> Orlin interpreted / Lua (goal <= 2)"},
-        {kSortRecordsScript, "SortRecordsBench", kLuaSortRecords, kSortRecordsResult,
-         "sorting records with a comparator Orlin interpreted / Lua (goal <= 2)"},
-        {kStructArrayScript, "StructArrayBench", kLuaStructLoop, kStructLoopResult,
-         "an array of four-double structs updated Orlin interpreted / Lua (goal <= 2)"},
-        {kStructListScript, "StructListBench", kLuaStructLoop, kStructLoopResult,
-         "a List of four-double structs updated Orlin interpreted / Lua (goal <= 2)"},
+    const TOrlinLuaKernel loops[] = {
+        {"closures over a List<int> Orlin interpreted / Lua (goal <= 2)", kClosureListScript, "ClosureListBench",
+         kLuaClosureList, kClosureListResult},
+        {"sorting records with a comparator Orlin interpreted / Lua (goal <= 2)", kSortRecordsScript,
+         "SortRecordsBench", kLuaSortRecords, kSortRecordsResult},
+        {"an array of four-double structs updated Orlin interpreted / Lua (goal <= 2)",
+         StructLoopKernel(false).script, "StructArrayBench", StructLoopKernel(false).lua,
+         StructLoopKernel(false).expected},
+        {"a List of four-double structs updated Orlin interpreted / Lua (goal <= 2)", StructLoopKernel(true).script,
+         "StructListBench", StructLoopKernel(true).lua, StructLoopKernel(true).expected},
     };
-    const auto& loop = kLoops[state.range(0)];
-    const TOrlinLuaKernel kernel{loop.label, loop.script, loop.className, loop.lua, loop.expected};
+    const TOrlinLuaKernel& kernel = loops[state.range(0)];
     const int32_t interpretation = ScriptInterpretation();
     SetScriptInterpretation(1);
     LoadScriptLibrary();
     TFreshProgram program(kernel);
     if (!program.Compile()) state.SkipWithError("the script was refused");
-    else PairWithLua(state, [&] { return program.Run(); }, loop.lua, loop.expected, loop.label, 5);
+    else PairWithLua(state, [&] { return program.Run(); }, kernel.lua, kernel.expected, kernel.label, 5);
     SetScriptInterpretation(interpretation);
 }
 BENCHMARK(BM_OrlinInterpretedCollectionLoopsAgainstLua)
@@ -1371,7 +1398,7 @@ BENCHMARK(BM_OrlinInterpretedCollectionLoopsAgainstLua)
 // against the same loop over an array (goal: a ratio of at most 1.1), each
 // compiled afresh for every round.
 void BM_OrlinWholeProgramStructListAgainstLuaJit(benchmark::State& state) {
-    WholeProgramAgainstLuaJit(state, kStructListKernel);
+    WholeProgramAgainstLuaJit(state, StructLoopKernel(true));
 }
 BENCHMARK(BM_OrlinWholeProgramStructListAgainstLuaJit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -1379,7 +1406,7 @@ void BM_OrlinWholeProgramStructListAgainstArray(benchmark::State& state) {
     const int32_t interpretation = ScriptInterpretation();
     SetScriptInterpretation(0);
     LoadScriptLibrary();
-    TFreshProgram list(kStructListKernel), array(kStructArrayKernel);
+    TFreshProgram list(StructLoopKernel(true)), array(StructLoopKernel(false));
     bool listCompiled = false, arrayCompiled = false;
     for (auto _ : state)
         ReportPaired(state, "four-double structs updated whole program, a List / an array (goal <= 1.1)",
