@@ -494,6 +494,47 @@ INSTANTIATE_TEST_SUITE_P(Elements, ListLoops, ::testing::ValuesIn(kListLoopCases
                              return std::string(info.param.name);
                          });
 
+// Three virtual calls a turn, in code that took the loop's call on: the
+// frame record's word of what the calls hold is stored once a turn (the
+// code taking the call on knows the first code's frame block), not before
+// every call, and the loop gives what the interpreter gives.
+TEST(TieredFrameStores, CodeTakingALoopOnStoresTheRecordsWordsOnceATurn) {
+    InitMirContext();
+    if (ScriptInterpretation() || !MirTiered()) GTEST_SKIP() << "the run has no tiers";
+    if (MirHotHeat() < 2 || MirHotHeat() > 4000) GTEST_SKIP() << "the loop does not switch in its one call";
+    const char* const script =
+        "class Shape { int w; virtual int Area() { return w; } virtual int Edge() { return w + 1; }\n"
+        "    virtual int Grow(int by) { w += by; return w; } }\n"
+        "class Wide : Shape { override int Area() { return w * 2; } override int Edge() { return w + 2; }\n"
+        "    override int Grow(int by) { w += 2 * by; return w; } }\n"
+        "class Program {\n"
+        "    static int Spin() {\n"
+        "        Shape[] shapes = new Shape[](2); shapes[0] = new Shape(); shapes[1] = new Wide();\n"
+        "        int total = 0;\n"
+        "        for (int i = 0; i < 5000; i++) {\n"
+        "            Shape s = shapes[i % 2];\n"
+        "            total = (total + s.Area() + s.Edge() + s.Grow(i % 3)) % 65521;\n"
+        "        }\n"
+        "        return total; }\n"
+        "    static int Main() { Print(\"${Spin()}\"); return 0; } }\n";
+    const ToolRun native = RunScript(script, false, false), interpreted = RunScript(script, true, false);
+    EXPECT_EQ(native.output, interpreted.output);
+    const ToolRun dumped = RunScript(script, false, false, "TES_ORLIN_DUMP=Program::Spin ");
+    const std::string listing = LastListing(dumped.output, "Program::Spin()");
+    ASSERT_NE(listing.find("loop.frame"), std::string::npos) << dumped.output;
+    // The stores of a constant into the record's words on the calls' line,
+    // but those on the ways to a failure.
+    static const std::regex recordStore(R"(^    MOV I64:[0-9]+\(fp[0-9]+\), [0-9]+    ; line 11$)");
+    static const std::regex failure(R"(CALL proto_, (NullCheckFail|rangecheck_fail))");
+    std::vector<std::string> lines;
+    std::istringstream in(listing);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    int stores = 0;
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        stores += std::regex_match(lines[i], recordStore) && !std::regex_search(lines[i + 1], failure);
+    EXPECT_EQ(stores, 1) << listing;
+}
+
 // A game's batch whose functions turned hot takes their hot code's ranges
 // out of the traces' table when it is released: code that later lands at
 // the same address is named by its own functions.
