@@ -28,11 +28,16 @@
 // a ratio of at most 1): n-body over Body objects, a quicksort, binary trees,
 // a 2 MiB word count by counts[w] += 1, a matrix multiply, and three virtual
 // methods of four subclasses called through a base-typed array.
+// The collections' loops interpreted, against Lua 5.4 (goal: a ratio of at
+// most 2): closures over a List<int>, sorting records with a comparator,
+// 10^5 four-double structs updated 200 times in an array and in a List.
 // Whole programs, last: each machine-code kernel with a LuaJIT baseline
 // compiled afresh for every round (not timed) and its Main called once,
 // against LuaJIT loading its chunk again and calling it once (goal: a ratio
 // of at most 1), and the same with the compile and the load timed (at most
-// 1.5). A program runs once: its loops start in the first tier's code.
+// 1.5); the struct loop over a List so too, and against the same loop over
+// an array (at most 1.1). A program runs once: its loops start in the
+// first tier's code.
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +67,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -898,6 +904,142 @@ void BM_OrlinClosuresAgainstLua(benchmark::State& state) {
 }
 BENCHMARK(BM_OrlinClosuresAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A game's per-frame loop over its objects: 10^5 structs of four doubles
+// (a thousand in the quick run) updated 200 times, each moved by its
+// velocity and turned at the walls of a 1000 x 1000 square; the result is
+// the sum of the positions after, exact in doubles (every value a multiple
+// of 0.25). In a List and, the same loop, in an array; Lua's twin keeps a
+// table of tables.
+int StructLoopCount() { return QuickSize(100000, 1000); }
+
+std::string StructLoopScript(const std::string& className, bool list) {
+    const std::string count = std::to_string(StructLoopCount());
+    return "struct Dot { double x; double y; double vx; double vy; }\n"
+           "class " + className + " {\n"
+           "    static int Main() {\n"
+           "        " + (list ? "List<Dot> ps = new List<Dot>();" : "Dot[] ps = new Dot[](" + count + ");") + "\n"
+           "        for (int i = 0; i < " + count + "; i++) {\n"
+           "            Dot p;\n"
+           "            p.x = double(i % 1000); p.y = double(i % 777);\n"
+           "            p.vx = double(i % 13) * 0.25d - 1.5d; p.vy = double(i % 7) * 0.5d - 1.5d;\n"
+           "            " + (list ? "ps.Add(p);" : "ps[i] = p;") + "\n"
+           "        }\n"
+           "        for (int step = 0; step < 200; step++) {\n"
+           "            for (int i = 0; i < ps.Len; i++) {\n"
+           "                ps[i].x += ps[i].vx;\n"
+           "                ps[i].y += ps[i].vy;\n"
+           "                if (ps[i].x < 0.0d || ps[i].x > 1000.0d) { ps[i].vx = -ps[i].vx; }\n"
+           "                if (ps[i].y < 0.0d || ps[i].y > 1000.0d) { ps[i].vy = -ps[i].vy; }\n"
+           "            }\n"
+           "        }\n"
+           "        double sum = 0.0d;\n"
+           "        for (int i = 0; i < ps.Len; i++) { sum += ps[i].x + ps[i].y; }\n"
+           "        return int(sum);\n"
+           "    }\n"
+           "}\n";
+}
+
+std::string StructLoopLua() {
+    const std::string last = std::to_string(StructLoopCount() - 1);
+    return "return function() local ps = {} "
+           "for i = 0, " + last + " do ps[i + 1] = {x = (i % 1000) + 0.0, y = (i % 777) + 0.0, "
+           "vx = (i % 13) * 0.25 - 1.5, vy = (i % 7) * 0.5 - 1.5} end "
+           "for step = 1, 200 do for i = 1, #ps do local p = ps[i] "
+           "  p.x = p.x + p.vx p.y = p.y + p.vy "
+           "  if p.x < 0.0 or p.x > 1000.0 then p.vx = -p.vx end "
+           "  if p.y < 0.0 or p.y > 1000.0 then p.vy = -p.vy end end end "
+           "local sum = 0.0 for i = 1, #ps do sum = sum + ps[i].x + ps[i].y end "
+           "return math.floor(sum) end";
+}
+
+// The same loop in C++: what both sides must give.
+int64_t StructLoopResult() {
+    struct Dot {
+        double x, y, vx, vy;
+    };
+    std::vector<Dot> ps;
+    for (int i = 0; i < StructLoopCount(); ++i)
+        ps.push_back({double(i % 1000), double(i % 777), double(i % 13) * 0.25 - 1.5, double(i % 7) * 0.5 - 1.5});
+    for (int step = 0; step < 200; ++step) {
+        for (Dot& p : ps) {
+            p.x += p.vx;
+            p.y += p.vy;
+            if (p.x < 0.0 || p.x > 1000.0) p.vx = -p.vx;
+            if (p.y < 0.0 || p.y > 1000.0) p.vy = -p.vy;
+        }
+    }
+    double sum = 0.0;
+    for (const Dot& p : ps) sum += p.x + p.y;
+    return static_cast<int64_t>(sum);
+}
+
+// The loop as a kernel, its texts kept for the run.
+const TOrlinLuaKernel& StructLoopKernel(bool list) {
+    static const std::string listScript = StructLoopScript("StructListBench", true);
+    static const std::string arrayScript = StructLoopScript("StructArrayBench", false);
+    static const std::string lua = StructLoopLua();
+    static const int64_t result = StructLoopResult();
+    static const TOrlinLuaKernel listKernel{"10^5 four-double structs in a List updated 200 times",
+                                            listScript.c_str(), "StructListBench", lua.c_str(), result};
+    static const TOrlinLuaKernel arrayKernel{"10^5 four-double structs in an array updated 200 times",
+                                             arrayScript.c_str(), "StructArrayBench", lua.c_str(), result};
+    return list ? listKernel : arrayKernel;
+}
+
+// Closures over a List<int>: 20 rounds of a Select through a literal that
+// captures two locals, then the sum of what it made; Lua's twin maps a
+// table through a function closing over its locals.
+const char kClosureListScript[] =
+    "class ClosureListBench {\n"
+    "    static int Main() {\n"
+    "        List<int> xs = new List<int>();\n"
+    "        for (int i = 0; i < 100000; i++) { xs.Add(i % 1000); }\n"
+    "        int k = 7;\n"
+    "        int total = 0;\n"
+    "        for (int round = 0; round < 20; round++) {\n"
+    "            List<int> ys = xs.Select([k, round] (int x) => (x * k + round) % 65521);\n"
+    "            for (int i = 0; i < ys.Len; i++) { total = (total + ys[i]) % 65521; }\n"
+    "        }\n"
+    "        return total;\n"
+    "    }\n"
+    "}\n";
+constexpr int64_t kClosureListResult = 8101;
+const char kLuaClosureList[] =
+    "local function select(xs, f) local ys = {} for i = 1, #xs do ys[i] = f(xs[i]) end return ys end "
+    "return function() local xs = {} for i = 0, 99999 do xs[i + 1] = i % 1000 end "
+    "local k = 7 local total = 0 "
+    "for round = 0, 19 do local ys = select(xs, function(x) return (x * k + round) % 65521 end) "
+    "  for i = 1, #ys do total = (total + ys[i]) % 65521 end end "
+    "return total end";
+
+// 10^5 records of a Park-Miller key sorted by a comparator, then a
+// checksum of the keys in order (records of one key may come in any
+// order); Lua's twin sorts its table with table.sort and the same test.
+const char kSortRecordsScript[] =
+    "class SortedRecord { int key; int id; SortedRecord(int k, int i) { key = k; id = i; } }\n"
+    "class SortRecordsBench {\n"
+    "    static int Main() {\n"
+    "        List<SortedRecord> rs = new List<SortedRecord>();\n"
+    "        long seed = 42L;\n"
+    "        for (int i = 0; i < 100000; i++) {\n"
+    "            seed = seed * 16807L % 2147483647L;\n"
+    "            rs.Add(new SortedRecord(int(seed % 100000L), i));\n"
+    "        }\n"
+    "        rs.Sort((SortedRecord a, SortedRecord b) => a.key < b.key);\n"
+    "        int check = 0;\n"
+    "        for (int i = 0; i < rs.Len; i++) { check = (check * 31 + rs[i].key) % 1000003; }\n"
+    "        return check;\n"
+    "    }\n"
+    "}\n";
+constexpr int64_t kSortRecordsResult = 448858;
+const char kLuaSortRecords[] =
+    "return function() local rs = {} local seed = 42 "
+    "for i = 0, 99999 do seed = seed * 16807 % 2147483647 rs[i + 1] = {key = seed % 100000, id = i} end "
+    "table.sort(rs, function(a, b) return a.key < b.key end) "
+    "local check = 0 for i = 1, #rs do check = (check * 31 + rs[i].key) % 1000003 end "
+    "return check end";
+
+
 // The six kernels interpreted, against Lua 5.4 alone (reported).
 void BM_OrlinInterpretedKernelsAgainstLua(benchmark::State& state) {
     const struct {
@@ -1164,6 +1306,9 @@ public:
     // False when the text was refused.
     bool Compile() {
         main = nullptr;
+        // Counted over every program of the run: two programs compiled
+        // from one text in one process declare classes of their own.
+        static int compiles = 0;
         const std::string suffix = "Round" + std::to_string(++compiles);
         const std::string text = WithRenamedTypes(kernel.script, suffix);
         ParsedScript parsed = ParseScriptSource(text);
@@ -1180,12 +1325,9 @@ public:
 private:
     const TOrlinLuaKernel& kernel;
     FunctionDef* main = nullptr;
-    int compiles = 0;
 };
 
-void BM_OrlinWholeProgramAgainstLuaJit(benchmark::State& state) {
-    const std::vector<TOrlinLuaKernel> kernels = OrlinLuaKernels();
-    const TOrlinLuaKernel& kernel = kernels[static_cast<size_t>(state.range(0))];
+void WholeProgramAgainstLuaJit(benchmark::State& state, const TOrlinLuaKernel& kernel) {
     const int32_t interpretation = ScriptInterpretation();
     SetScriptInterpretation(0);
     LoadScriptLibrary();
@@ -1217,6 +1359,64 @@ void BM_OrlinWholeProgramAgainstLuaJit(benchmark::State& state) {
     }
     SetScriptInterpretation(interpretation);
 }
+
+void BM_OrlinWholeProgramAgainstLuaJit(benchmark::State& state) {
+    const std::vector<TOrlinLuaKernel> kernels = OrlinLuaKernels();
+    WholeProgramAgainstLuaJit(state, kernels[static_cast<size_t>(state.range(0))]);
+}
 BENCHMARK(BM_OrlinWholeProgramAgainstLuaJit)->DenseRange(0, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The collections' loops interpreted, against Lua 5.4 (goal: a ratio of at
+// most 2), each compiled as a fresh program, its classes renamed.
+void BM_OrlinInterpretedCollectionLoopsAgainstLua(benchmark::State& state) {
+    const TOrlinLuaKernel loops[] = {
+        {"closures over a List<int> Orlin interpreted / Lua (goal <= 2)", kClosureListScript, "ClosureListBench",
+         kLuaClosureList, kClosureListResult},
+        {"sorting records with a comparator Orlin interpreted / Lua (goal <= 2)", kSortRecordsScript,
+         "SortRecordsBench", kLuaSortRecords, kSortRecordsResult},
+        {"an array of four-double structs updated Orlin interpreted / Lua (goal <= 2)",
+         StructLoopKernel(false).script, "StructArrayBench", StructLoopKernel(false).lua,
+         StructLoopKernel(false).expected},
+        {"a List of four-double structs updated Orlin interpreted / Lua (goal <= 2)", StructLoopKernel(true).script,
+         "StructListBench", StructLoopKernel(true).lua, StructLoopKernel(true).expected},
+    };
+    const TOrlinLuaKernel& kernel = loops[state.range(0)];
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(1);
+    LoadScriptLibrary();
+    TFreshProgram program(kernel);
+    if (!program.Compile()) state.SkipWithError("the script was refused");
+    else PairWithLua(state, [&] { return program.Run(); }, kernel.lua, kernel.expected, kernel.label, 5);
+    SetScriptInterpretation(interpretation);
+}
+BENCHMARK(BM_OrlinInterpretedCollectionLoopsAgainstLua)
+    ->DenseRange(0, 3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The struct loop over a List as a whole program: against LuaJIT, and
+// against the same loop over an array (goal: a ratio of at most 1.1), each
+// compiled afresh for every round.
+void BM_OrlinWholeProgramStructListAgainstLuaJit(benchmark::State& state) {
+    WholeProgramAgainstLuaJit(state, StructLoopKernel(true));
+}
+BENCHMARK(BM_OrlinWholeProgramStructListAgainstLuaJit)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinWholeProgramStructListAgainstArray(benchmark::State& state) {
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(0);
+    LoadScriptLibrary();
+    TFreshProgram list(StructLoopKernel(true)), array(StructLoopKernel(false));
+    bool listCompiled = false, arrayCompiled = false;
+    for (auto _ : state)
+        ReportPaired(state, "four-double structs updated whole program, a List / an array (goal <= 1.1)",
+                     RunPaired({"List", [&] { return listCompiled && list.Run(); },
+                                [&] { listCompiled = list.Compile(); }},
+                               {"array", [&] { return arrayCompiled && array.Run(); },
+                                [&] { arrayCompiled = array.Compile(); }},
+                               7, TQuickWarmUp::kSkipped));
+    SetScriptInterpretation(interpretation);
+}
+BENCHMARK(BM_OrlinWholeProgramStructListAgainstArray)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -640,6 +640,7 @@ private:
     static FunctionDef* ReferenceIndexer(IndexNode* access);
     bool PlaceThroughRefindex(IndexNode* access, FunctionDef* refindex, Place& place);
     bool TextIndexerRead(IndexNode* access, FunctionDef* getter, MIR_op_t* out);
+    void InlineCharacterRead(FunctionDef* getter, MIR_op_t self, MIR_op_t index, MIR_op_t result);
     bool NativeIndexerRead(IndexNode* access, FunctionDef* getter, MIR_op_t* out);
     bool TextIndexerAssignment(IndexNode* access, FunctionDef* setter, INode* value);
 

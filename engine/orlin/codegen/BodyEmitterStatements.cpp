@@ -7,6 +7,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/StructCode.h"
+#include "orlin/runtime/TextNatives.h"
 
 #include <unordered_set>
 
@@ -268,10 +269,44 @@ bool BodyEmitter::TextIndexerRead(IndexNode* access, FunctionDef* getter, MIR_op
     const bpType& returns = signature.back();
     const uint8_t kind = CodeKind(&returns);
     const MIR_op_t result = IsTextKind(kind) ? NewTemporary(kind) : m_c.Reg(NewRegister(kind));
-    CallEntry(QualifiedFunctionName(getter).c_str(), getter->nativeEntry, ValueTypeOf(returns), {self, index},
-              result, {MIR_T_P, IsScalarKind(signature[1].kind) ? ValueTypeOf(signature[1]) : MIR_T_P});
+    TextNatives::Script::TCharacterLayout layout;
+    if (getter->nativeEntry == reinterpret_cast<void*>(&TextNatives::Script::Index) &&
+        TextNatives::Script::CharacterLayout(layout))
+        InlineCharacterRead(getter, self, index, result);
+    else
+        CallEntry(QualifiedFunctionName(getter).c_str(), getter->nativeEntry, ValueTypeOf(returns), {self, index},
+                  result, {MIR_T_P, IsScalarKind(signature[1].kind) ? ValueTypeOf(signature[1]) : MIR_T_P});
     if (out) *out = result;
     return true;
+}
+
+// A byte of a narrow text read in place: its length tested, then the byte
+// loaded (sign-extended, as the native gives it). A null text or a
+// position outside takes the native, which fails there as before.
+void BodyEmitter::InlineCharacterRead(FunctionDef* getter, MIR_op_t self, MIR_op_t index, MIR_op_t result) {
+    TextNatives::Script::TCharacterLayout layout;
+    TextNatives::Script::CharacterLayout(layout);
+    const auto inRegister = [&](MIR_op_t value) {
+        if (value.mode == MIR_OP_REG) return value;
+        const MIR_op_t reg = m_c.ScratchRegister();
+        AppendInsn(m_c, MIR_MOV, {reg, value});
+        return reg;
+    };
+    const MIR_op_t text = inRegister(self);
+    const MIR_op_t position = m_c.ScratchRegister();
+    AppendInsn(m_c, MIR_EXT32, {position, index});
+    const MIR_op_t length = m_c.ScratchRegister(), bytes = m_c.ScratchRegister();
+    const MIR_label_t native = MIR_new_label(m_c.ctx), done = MIR_new_label(m_c.ctx);
+    AppendInsn(m_c, MIR_BEQ, {LabelOp(m_c, native), text, IntOp(m_c, 0)});
+    AppendInsn(m_c, MIR_MOV, {length, MIR_new_mem_op(m_c.ctx, MIR_T_I64, layout.size, text.u.reg, 0, 0)});
+    AppendInsn(m_c, MIR_UBGE, {LabelOp(m_c, native), position, length});
+    AppendInsn(m_c, MIR_MOV, {bytes, MIR_new_mem_op(m_c.ctx, MIR_T_I64, layout.data, text.u.reg, 0, 0)});
+    AppendInsn(m_c, MIR_MOV, {result, MIR_new_mem_op(m_c.ctx, MIR_T_I8, 0, bytes.u.reg, position.u.reg, 1)});
+    AppendInsn(m_c, MIR_JMP, {LabelOp(m_c, done)});
+    m_c.Append(native);
+    CallEntry(QualifiedFunctionName(getter).c_str(), getter->nativeEntry, MIR_T_I32, {text, index}, result,
+              {MIR_T_P, MIR_T_I32});
+    m_c.Append(done);
 }
 
 // text[i] = c and text[range] = part change the holder's own text: a

@@ -156,8 +156,15 @@ struct MIR_ops {
     const MIR_op_t* end() const { return first + count; }
 };
 
+// The failure a call stands for when it takes the place of a failure
+// entry's call: a copied function calling itself on the way where the copy
+// found that it fails (MirInline.h). The function then fails as its copy
+// would have, with its own frame in the trace, so the call never comes back.
+enum MIR_fails_t : uint8_t { MIR_FAILS_NONE, MIR_FAILS_NULL, MIR_FAILS_RANGE, MIR_FAILS_OTHER };
+
 struct MIR_insn {
     MIR_insn_code_t code;
+    MIR_fails_t fails = MIR_FAILS_NONE;
     // The function's current line when the instruction was appended.
     int32_t line = 0;
     MIR_ops ops;
@@ -230,6 +237,11 @@ struct MIR_func {
     std::vector<MIR_insn_t> first_insns;
     size_t first_regs = 0;
     std::vector<std::pair<size_t, void*>> loop_entries;
+    // Code taking a call on at a loop head: the register that holds the
+    // first code's frame block, which the form made before the head (0:
+    // none known), and the offset of that block's frame record.
+    MIR_reg_t frame_block = 0;
+    int64_t frame_record = 0;
     // By call through a register of the first code's form (and of its
     // copies): what that call has reached, kept in the module's store.
     std::unordered_map<const MIR_insn*, MIR_call_targets*> call_targets;

@@ -68,6 +68,9 @@ std::string MirDumpText(const MIR_func* func) {
         text += "    " + std::string(MIR_insn_name(insn->code));
         for (size_t i = 0; i < insn->ops.size(); ++i)
             text += (i == 0 ? " " : ", ") + OpText(func, insn->ops[i], labels);
+        // A call that stands for a failure's (a copied function's) never
+        // comes back.
+        if (insn->fails != MIR_FAILS_NONE) text += "    ; fails";
         text += "    ; line " + std::to_string(insn->line) + "\n";
     }
     return text;

@@ -115,34 +115,57 @@ inline constexpr int64_t kFrameRecordChainOffset = 16;
 // every part of the block whose address the code takes (a struct local a
 // callee may write), so an address taken above the record, or made any
 // other way than "ADD x fp k", leaves nothing tracked. Copies of the
-// block's register address it as well.
+// block's register address it as well. Code that takes a call on at a loop
+// head has no ALLOCA: it names the register that holds the first code's
+// block and where its record lies (MIR_func::frame_block).
 struct FrameWords {
     std::vector<uint8_t> base; // per register
+    MIR_reg_t frame = 0;       // the register that holds the block
     int64_t from = 0;          // the record's offset: the words tracked start there
     bool found = false;
 
     explicit FrameWords(const MIR_func* func) : base(func->regs.size() + 1) {
-        const Insns& insns = func->insns;
-        MIR_reg_t frame = 0;
+        if (!func->frame_block) {
+            Find(func->insns, func->vars.size());
+            return;
+        }
+        frame = func->frame_block;
+        from = func->frame_record;
+        found = Copies(func->insns, func->vars.size()) && Taken(func->insns);
+    }
+
+    // Over a form of a function's code: its instructions and registers.
+    FrameWords(const Insns& insns, size_t regCount, size_t varCount) : base(regCount + 1) { Find(insns, varCount); }
+
+    // Whether the instruction stores into a tracked word: the emitter makes
+    // those for the call that follows them alone (or at the entry and the
+    // returns, linking the record).
+    bool Stores(const MIR_insn* insn) const {
+        if (!found || insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_MEM) return false;
+        const MIR_mem_t& mem = insn->ops[0].u.mem;
+        return mem.base && !mem.index && mem.base < base.size() && base[mem.base] && mem.disp >= from;
+    }
+
+private:
+    void Find(const Insns& insns, size_t varCount) {
         for (const MIR_insn* insn : insns) {
             if (insn->code != MIR_ALLOCA) continue;
             if (frame) return;
             frame = insn->ops[0].u.reg;
         }
-        if (!frame || !Copies(func, frame) || !Record(insns)) return;
+        if (!frame || !Copies(insns, varCount) || !Record(insns)) return;
         found = Taken(insns);
     }
 
-private:
     // The frame register and those every write of which copies one; false
     // when the frame register is written again.
-    bool Copies(const MIR_func* func, MIR_reg_t frame) {
+    bool Copies(const Insns& insns, size_t varCount) {
         std::vector<uint8_t> copy(base.size()), other(base.size());
         // The moves between registers, gathered once: the walks to a fixed
         // point below go over them alone instead of over all the code.
         std::vector<const MIR_insn*> moves;
         int frameWrites = 0;
-        for (const MIR_insn* insn : func->insns) {
+        for (const MIR_insn* insn : insns) {
             const MIR_reg_t def = DefOf(insn);
             if (!def) continue;
             frameWrites += def == frame;
@@ -153,8 +176,8 @@ private:
                 other[def] = 1;
             }
         }
-        if (frameWrites != 1 || frame <= func->vars.size()) return false;
-        for (MIR_reg_t r = 1; r < base.size(); ++r) copy[r] = copy[r] && !other[r] && r > func->vars.size();
+        if (frameWrites != 1 || frame <= varCount) return false;
+        for (MIR_reg_t r = 1; r < base.size(); ++r) copy[r] = copy[r] && !other[r] && r > varCount;
         for (bool changed = true; changed;) {
             changed = false;
             for (const MIR_insn* insn : moves) {

@@ -518,7 +518,7 @@ void MirHeatReached(MIR_context_t ctx, MIR_func* func) {
         // Calls in its first code may still leave it at a loop head.
         MirKeepFirstForm(ctx, func);
         MirGuardCallTargets(ctx, func);
-        MirInlineLeafCallsOf(ctx, func);
+        MirInlineCallsOf(ctx, func);
         MirOptimizeAt(ctx, func, 2);
     }
     GenerateHot(ctx, func);
@@ -535,7 +535,7 @@ void* MirLoopEntry(MIR_context_t ctx, MIR_func* func, size_t head) {
         MirKeepFirstForm(ctx, func);
         entry = MirBuildLoopEntry(ctx, func, head);
         MirGuardCallTargets(ctx, entry);
-        MirInlineLeafCallsOf(ctx, entry);
+        MirInlineCallsOf(ctx, entry);
         MirOptimizeAt(ctx, entry, 2);
     }
     GenerateHot(ctx, entry);

@@ -1,10 +1,13 @@
 #include "orlin/ir/MirInline.h"
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirFacts.h"
 #include "orlin/ir/MirOptimize.h"
 #include "orlin/ir/MirPassSupport.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,12 +50,16 @@ MIR_func* DirectTarget(MIR_context_t ctx, const MIR_op_t& callee) {
     return func->generated && func->machine_code == item->u.address && func->code_size > 0 ? func : nullptr;
 }
 
-// Copies callee's body in place of the call, into out.
+// Copies callee's body in place of the call, into out. Each call of the
+// body becomes the call itself, after the caller's stores into its frame
+// record that the call had (sunk): the way to it changed nothing, so the
+// function does the rest of the work there, or fails in its turn.
 class TInliner {
 public:
     TInliner(MIR_context_t ctx, MIR_func* caller) : m_ctx(ctx), m_caller(caller) {}
 
-    void Expand(const MIR_insn* call, const MIR_func* callee, std::vector<MIR_insn_t>& out) {
+    void Expand(const MIR_insn* call, const MIR_func* callee, const std::vector<MIR_insn_t>& sunk,
+                std::vector<MIR_insn_t>& out) {
         m_out = &out;
         m_line = call->line;
         m_regs.assign(callee->regs.size() + 1, 0);
@@ -80,12 +87,21 @@ public:
                 Place(LabelFor(insn));
                 continue;
             }
+            if (insn->code == MIR_CALL) {
+                // The way has changed nothing: the call itself does all of
+                // it, or fails.
+                for (const MIR_insn* store : sunk) Emit(store->code, {store->ops.begin(), store->ops.end()});
+                Emit(call->code, {call->ops.begin(), call->ops.end()});
+                out.back()->fails = mir_pass::FailureOf(insn);
+                if (out.back()->fails == MIR_FAILS_NONE) Emit(MIR_JMP, {MIR_new_label_op(m_ctx, end)});
+                continue;
+            }
             std::vector<MIR_op_t> ops(insn->ops.begin(), insn->ops.end());
             for (MIR_op_t& op : ops) op = Mapped(op);
             Emit(insn->code, ops);
         }
         Place(end);
-        DropJumpsToNext(out, first);
+        Tidy(out, first);
     }
 
 private:
@@ -113,16 +129,30 @@ private:
     }
 
     // A jump to the label right after it (a return's jump to the common
-    // exit, the last return's to the end) goes: the interpreter, which runs
-    // the copy as it stands, would take a step for each.
-    static void DropJumpsToNext(std::vector<MIR_insn_t>& out, size_t first) {
-        size_t kept = first;
-        for (size_t i = first; i < out.size(); ++i) {
-            MIR_insn_t insn = out[i];
-            if (insn->code == MIR_JMP && i + 1 < out.size() && out[i + 1] == insn->ops[0].u.label) continue;
-            out[kept++] = insn;
+    // exit, the last return's to the end) goes, and so does a label no
+    // branch names any more: the interpreter, which runs the copy as it
+    // stands, would take a step for each jump, and the passes see the
+    // code on both sides of such a label as one straight line.
+    static void Tidy(std::vector<MIR_insn_t>& out, size_t first) {
+        for (bool changed = true; changed;) {
+            changed = false;
+            std::unordered_map<const MIR_insn*, size_t> named;
+            for (size_t i = first; i < out.size(); ++i)
+                mir_pass::ForEachTarget(out[i], [&](const MIR_insn* label) { ++named[label]; });
+            size_t kept = first;
+            for (size_t i = first; i < out.size(); ++i) {
+                MIR_insn_t insn = out[i];
+                const bool jumpToNext =
+                    insn->code == MIR_JMP && i + 1 < out.size() && out[i + 1] == insn->ops[0].u.label;
+                const bool unnamed = insn->code == MIR_LABEL && named.find(insn) == named.end();
+                if (jumpToNext || unnamed) {
+                    changed = true;
+                    continue;
+                }
+                out[kept++] = insn;
+            }
+            out.resize(kept);
         }
-        out.resize(kept);
     }
 
     MIR_reg_t NewRegister(MIR_type_t type) {
@@ -192,7 +222,47 @@ bool RefersToFunction(const MIR_insn* insn) {
 
 } // namespace
 
-bool MirIsInlinableLeaf(const MIR_func* func) {
+namespace {
+
+bool WritesMemory(const MIR_insn* insn) {
+    return insn->code < MIR_JMP && !insn->ops.empty() && insn->ops[0].mode == MIR_OP_MEM;
+}
+
+// Whether no way from the function's entry to one of its calls stores
+// anything: called again there, the function takes the same way. The way
+// ends at the call, which the copy hands everything to.
+bool CallsBeforeItChanges(const MIR_func* func) {
+    const mir_pass::Insns& insns = func->insns;
+    const mir_pass::BlockGraph graph(insns, true);
+    const size_t count = graph.Count();
+    std::vector<uint8_t> reached(count), changedIn(count);
+    reached[0] = 1;
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t b = 0; b < count; ++b) {
+            if (!reached[b]) continue;
+            bool changed = changedIn[b] != 0, called = false;
+            for (size_t i = graph.starts[b]; i < graph.starts[b + 1] && !called; ++i) {
+                called = insns[i]->code == MIR_CALL;
+                if (changed && called) return false;
+                changed = changed || WritesMemory(insns[i]);
+            }
+            if (called) continue;
+            for (uint32_t e = graph.firstSuccessor[b]; e < graph.firstSuccessor[b + 1]; ++e) {
+                const uint32_t to = graph.successors[e];
+                if (reached[to] && (changedIn[to] || !changed)) continue;
+                reached[to] = 1;
+                changedIn[to] = changedIn[to] || changed;
+                again = true;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool MirIsInlinable(const MIR_func* func) {
     if (func == nullptr || !func->finished || func->insns.empty()) return false;
     for (const MIR_var_t& var : func->vars)
         if (!IsScalar(var.type)) return false;
@@ -202,55 +272,74 @@ bool MirIsInlinableLeaf(const MIR_func* func) {
     // machine code; such a function keeps its call.
     if (!func->res_types.empty() && func->insns.back()->code != MIR_RET) return false;
     size_t count = 0;
+    bool calls = false;
     for (const MIR_insn* insn : func->insns) {
         switch (insn->code) {
-        case MIR_CALL: case MIR_INLINE: case MIR_ALLOCA: case MIR_SWITCH: return false;
+        case MIR_CALL: calls = true; continue;
+        case MIR_INLINE: case MIR_ALLOCA: case MIR_SWITCH: return false;
         case MIR_LABEL: continue;
         default:
             if (++count > kMirInlineLimit || RefersToFunction(insn)) return false;
         }
     }
-    return true;
+    return !calls || CallsBeforeItChanges(func);
 }
 
 namespace {
 
-// By callee item: the leaf it reaches, or null; each looked at once.
-class TLeafFinder {
+// By callee item: the function it reaches that may be copied, or null;
+// each looked at once.
+class TCalleeFinder {
 public:
-    explicit TLeafFinder(MIR_context_t ctx) : ctx(ctx) {}
-    MIR_func* LeafOf(const MIR_op_t& callee) {
+    explicit TCalleeFinder(MIR_context_t ctx) : ctx(ctx) {}
+    MIR_func* CopiedOf(const MIR_op_t& callee) {
         if (callee.mode != MIR_OP_REF) return nullptr;
-        const auto found = leaves.find(callee.u.ref);
-        if (found != leaves.end()) return found->second;
+        const auto found = copied.find(callee.u.ref);
+        if (found != copied.end()) return found->second;
         MIR_func* func = DirectTarget(ctx, callee);
-        return leaves[callee.u.ref] = MirIsInlinableLeaf(func) ? func : nullptr;
+        return copied[callee.u.ref] = MirIsInlinable(func) ? func : nullptr;
     }
 
 private:
     MIR_context_t ctx;
-    std::unordered_map<const MIR_item*, MIR_func*> leaves;
+    std::unordered_map<const MIR_item*, MIR_func*> copied;
 };
 
-size_t InlineLeaves(MIR_context_t ctx, MIR_func* caller, TLeafFinder& finder) {
+// Takes the stores into the caller's frame record (or a held register's
+// copy after it) made for the call off the end of code.
+std::vector<MIR_insn_t> SinkFrameStores(const mir_pass::FrameWords& words, const MIR_insn* call,
+                                        std::vector<MIR_insn_t>& code) {
+    std::vector<MIR_insn_t> sunk;
+    while (!code.empty() && code.back()->line == call->line && words.Stores(code.back())) {
+        sunk.push_back(code.back());
+        code.pop_back();
+    }
+    std::reverse(sunk.begin(), sunk.end());
+    return sunk;
+}
+
+size_t InlineCalls(MIR_context_t ctx, MIR_func* caller, TCalleeFinder& finder) {
     size_t replaced = 0;
     // Made at the first call replaced: most functions keep their code.
     std::vector<MIR_insn_t> code;
     bool changed = false;
     TInliner inliner(ctx, caller);
+    // The frame's words as the caller stands before any copy.
+    std::optional<mir_pass::FrameWords> words;
     for (size_t i = 0; i < caller->insns.size(); ++i) {
         MIR_insn_t insn = caller->insns[i];
         MIR_func* callee =
-            insn->code == MIR_CALL && insn->ops.size() >= 2 ? finder.LeafOf(insn->ops[1]) : nullptr;
+            insn->code == MIR_CALL && insn->ops.size() >= 2 ? finder.CopiedOf(insn->ops[1]) : nullptr;
         if (callee == nullptr || callee == caller || !CallMatches(insn, callee)) {
             if (changed) code.push_back(insn);
             continue;
         }
         if (!changed) {
+            words.emplace(caller);
             code.reserve(caller->insns.size() + 16);
             code.assign(caller->insns.begin(), caller->insns.begin() + static_cast<std::ptrdiff_t>(i));
         }
-        inliner.Expand(insn, callee, code);
+        inliner.Expand(insn, callee, SinkFrameStores(*words, insn, code), code);
         changed = true;
         ++replaced;
     }
@@ -262,29 +351,29 @@ size_t InlineLeaves(MIR_context_t ctx, MIR_func* caller, TLeafFinder& finder) {
 
 } // namespace
 
-size_t MirInlineLeafCalls(MIR_context_t ctx, MIR_module_t module) {
+size_t MirInlineCalls(MIR_context_t ctx, MIR_module_t module) {
     size_t replaced = 0;
-    TLeafFinder finder(ctx);
+    TCalleeFinder finder(ctx);
     for (MIR_item_t item : module->items)
-        if (item->item_type == MIR_func_item) replaced += InlineLeaves(ctx, item->u.func, finder);
+        if (item->item_type == MIR_func_item) replaced += InlineCalls(ctx, item->u.func, finder);
     return replaced;
 }
 
-size_t MirInlineLeafCallsOf(MIR_context_t ctx, MIR_func* caller) {
-    TLeafFinder finder(ctx);
-    return InlineLeaves(ctx, caller, finder);
+size_t MirInlineCallsOf(MIR_context_t ctx, MIR_func* caller) {
+    TCalleeFinder finder(ctx);
+    return InlineCalls(ctx, caller, finder);
 }
 
-size_t MirInlineLeafCallsInterpreted(MIR_context_t ctx, MIR_module_t module) {
+size_t MirOptimizeInterpreted(MIR_context_t ctx, MIR_module_t module) {
     size_t replaced = 0;
-    TLeafFinder finder(ctx);
+    TCalleeFinder finder(ctx);
     for (MIR_item_t item : module->items) {
         if (item->item_type != MIR_func_item) continue;
-        const size_t here = InlineLeaves(ctx, item->u.func, finder);
-        if (here == 0) continue;
-        replaced += here;
-        MirFreeInterp(item->u.func);
-        MirPrepareInterp(ctx, item->u.func);
+        MIR_func* func = item->u.func;
+        replaced += InlineCalls(ctx, func, finder);
+        MirOptimize(ctx, func);
+        MirFreeInterp(func);
+        MirPrepareInterp(ctx, func);
     }
     return replaced;
 }

@@ -89,7 +89,7 @@ struct Decoder {
         return x;
     }
     XCall Call(const MIR_insn* insn) {
-        XCall call{insn->ops[0].u.ref->u.proto, nullptr, nullptr, false, true, true};
+        XCall call{insn->ops[0].u.ref->u.proto, nullptr, nullptr, false, true, true, 0, 0};
         for (MIR_type_t type : call.proto->res_types) call.wide = call.wide && IsWide(type);
         for (const MIR_var_t& arg : call.proto->args) call.wide = call.wide && IsWide(arg.type);
         const size_t nres = call.proto->res_types.size();
@@ -100,6 +100,8 @@ struct Decoder {
             call.plainInts = call.plainInts && plain && MirIsIntType(type);
         }
         if (call.proto->args.size() > kMirMaxCallArgs) MIR_error("function %s: call with too many arguments", func->name.c_str());
+        call.nres = static_cast<uint8_t>(nres);
+        call.nargs = static_cast<uint8_t>(call.proto->args.size());
         MirEnsureCif(call.proto);
         const MIR_op_t& callee = insn->ops[1];
         if (callee.mode != MIR_OP_REF) {
@@ -374,6 +376,18 @@ inline int64_t OpMUL(int64_t a, int64_t b) {
     return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
 }
 inline int64_t OpMULS(int64_t a, int64_t b) { return S(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+inline int64_t OpDIV(int64_t a, int64_t b) { return Div(a, b); }
+inline int64_t OpDIVS(int64_t a, int64_t b) { return Div32(static_cast<int32_t>(a), static_cast<int32_t>(b)); }
+inline int64_t OpMOD(int64_t a, int64_t b) { return Mod(a, b); }
+inline int64_t OpMODS(int64_t a, int64_t b) { return Mod32(static_cast<int32_t>(a), static_cast<int32_t>(b)); }
+inline int64_t OpAND(int64_t a, int64_t b) { return a & b; }
+inline int64_t OpANDS(int64_t a, int64_t b) { return S(static_cast<uint32_t>(a & b)); }
+inline int64_t OpOR(int64_t a, int64_t b) { return a | b; }
+inline int64_t OpXOR(int64_t a, int64_t b) { return a ^ b; }
+inline double OpDADD(double a, double b) { return a + b; }
+inline double OpDSUB(double a, double b) { return a - b; }
+inline double OpDMUL(double a, double b) { return a * b; }
+inline double OpDDIV(double a, double b) { return a / b; }
 inline bool CondBEQ(int64_t a, int64_t b) { return a == b; }
 inline bool CondBNE(int64_t a, int64_t b) { return a != b; }
 inline bool CondBLT(int64_t a, int64_t b) { return a < b; }
@@ -394,6 +408,10 @@ inline bool CondUBGE(int64_t a, int64_t b) { return static_cast<uint64_t>(a) >= 
 // A memory operand of a base register and a displacement.
 inline uint8_t* BasedAddress(const XOp& m, const MirReg* r) {
     return reinterpret_cast<uint8_t*>(static_cast<uint64_t>(m.i) + r[m.reg].u);
+}
+// And of an index register too.
+inline uint8_t* IndexedAddress(const XOp& m, const MirReg* r) {
+    return reinterpret_cast<uint8_t*>(static_cast<uint64_t>(m.i) + r[m.reg].u + r[m.index].u * m.scale);
 }
 
 // The functions at the addresses that calls through values met, on this
@@ -424,43 +442,63 @@ inline MIR_item_t FuncOfAddress(MIR_context_t ctx, const void* address) {
     return item;
 }
 
-// True when the callee was interpreted.
-__attribute__((noinline)) bool DoCall(const XInsn& insn, MirReg* r, MIR_context_t ctx) {
+// The function a call through a value reaches, when it is interpreted: a
+// closure's, a virtual method's. The thread's cache answers which function
+// the address is at.
+inline MIR_func* TargetAt(MIR_context_t ctx, const void* address) {
+    const MIR_item_t own = FuncOfAddress(ctx, address);
+    return own ? own->u.func : nullptr;
+}
+
+// The most arguments and results of a call made by RunPlain.
+constexpr size_t kPlainArgs = 8;
+constexpr size_t kPlainResults = 4;
+
+// A call of an interpreted function whose arguments and results are all
+// integers in registers or constants: the callee narrows its integer
+// arguments to its own types as it takes them, and its results as it
+// returns them, and the call's prototype names the same types, so they
+// pass as they are.
+__attribute__((always_inline)) inline void RunPlain(const XCall& call, const XOp* o, MirReg* r, MIR_func* target) {
+    MirReg args[kPlainArgs];
+    MirReg results[kPlainResults];
+    const XOp* argOps = o + 2 + call.nres;
+    for (size_t i = 0; i < call.nargs; ++i)
+        args[i].i = argOps[i].mode == MIR_OP_REG ? r[argOps[i].reg].i : argOps[i].i;
+    MirRun(target, results, args);
+    for (size_t i = 0; i < call.nres; ++i) r[o[2 + i].reg].i = results[i].i;
+}
+
+// The same for a native function: the arguments narrowed to the
+// prototype's types, as the platform's convention wants them.
+__attribute__((always_inline)) inline void CallPlain(const XCall& call, const XOp* o, MirReg* r, void* address) {
+    MirReg args[kPlainArgs];
+    MirReg results[1];
+    const XOp* argOps = o + 2 + call.nres;
+    for (size_t i = 0; i < call.nargs; ++i)
+        args[i].i = Narrow(call.proto->args[i].type, argOps[i].mode == MIR_OP_REG ? r[argOps[i].reg].i : argOps[i].i);
+    MirNativeCall(call.proto, address, results, args);
+    if (call.nres == 1) r[o[2].reg].i = results[0].i;
+}
+
+// Any other call, to the target found (null: a native at address).
+__attribute__((noinline)) void DoCall(const XInsn& insn, MirReg* r, MIR_func* target, void* address) {
     const XCall& call = *insn.call;
     const MIR_proto* proto = call.proto;
-    const size_t nres = proto->res_types.size();
-    const size_t nargs = proto->args.size();
+    const size_t nres = call.nres;
+    const size_t nargs = call.nargs;
     MirReg args[kMirMaxCallArgs];
     MirReg results[4];
-    MIR_func* target = call.direct;
-    void* address = call.address;
-    // A call through a value (a closure's, a virtual method's) asks which
-    // function the address is at every time; the thread's cache answers.
-    if (call.dynamic) {
-        address = reinterpret_cast<void*>(GetI(insn.ops[1], r));
-        if (MIR_item_t own = FuncOfAddress(ctx, address)) target = own->u.func;
-    }
     if (call.wide && target) {
         for (size_t i = 0; i < nargs; ++i) args[i].i = GetI(insn.ops[2 + nres + i], r);
         MirRun(target, results, args);
         for (size_t i = 0; i < nres; ++i) SetI(insn.ops[2 + i], r, results[i].i);
-        return true;
-    }
-    // An interpreted callee narrows its integer arguments to its own
-    // types as it takes them, and its results as it returns them: the
-    // call's prototype names the same types, so they pass as they are.
-    if (call.plainInts && target) {
-        const XOp* argOps = insn.ops + 2 + nres;
-        for (size_t i = 0; i < nargs; ++i) args[i].i = argOps[i].mode == MIR_OP_REG ? r[argOps[i].reg].i : argOps[i].i;
-        MirRun(target, results, args);
-        for (size_t i = 0; i < nres; ++i) r[insn.ops[2 + i].reg].i = results[i].i;
-        return true;
+        return;
     }
     for (size_t i = 0; i < nargs; ++i) args[i] = GetTyped(proto->args[i].type, insn.ops[2 + nres + i], r);
     if (target) MirRun(target, results, args);
     else MirNativeCall(call.proto, address, results, args);
     for (size_t i = 0; i < nres && i < 4; ++i) SetTyped(proto->res_types[i], insn.ops[2 + i], r, results[i]);
-    return target != nullptr;
 }
 
 } // namespace
@@ -604,6 +642,7 @@ fillNext:
 #define XR(p, k) r[(p)[k].reg].i
 #define OWN_LOAD(name, type)                                                                                   \
     CODE(kXLd##name) XR(o, 0) = LoadAs<type>(BasedAddress(o[1], r)); NEXT;                                    \
+    CODE(kXLdX##name) XR(o, 0) = LoadAs<type>(IndexedAddress(o[1], r)); NEXT;                                 \
     CODE(kXElemLd##name)                                                                                       \
         XR(o, 0) = OpMUL(XR(o, 1), o[2].i);                                                                    \
         XR(o + 3, 0) = OpADD(XR(o + 3, 1), o[5].i);                                                            \
@@ -612,7 +651,10 @@ fillNext:
         pc += 3;                                                                                               \
         NEXT;
 #define OWN_STORE(bits, type)                                                                                  \
-    CODE(kXSt##bits) StoreAs<type>(BasedAddress(o[0], r), static_cast<type>(XR(o, 1))); NEXT;
+    CODE(kXSt##bits) StoreAs<type>(BasedAddress(o[0], r), static_cast<type>(XR(o, 1))); NEXT;                 \
+    CODE(kXStX##bits) StoreAs<type>(IndexedAddress(o[0], r), static_cast<type>(XR(o, 1))); NEXT;
+#define OWN_DOUBLE_BIN(name)                                                                                   \
+    CODE(kX##name##RRR) r[o[0].reg].d = Op##name(r[o[1].reg].d, r[o[2].reg].d); NEXT;
 #define OWN_BIN(name)                                                                                          \
     CODE(kX##name##RRR) XR(o, 0) = Op##name(XR(o, 1), XR(o, 2)); NEXT;                                        \
     CODE(kX##name##RRI) XR(o, 0) = Op##name(XR(o, 1), o[2].i); NEXT;                                          \
@@ -698,12 +740,19 @@ fillNext:
             XR(o + 6, 0) = OpADD(XR(o + 6, 1), XR(o + 6, 2));
             pc += 2;
             NEXT;
+        CODE(kXDMovRR) r[o[0].reg].d = r[o[1].reg].d; NEXT;
+        CODE(kXDLd) r[o[0].reg].d = LoadAs<double>(BasedAddress(o[1], r)); NEXT;
+        CODE(kXDLdX) r[o[0].reg].d = LoadAs<double>(IndexedAddress(o[1], r)); NEXT;
+        CODE(kXDSt) StoreAs<double>(BasedAddress(o[0], r), r[o[1].reg].d); NEXT;
+        CODE(kXDStX) StoreAs<double>(IndexedAddress(o[0], r), r[o[1].reg].d); NEXT;
             MIR_X_LOADS(OWN_LOAD)
             MIR_X_STORES(OWN_STORE)
             MIR_X_BINOPS(OWN_BIN)
+            MIR_X_DOUBLE_BINOPS(OWN_DOUBLE_BIN)
             MIR_X_BRANCHES(OWN_BRANCH)
 #undef OWN_LOAD
 #undef OWN_STORE
+#undef OWN_DOUBLE_BIN
 #undef OWN_BIN
 #undef OWN_BRANCH
 #undef XR
@@ -840,12 +889,22 @@ fillNext:
 #undef FBR
 #undef DBR
         CODE(MIR_CALL)
-        CODE(MIR_INLINE)
+        CODE(MIR_INLINE) {
             frame.pc = ip;
+            const XCall& call = *ip->call;
+            // A call through a value (a closure's, a virtual method's) asks
+            // which function the address is at every time.
+            void* const address = call.dynamic ? reinterpret_cast<void*>(GetI(o[1], r)) : call.address;
+            MIR_func* const target = call.dynamic ? TargetAt(code->ctx, address) : call.direct;
+            const bool plain = call.plainInts && call.nargs <= kPlainArgs && call.nres <= kPlainResults;
+            if (plain && target) RunPlain(call, o, r, target);
+            else if (plain && call.nres <= 1) CallPlain(call, o, r, address);
+            else DoCall(*ip, r, target, address);
             // A return from interpreted code is a step a debugger may stop
             // at while it steps (out of the callee, back on the call's line).
-            if (DoCall(*ip, r, code->ctx) && g_everyLine && g_lineHook) g_lineHook(&frame, false);
+            if (target && g_everyLine && g_lineHook) g_lineHook(&frame, false);
             NEXT;
+        }
         CODE(MIR_SWITCH) {
             const int64_t index = GetI(o[0], r);
             if (index >= 0 && index < ip->nops - 1) pc = base + o[1 + index].i;

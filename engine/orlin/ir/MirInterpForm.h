@@ -40,6 +40,8 @@ struct XCall {
     // Every argument an integer in a register or a constant, every result an
     // integer into a register: read and narrowed without asking their forms.
     bool plainInts;
+    uint8_t nres;
+    uint8_t nargs;
 };
 
 struct XInsn {
@@ -74,7 +76,11 @@ struct MIRInterpCode {
 
 // The two-operand integer operations with a form of their own (result,
 // register, register or constant).
-#define MIR_X_BINOPS(X) X(ADD) X(ADDS) X(SUB) X(SUBS) X(MUL) X(MULS)
+#define MIR_X_BINOPS(X)                                                                                      \
+    X(ADD) X(ADDS) X(SUB) X(SUBS) X(MUL) X(MULS) X(DIV) X(DIVS) X(MOD) X(MODS) X(AND) X(ANDS) X(OR) X(XOR)
+// The double operations with a form of their own (result, register,
+// register).
+#define MIR_X_DOUBLE_BINOPS(X) X(DADD) X(DSUB) X(DMUL) X(DDIV)
 // The integer compare-and-branch codes with a form of their own (label,
 // register, register or constant).
 #define MIR_X_BRANCHES(X)                                                                                    \
@@ -82,7 +88,8 @@ struct MIRInterpCode {
     X(BNE) X(BLT) X(BLE) X(BGT) X(BGE) X(BEQS) X(BNES) X(BLTS) X(BLES) X(BGTS) X(BGES) X(UBLT) X(UBLE)       \
         X(UBGT) X(UBGE)
 // Loads into a register and stores of a register through a base register
-// and a displacement, by the memory type (64 also stands for pointers).
+// and a displacement (and an index, the X forms), by the memory type (64
+// also stands for pointers).
 #define MIR_X_LOADS(X)                                                                                       \
     X(I8, int8_t)                                                                                            \
     X(U8, uint8_t) X(I16, int16_t) X(U16, uint16_t) X(I32, int32_t) X(U32, uint32_t) X(I64, int64_t)
@@ -100,12 +107,22 @@ enum XCode : uint16_t {
     kXExt32RR,
     kXBtR,
     kXBfR,
-#define MIR_X_ENUM_LOAD(name, type) kXLd##name,
+#define MIR_X_ENUM_LOAD(name, type) kXLd##name, kXLdX##name,
     MIR_X_LOADS(MIR_X_ENUM_LOAD)
 #undef MIR_X_ENUM_LOAD
-#define MIR_X_ENUM_STORE(bits, type) kXSt##bits,
+#define MIR_X_ENUM_STORE(bits, type) kXSt##bits, kXStX##bits,
         MIR_X_STORES(MIR_X_ENUM_STORE)
 #undef MIR_X_ENUM_STORE
+    // A double between registers, and loaded and stored through a base
+    // (and an index, the X forms).
+    kXDMovRR,
+    kXDLd,
+    kXDLdX,
+    kXDSt,
+    kXDStX,
+#define MIR_X_ENUM_DOUBLE_BIN(name) kX##name##RRR,
+    MIR_X_DOUBLE_BINOPS(MIR_X_ENUM_DOUBLE_BIN)
+#undef MIR_X_ENUM_DOUBLE_BIN
 #define MIR_X_ENUM_BIN(name) kX##name##RRR, kX##name##RRI, kX##name##RRRMov, kX##name##RRIMov,
             MIR_X_BINOPS(MIR_X_ENUM_BIN)
 #undef MIR_X_ENUM_BIN

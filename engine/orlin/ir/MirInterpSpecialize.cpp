@@ -17,50 +17,68 @@ bool IsConstOp(const XOp& op) {
 bool IsBasedOp(const XOp& op) {
     return op.mode == MIR_OP_MEM && op.reg != 0 && op.index == 0;
 }
+// Memory through a base register, an index register and a displacement.
+bool IsIndexedOp(const XOp& op) {
+    return op.mode == MIR_OP_MEM && op.reg != 0 && op.index != 0;
+}
 
 // The memory types as the generic load reads them: anything wider than 32
 // bits is 64.
-uint16_t LoadCode(MIR_type_t type) {
+uint16_t LoadCode(MIR_type_t type, bool indexed) {
+    const int x = indexed ? 1 : 0;
     switch (type) {
     case MIR_T_I8:
-        return kXLdI8;
+        return kXLdI8 + x;
     case MIR_T_U8:
-        return kXLdU8;
+        return kXLdU8 + x;
     case MIR_T_I16:
-        return kXLdI16;
+        return kXLdI16 + x;
     case MIR_T_U16:
-        return kXLdU16;
+        return kXLdU16 + x;
     case MIR_T_I32:
-        return kXLdI32;
+        return kXLdI32 + x;
     case MIR_T_U32:
-        return kXLdU32;
+        return kXLdU32 + x;
     default:
-        return kXLdI64;
+        return kXLdI64 + x;
     }
 }
 
-uint16_t StoreCode(MIR_type_t type) {
+uint16_t StoreCode(MIR_type_t type, bool indexed) {
+    const int x = indexed ? 1 : 0;
     switch (type) {
     case MIR_T_I8:
     case MIR_T_U8:
-        return kXSt8;
+        return kXSt8 + x;
     case MIR_T_I16:
     case MIR_T_U16:
-        return kXSt16;
+        return kXSt16 + x;
     case MIR_T_I32:
     case MIR_T_U32:
-        return kXSt32;
+        return kXSt32 + x;
     default:
-        return kXSt64;
+        return kXSt64 + x;
     }
 }
 
 uint16_t MoveCode(const XOp* o) {
     if (IsRegOp(o[0]) && IsRegOp(o[1])) return kXMovRR;
     if (IsRegOp(o[0]) && IsConstOp(o[1])) return kXMovRI;
-    if (IsRegOp(o[0]) && IsBasedOp(o[1])) return LoadCode(o[1].type);
-    if (IsBasedOp(o[0]) && IsRegOp(o[1])) return StoreCode(o[0].type);
+    if (IsRegOp(o[0]) && (IsBasedOp(o[1]) || IsIndexedOp(o[1]))) return LoadCode(o[1].type, IsIndexedOp(o[1]));
+    if ((IsBasedOp(o[0]) || IsIndexedOp(o[0])) && IsRegOp(o[1])) return StoreCode(o[0].type, IsIndexedOp(o[0]));
     return MIR_MOV;
+}
+
+// Doubles only: a float's memory holds four bytes.
+uint16_t DoubleMoveCode(const XOp* o) {
+    if (IsRegOp(o[0]) && IsRegOp(o[1])) return kXDMovRR;
+    const bool load = IsRegOp(o[0]) && o[1].type == MIR_T_D;
+    if (load && IsBasedOp(o[1])) return kXDLd;
+    if (load && IsIndexedOp(o[1])) return kXDLdX;
+    const bool store = IsRegOp(o[1]) && o[0].type == MIR_T_D;
+    if (store && IsBasedOp(o[0])) return kXDSt;
+    if (store && IsIndexedOp(o[0])) return kXDStX;
+    return MIR_DMOV;
 }
 
 // The instruction's own code for its operand forms; its instruction code
@@ -70,6 +88,13 @@ uint16_t OwnCode(const XInsn& in) {
     switch (in.code) {
     case MIR_MOV:
         return in.nops == 2 ? MoveCode(o) : in.code;
+    case MIR_DMOV:
+        return in.nops == 2 ? DoubleMoveCode(o) : in.code;
+#define MIR_X_OWN_DOUBLE_BIN(name)                                                                           \
+    case MIR_##name:                                                                                         \
+        return in.nops == 3 && IsRegOp(o[0]) && IsRegOp(o[1]) && IsRegOp(o[2]) ? kX##name##RRR : in.code;
+        MIR_X_DOUBLE_BINOPS(MIR_X_OWN_DOUBLE_BIN)
+#undef MIR_X_OWN_DOUBLE_BIN
     case MIR_EXT32:
         return in.nops == 2 && IsRegOp(o[0]) && IsRegOp(o[1]) ? kXExt32RR : in.code;
     case MIR_BT:

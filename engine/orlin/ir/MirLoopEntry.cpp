@@ -7,6 +7,7 @@
 // the frame record its failures unwind through) stays where it is.
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirFacts.h"
 #include "orlin/ir/MirOptimize.h"
 #include "orlin/ir/MirPassSupport.h"
 
@@ -140,6 +141,13 @@ MIR_func* MirBuildLoopEntry(MIR_context_t ctx, const MIR_func* func, size_t head
         code.push_back(NewInsn(ctx, MIR_ADD, {RegOp(insn->ops[0].u.reg + 1), RegOp(kFrame), offset}, insn->line));
     }
     DropUnreached(code);
+    // The frame record the first code links stays the call's: its words
+    // are the entry's to keep as the first code's were.
+    const FrameWords words(first, regs, func->vars.size());
+    if (words.found) {
+        entry->frame_block = words.frame + 1;
+        entry->frame_record = words.from;
+    }
     // With nothing left between them, the entry falls into the head: the
     // loop is then entered only there, as the loop passes want.
     const size_t jump = regs;

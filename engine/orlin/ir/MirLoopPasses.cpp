@@ -49,7 +49,7 @@ size_t NullCheckAfterHead(const Insns& insns, size_t head, const Branches& branc
                                              [i](const std::pair<size_t, size_t>& edge) { return edge.second == i; });
             return failed && named == 1 ? i : 0;
         }
-        if (IsFailureCall(insn) && insn->ops[1].u.ref->name == kNullCheckFail) failed = true;
+        if (FailureOf(insn) == MIR_FAILS_NULL) failed = true;
         else if (insn->code != MIR_MOV || insn->ops[0].mode != MIR_OP_MEM) return 0;
     }
     return 0;
@@ -510,6 +510,38 @@ private:
     }
 };
 
+// The fields whose registers save memory accesses on the loop's turns:
+// each instruction (a call too, but a failure's) that touches memory a
+// field may be costs a store of each written field before it, and each
+// that may write such memory a load of every field after it; each access
+// of a field its register takes saves one.
+std::vector<Field> Worthwhile(const LoopFields& finder, const Insns& insns, const Loop& loop,
+                              std::vector<Field> fields) {
+    for (bool dropped = true; dropped && !fields.empty();) {
+        dropped = false;
+        std::vector<Touch> touches(loop.last + 1 - loop.head);
+        for (size_t i = loop.head; i <= loop.last; ++i)
+            touches[i - loop.head] = IsFailureCall(insns[i]) ? Touch::None : finder.Foreign(i, fields);
+        for (size_t k = 0; k < fields.size() && !dropped; ++k) {
+            size_t saved = 0, added = 0;
+            bool written = false;
+            for (size_t i = loop.head; i <= loop.last; ++i) {
+                const bool moves = insns[i]->ops.size() == 2;
+                const bool stored = moves && finder.Reads(fields[k], i, 0);
+                written = written || stored;
+                saved += stored || (moves && finder.Reads(fields[k], i, 1));
+                added += touches[i - loop.head] == Touch::Writes;
+            }
+            const auto touching = [](Touch t) { return t != Touch::None; };
+            if (written) added += static_cast<size_t>(std::count_if(touches.begin(), touches.end(), touching));
+            if (added <= saved) continue;
+            fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(k));
+            dropped = true;
+        }
+    }
+    return fields;
+}
+
 // The instruction that puts value into the field's register, as a load of
 // the field would read it back after a store of value.
 MIR_insn* SetField(MIR_context_t ctx, const Field& field, const MIR_op_t& value, int32_t line) {
@@ -630,7 +662,10 @@ int PromoteLoopFields(MIR_context_t ctx, MIR_func* func, const Branches& branche
     std::vector<LoopFields> finders;
     std::vector<std::vector<Field>> found;
     finders.reserve(loops.size());
-    for (const Loop& loop : loops) found.push_back(finders.emplace_back(func, loop, frame, nonNull).Find());
+    for (const Loop& loop : loops) {
+        const LoopFields& finder = finders.emplace_back(func, loop, frame, nonNull);
+        found.push_back(Worthwhile(finder, func->insns, loop, finder.Find()));
+    }
     int count = 0;
     // From the last: what one loop inserts leaves the positions before it.
     for (size_t l = loops.size(); l-- > 0;) {
@@ -648,11 +683,15 @@ void LoopPasses(MIR_context_t ctx, MIR_func* func) {
     std::optional<Branches> branches(std::in_place, func->insns);
     if (branches->loops.empty()) return;
     // A test at the head goes before the loop, then the loop's own test to
-    // its end, then the tests that now stand first in its body.
-    if (HoistLoopNullChecks(func, *branches) > 0) branches.emplace(func->insns);
+    // its end, then the tests that now stand first in its body; each test
+    // that goes leaves the next one first.
+    const auto hoist = [&] {
+        while (HoistLoopNullChecks(func, *branches) > 0) branches.emplace(func->insns);
+    };
+    hoist();
     MoveReturnsOutOfLoops(ctx, func, branches);
     RotateLoops(ctx, func, branches);
-    if (HoistLoopNullChecks(func, *branches) > 0) branches.emplace(func->insns);
+    hoist();
     if (PromoteLoopFields(ctx, func, *branches) > 0) branches.emplace(func->insns);
     // A promoted override word is tested at the head by registers only:
     // the threaded turns that make no call loop on their own, and the
@@ -678,7 +717,10 @@ int MirPromoteLoopFields(MIR_context_t ctx, MIR_func* func) {
 }
 
 int MirHoistLoopNullChecks(MIR_context_t, MIR_func* func) {
-    return mir_pass::HoistLoopNullChecks(func, mir_pass::Branches(func->insns));
+    int count = 0;
+    for (int moved = 1; moved > 0; count += moved)
+        moved = mir_pass::HoistLoopNullChecks(func, mir_pass::Branches(func->insns));
+    return count;
 }
 
 int MirSplitLoopRanges(MIR_context_t ctx, MIR_func* func) {

@@ -9,11 +9,16 @@
 
 #include <ffi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 struct MIRProtoCif {
     ffi_cif cif;
     std::vector<ffi_type*> args;
+    // At most six integer or pointer arguments and no result or one such:
+    // every value goes in a register of the platform's convention, so the
+    // call is made through a plain function pointer instead of the cif.
+    bool direct = false;
 };
 
 struct MIRClosure {
@@ -26,6 +31,8 @@ struct MIRClosure {
 namespace {
 
 std::mutex cifLock;
+
+constexpr size_t kDirectArgs = 6;
 
 ffi_type* FfiType(MIR_type_t type) {
     switch (type) {
@@ -90,6 +97,9 @@ void MirEnsureCif(MIR_proto* proto) {
     if (proto->cif) return;
     auto* cif = new MIRProtoCif;
     Prepare(&cif->cif, cif->args, proto->res_types, proto->args, proto->name);
+    const auto integer = [](const MIR_var_t& arg) { return MirIsIntType(arg.type); };
+    cif->direct = proto->args.size() <= kDirectArgs && std::all_of(proto->args.begin(), proto->args.end(), integer) &&
+                  std::all_of(proto->res_types.begin(), proto->res_types.end(), MirIsIntType);
     proto->cif = cif;
 }
 
@@ -98,8 +108,22 @@ void MirFreeCif(MIR_proto* proto) {
     proto->cif = nullptr;
 }
 
-void MirNativeCall(MIR_proto* proto, void* address, MirReg* results, const MirReg* args) {
+// The direct call names the native by a type of its own: the convention
+// makes the two alike for the values passed, which the function-type check
+// of the sanitizer cannot know.
+__attribute__((no_sanitize("function"))) void MirNativeCall(MIR_proto* proto, void* address, MirReg* results,
+                                                            const MirReg* args) {
     if (!address) MIR_error("call of a null address through %s", proto->name.c_str());
+    if (proto->cif->direct) {
+        // The arguments come narrowed to their types, as the convention
+        // wants them; the registers past the last are not read.
+        const size_t n = proto->args.size();
+        const auto arg = [&](size_t i) { return i < n ? args[i].u : 0; };
+        using Direct = uint64_t (*)(uint64_t, uint64_t, uint64_t, uint64_t, uint64_t, uint64_t);
+        const uint64_t ret = reinterpret_cast<Direct>(address)(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5));
+        if (!proto->res_types.empty()) results[0].i = MirNormalize(proto->res_types[0], static_cast<int64_t>(ret));
+        return;
+    }
     void* values[kMirMaxCallArgs];
     for (size_t i = 0; i < proto->args.size(); ++i) values[i] = const_cast<MirReg*>(&args[i]);
     union {

@@ -23,11 +23,18 @@ void MirOptimizeAt(MIR_context_t ctx, MIR_func* func, int level) {
         MirPropagateCopies(ctx, func);
         mir_pass::LoopPasses(ctx, func);
     }
+    // The words a copied function reads again (a list's array, its size)
+    // come from the registers of the first reads; the words read through
+    // those copies then name the first registers as their bases.
+    if (MirRemoveRedundantLoads(ctx, func) > 0 && MirPropagateCopies(ctx, func) > 0) MirRemoveRedundantLoads(ctx, func);
+    MirRemoveRedundantExtensions(ctx, func);
+    // Tests of one register made through copies (a copied function's
+    // arguments, a field the loop keeps in a register) name it alike only
+    // now.
+    MirPropagateCopies(ctx, func);
     MirRemoveRedundantNullChecks(ctx, func);
     MirRemoveRedundantFrameStores(ctx, func);
-    MirRemoveRedundantExtensions(ctx, func);
-    MirPropagateCopies(ctx, func);
-    // Tests of one index made through copies name it alike only now.
+    MirCancelReferencePairs(ctx, func);
     MirRemoveRedundantRangeChecks(ctx, func);
     MirRemoveJumpsOverDeadCode(ctx, func);
     mir_pass::RewriteBackward(func, true, true, true);

@@ -1,11 +1,13 @@
 #pragma once
 
 // Passes over one function's code before the machine-code generator lowers
-// it. They run for machine code only: the interpreter executes the code as
-// the emitter wrote it, so it stays the oracle the differential tests
-// compare against. Every pass keeps the results, the failures and the
-// order of stores and calls exactly: a null test moved out of a loop still
-// fails where the first turn's would have, before anything else it does.
+// it, or before the interpreter decodes it where no debugger's line hook
+// watches (MirOptimizeInterpreted): under the hook the interpreter runs
+// the code as the emitter wrote it. Code made at level 0 is the oracle the
+// differential tests compare the passes against. Every pass keeps the
+// results, the failures, the lines and the order of stores and calls
+// exactly: a null test moved out of a loop still fails where the first
+// turn's would have, before anything else it does.
 
 #include "orlin/ir/Mir.h"
 
@@ -42,7 +44,7 @@ int MirMoveReturnsOutOfLoops(MIR_context_t ctx, MIR_func* func);
 int MirRotateLoops(MIR_context_t ctx, MIR_func* func);
 // A null test of a register the loop never writes, standing first in the
 // loop's head, runs once before the loop instead: the first turn would run
-// it before anything else anyway.
+// it before anything else anyway. The test after it then stands first.
 int MirHoistLoopNullChecks(MIR_context_t ctx, MIR_func* func);
 // A field (a base the loop never writes, a displacement, a type) that a
 // loop touches only by whole loads and stores, its base tested for null
@@ -71,17 +73,32 @@ int MirSplitLoopRanges(MIR_context_t ctx, MIR_func* func);
 // from a tested one) since it was last written jumps straight on; its
 // failure code is then never reached.
 int MirRemoveRedundantNullChecks(MIR_context_t ctx, MIR_func* func);
-// A range test of an index against a length that the straight-line code
-// before it (a test's own label continuing it) has tested already, the
-// index and the length unchanged, jumps straight on. A length read from an
-// array's length word counts as the same while the base is unchanged and
-// nothing has written memory in between.
+// A range test of an index against a length that every way to it has
+// tested already, the index and the length unchanged, jumps straight on. A
+// length read from an array's length word counts as the same while the
+// base is unchanged and nothing may have written that word in between: a
+// call that comes back, or a store of a 64-bit word at displacement 16 or
+// through an index (the emitter writes the word only so, as it makes the
+// array; other stores write fields and elements of their own types).
 int MirRemoveRedundantRangeChecks(MIR_context_t ctx, MIR_func* func);
 // A store into the function's frame record (or a held register's copy
 // after it) of the value the word holds on every way there already goes:
 // only the function itself writes those words, and the failures that read
 // them see the same.
 int MirRemoveRedundantFrameStores(MIR_context_t ctx, MIR_func* func);
+// A load of a field or element word (a base, a displacement) that every
+// way to it has loaded or stored already, from or into a register that
+// still holds it, the base unchanged and no store that may reach the word
+// nor call in between, copies that register. A float store never reaches
+// an integer word: the emitter reads and writes floats only as the float
+// fields and elements they are.
+int MirRemoveRedundantLoads(MIR_context_t ctx, MIR_func* func);
+// An added reference that a release of the same register takes away again,
+// with nothing but stores into the frame record between (a returned local:
+// the result's reference, then the local's release), goes with the
+// release: the local held a reference all the while, so the count never
+// reached its end.
+int MirCancelReferencePairs(MIR_context_t ctx, MIR_func* func);
 // A 32-bit sign extension of a value that is sign-extended already becomes
 // a move.
 int MirRemoveRedundantExtensions(MIR_context_t ctx, MIR_func* func);

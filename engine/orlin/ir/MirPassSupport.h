@@ -77,17 +77,25 @@ template <class F> void ForEachTarget(const MIR_insn* insn, F&& target) {
 // The import that the emitter's null tests call.
 inline constexpr const char kNullCheckFail[] = "NullCheckFail";
 
-// A call of an entry that raises a failure: it never comes back, so the
-// values live across it do not matter to the code after it.
-inline bool IsFailureCall(const MIR_insn* insn) {
-    if (insn->code != MIR_CALL || insn->ops[1].mode != MIR_OP_REF) return false;
+// The failure a call raises: that of the entry it calls, or the one it
+// stands for (MIR_fails_t).
+inline MIR_fails_t FailureOf(const MIR_insn* insn) {
+    if (insn->code != MIR_CALL) return MIR_FAILS_NONE;
+    if (insn->fails != MIR_FAILS_NONE) return insn->fails;
+    if (insn->ops[1].mode != MIR_OP_REF) return MIR_FAILS_NONE;
     const MIR_item_t item = insn->ops[1].u.ref;
-    if (item->item_type != MIR_import_item) return false;
+    if (item->item_type != MIR_import_item) return MIR_FAILS_NONE;
     // Compared as views: the lengths first, as nearly every call names
     // something else.
     const std::string_view name = item->name;
-    return name == "rangecheck_fail" || name == kNullCheckFail || name == "DivisionByZeroFail";
+    if (name == "rangecheck_fail") return MIR_FAILS_RANGE;
+    if (name == kNullCheckFail) return MIR_FAILS_NULL;
+    return name == "DivisionByZeroFail" ? MIR_FAILS_OTHER : MIR_FAILS_NONE;
 }
+
+// A call that raises a failure: it never comes back, so the values live
+// across it do not matter to the code after it.
+inline bool IsFailureCall(const MIR_insn* insn) { return FailureOf(insn) != MIR_FAILS_NONE; }
 
 // Where the branch at i jumps over a failure (straight-line code, the
 // stores that keep the frame's objects for the unwinding, then the failure

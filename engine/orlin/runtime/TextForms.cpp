@@ -5,6 +5,7 @@
 #include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/SymbolTable.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -57,6 +58,15 @@ template <size_t N, class... Args> std::string* Formatted(const char* format, Ar
     char buffer[N];
     std::snprintf(buffer, N, format, args...);
     return ScriptTextNew(buffer);
+}
+
+// The text "%g" gives, made without the format's parse: general form,
+// six significant digits.
+std::string* General(double value) {
+    char buffer[32];
+    const std::to_chars_result made =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    return ScriptTextNew(std::string(buffer, made.ptr));
 }
 
 // An integer argument under a checked format: wide modifiers get 64 bits,
@@ -124,13 +134,13 @@ std::string* Long(int64_t value) { return Decimal(value); }
 std::string* LongFormatted(int64_t value, const std::string* format) {
     return FormattedInteger<50>(static_cast<uint64_t>(value), format);
 }
-std::string* Float(float value) { return Formatted<30>("%g", static_cast<double>(value)); }
+std::string* Float(float value) { return General(static_cast<double>(value)); }
 std::string* FloatFormatted(float value, const std::string* format) {
     const char* text = FormatText(format);
     if (CheckFormat(text).conversion != TConversion::Floating) return ScriptTextNew(std::string());
     return Formatted<30>(text, static_cast<double>(value));
 }
-std::string* Double(double value) { return Formatted<40>("%g", value); }
+std::string* Double(double value) { return General(value); }
 std::string* Char(int32_t code) {
     std::string text;
     AppendUtf8(text, static_cast<char32_t>(code));

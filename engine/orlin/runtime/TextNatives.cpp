@@ -442,6 +442,23 @@ void Resize(std::string* s, int32_t size) {
 }
 
 int32_t Index(const std::string* a, int32_t i) { return CharacterAt(a, i); }
+
+bool CharacterLayout(TCharacterLayout& layout) {
+    // Seen on a short text (kept inside the object) and a long one.
+    static const bool known = [] {
+        const std::string shortText(3, 'a'), longText(100, 'b');
+        for (const std::string* text : {&shortText, &longText}) {
+            const char* data = nullptr;
+            size_t size = 0;
+            std::memcpy(&data, reinterpret_cast<const char*>(text), sizeof data);
+            std::memcpy(&size, reinterpret_cast<const char*>(text) + sizeof data, sizeof size);
+            if (data != text->data() || size != text->size()) return false;
+        }
+        return sizeof(std::string) >= 2 * sizeof(void*);
+    }();
+    layout = {0, static_cast<int32_t>(sizeof(const char*))};
+    return known;
+}
 void Newindex(std::string* a, int32_t i, int32_t b) { StoreCharacter(a, i, b); }
 void NewindexRange(std::string* a, const RangeValue* range, const std::string* replacement) {
     StoreSliceOrFail(a, range, replacement);

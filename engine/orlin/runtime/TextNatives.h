@@ -122,6 +122,14 @@ void Resize(std::string* s, int32_t size);
 // leaves the text as it was. The stores are given a text their holder made
 // its own.
 int32_t Index(const std::string* a, int32_t i);
+// Where a script text keeps the address of its bytes and its length (both
+// 64-bit words), for generated code that reads a character itself; false
+// when the C++ library lays its strings out otherwise.
+struct TCharacterLayout {
+    int32_t data = 0;
+    int32_t size = 0;
+};
+bool CharacterLayout(TCharacterLayout& layout);
 void Newindex(std::string* a, int32_t i, int32_t b);
 void NewindexRange(std::string* a, const RangeValue* range, const std::string* replacement);
 // The address of the first character; null gives a static empty text's.

@@ -2709,6 +2709,40 @@ const TraceCase kTraceCases[] = {
      "}\n",
      "fail: division by zero",
      {"Program::Main", "Program::Div"}},
+    // A list's element outside its array (the array's length is the
+    // list's capacity), or of no list: the copied indexer's failing way
+    // calls the indexer, whose own frame fails.
+    {"AListIndexAtItsCapacity",
+     "class Program { static int Main() { List<int> l = new List<int>(); return l[8]; } }\n",
+     "rangecheck fail",
+     {"Program::Main", "List<int>::Index"}},
+    {"ANegativeListIndex",
+     "class Program { static int Main() { List<int> l = new List<int>(); int k = -1; return l[k]; } }\n",
+     "rangecheck fail",
+     {"Program::Main", "List<int>::Index"}},
+    {"AStructListElementPastItsCapacity",
+     "struct Dot { double x; double y; }\n"
+     "class Program { static int Main() { List<Dot> l = new List<Dot>(); l[9].x = 1.0d; return 0; } }\n",
+     "rangecheck fail",
+     {"Program::Main", "List<Dot>::Refindex"}},
+    {"AListStoreAtItsCapacity",
+     "class Program { static int Main() { List<int> l = new List<int>(); l[8] = 1; return 0; } }\n",
+     "rangecheck fail",
+     {"Program::Main", "List<int>::Newindex"}},
+    {"ANullList",
+     "class Program { static int Main() { List<int> l = null; return l[0]; } }\n",
+     "nullcheck fail",
+     {"Program::Main"}},
+    {"AListIndexAtItsCapacityInHotCode",
+     "class Program {\n"
+     "    static int Read(List<int> l) {\n"
+     "        int t = 0;\n"
+     "        for (int i = 0; i < 5000; i++) { t = t + l[i == 4990 ? 8 : i % 8]; }\n"
+     "        return t; }\n"
+     "    static int Main() { return Read(new List<int>()); }\n"
+     "}\n",
+     "rangecheck fail",
+     {"Program::Main", "Program::Read", "List<int>::Index"}},
     {"InALoopThatWentOnInHotCode",
      "class Box { int v; }\n"
      "class Program {\n"
@@ -2758,3 +2792,23 @@ INSTANTIATE_TEST_SUITE_P(Machine, FailureTraces, ::testing::ValuesIn(kTraceCases
                          [](const ::testing::TestParamInfo<TraceCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The interpreter's trace of a list's element outside its array: the
+// indexer's frame at its line, then its callers' at theirs.
+TEST(OrlinRun, AListIndexOutsideItsArrayFailsInTheIndexerUnderTheInterpreter) {
+    const char* const script = "class Program {\n"
+                               "    static int Read(List<int> l, int i) { return l[i]; }\n"
+                               "    static int Main() {\n"
+                               "        List<int> l = new List<int>();\n"
+                               "        int t = 0;\n"
+                               "        for (int i = 0; i < 50; i++) { t = t + Read(l, i % 8); }\n"
+                               "        return t + Read(l, 8); }\n"
+                               "}\n";
+    const ToolRun run = RunScript(script, true);
+    EXPECT_EQ(run.status, 1) << run.output;
+    const size_t at = run.output.find("rangecheck fail\n");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    static const std::regex time(R"((^|\n)[0-9:.]+: )");
+    EXPECT_EQ(std::regex_replace(run.output.substr(at), time, "$1"),
+              "rangecheck fail\n List<int>::Index(int):82\n Program::Read(List<int>,int):2\n Program::Main():7\n");
+}

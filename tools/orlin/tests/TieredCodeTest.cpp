@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -342,7 +343,9 @@ std::string Normalised(const std::string& output) {
     return std::regex_replace(std::regex_replace(output, time, "$1"), offset, "+ ");
 }
 
-class TieredLoops : public ::testing::TestWithParam<LoopCase> {
+// Scripts compiled and run here, as a game's batch, with every loop of
+// their functions able to switch.
+template <class Case> class InProcessLoops : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         InitMirContext();
@@ -352,7 +355,9 @@ protected:
     }
     void TearDown() override { ReleaseGameScripts(); }
 
-    InProcessRun Run(const std::string& script) {
+    // Main's run; function: owner's function of the name (null: its
+    // constructor).
+    static InProcessRun Run(const std::string& script, const char* owner, const char* function) {
         InProcessRun run;
         if (!CompileGameScriptBatch({}, script)) return run;
         RunGameScriptConstructors();
@@ -370,8 +375,15 @@ protected:
         std::fclose(log);
         run.output += printed;
         if (finished) run.output += std::to_string(result) + "\n";
-        run.function = FindFunction(GetParam().owner, GetParam().function);
+        run.function = FindFunction(owner, function);
         return run;
+    }
+};
+
+class TieredLoops : public InProcessLoops<LoopCase> {
+protected:
+    InProcessRun Run(const std::string& script) {
+        return InProcessLoops::Run(script, GetParam().owner, GetParam().function);
     }
 };
 
@@ -397,6 +409,131 @@ TEST_P(TieredLoops, SwitchInTheirFirstCallAndGiveWhatTheOtherModesGive) {
 
 INSTANTIATE_TEST_SUITE_P(LongLoops, TieredLoops, ::testing::ValuesIn(kLoopCases),
                          [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
+
+// Loops over a List<int> and a List of structs that switch to hot code in
+// their one call: each read, write, += and ref use of an element copies the
+// list's indexer in, whose call is left only on the ways where it fails (a
+// null array, an index outside it), and the result is the same loop's over
+// an array and the interpreter's.
+struct ListLoopCase {
+    const char* name;
+    bool structs;      // the elements are Dots, else ints
+    const char* body;  // one turn over xs at i, adding to t
+};
+
+const ListLoopCase kListLoopCases[] = {
+    {"Reads", false, "t = (t * 7 + xs[i]) % 65521;"},
+    {"Writes", false, "xs[i] = xs[i] * 3 + 1; t = (t + xs[i]) % 65521;"},
+    {"CompoundAssignments", false, "xs[i] += 5; xs[i]++; xs[i] -= 2; t = (t + xs[i]) % 65521;"},
+    {"RefUses", false, "Bump(ref xs[i]); t = (t + xs[i]) % 65521;"},
+    {"StructFieldReads", true, "t = (t + xs[i].n * 3 + xs[i].m) % 65521;"},
+    {"StructFieldWrites", true, "xs[i].n += xs[i].m; xs[i].x += 0.5d; xs[i].m++; t = (t + xs[i].n + int(xs[i].x)) % 65521;"},
+    {"StructRefUses", true, "Bump(ref xs[i].n); t = (t + xs[i].n) % 65521;"},
+    {"WholeStructs", true, "Dot d = xs[i]; d.m = d.n + 1; xs[i] = d; t = (t + xs[i].m) % 65521;"},
+};
+
+void PrintTo(const ListLoopCase& entry, std::ostream* out) { *out << entry.name; }
+
+// The script of the case over a List or over an array of 5000 elements.
+std::string ListLoopScript(const ListLoopCase& entry, bool list) {
+    const std::string element = entry.structs ? "Dot" : "int";
+    const std::string made = list ? "List<" + element + "> xs = new List<" + element + ">();"
+                                  : element + "[] xs = new " + element + "[](5000);";
+    const std::string value = entry.structs ? "Dot e; e.n = i % 7; e.m = i % 5; e.x = 0.25d; e.y = 1.0d;" : "int e = i % 7;";
+    return "struct Dot { double x; double y; int n; int m; }\n"
+           "class Program {\n"
+           "    static void Bump(ref int v) { v += 3; }\n"
+           "    static int Walk() {\n"
+           "        " + made + "\n"
+           "        for (int i = 0; i < 5000; i++) { " + value + (list ? " xs.Add(e); }" : " xs[i] = e; }") + "\n"
+           "        int t = 0;\n"
+           "        for (int i = 0; i < xs.Len; i++) { " + entry.body + " }\n"
+           "        return t; }\n"
+           "    static int Main() { Print(\"${Walk()}\"); return 0; } }\n";
+}
+
+// The last listing of the function that the dump printed: the code taking
+// its call on at a loop head.
+std::string LastListing(const std::string& output, const std::string& function) {
+    const std::string start = function + ":\n";
+    const size_t at = output.rfind(start);
+    if (at == std::string::npos) return "";
+    const size_t end = output.find("\n\n", at);
+    std::string listing;
+    std::istringstream lines(output.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    for (std::string line; std::getline(lines, line) && (line.rfind("    ", 0) == 0 || line.back() == ':');)
+        listing += line + "\n";
+    return listing;
+}
+
+class ListLoops : public InProcessLoops<ListLoopCase> {};
+
+TEST_P(ListLoops, CopyTheIndexersInAndGiveTheArraysResults) {
+    const ListLoopCase& entry = GetParam();
+    const std::string script = ListLoopScript(entry, true);
+    const InProcessRun run = Run(script, "Program", "Walk");
+    ASSERT_NE(run.function, nullptr) << run.output;
+    if (MirHotHeat() >= 2) EXPECT_FALSE(Code(run.function)->loop_entries.empty()) << "the loop stayed in the first code";
+    const ToolRun array = RunScript(ListLoopScript(entry, false), false, false);
+    const ToolRun interpreted = RunScript(script, true, false);
+    EXPECT_EQ(Normalised(run.output), Normalised(array.output)) << "over an array:\n" << array.output;
+    EXPECT_EQ(Normalised(run.output), Normalised(interpreted.output)) << "interpreted:\n" << interpreted.output;
+    // The accessors' calls of the code taking the call on stand for their
+    // failures only.
+    const ToolRun dumped = RunScript(script, false, false, "TES_ORLIN_DUMP=Program::Walk ");
+    const std::string listing = LastListing(dumped.output, "Program::Walk()");
+    ASSERT_NE(listing.find("loop.frame"), std::string::npos) << "no code taking the call on:\n" << dumped.output;
+    static const std::regex accessor(R"(CALL \S+, List<\w+>::(Index|Refindex|Newindex)\()");
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, accessor)) EXPECT_NE(line.find("; fails"), std::string::npos) << line << "\n" << listing;
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, ListLoops, ::testing::ValuesIn(kListLoopCases),
+                         [](const ::testing::TestParamInfo<ListLoopCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Three virtual calls a turn, in code that took the loop's call on: the
+// frame record's word of what the calls hold is stored once a turn (the
+// code taking the call on knows the first code's frame block), not before
+// every call, and the loop gives what the interpreter gives.
+TEST(TieredFrameStores, CodeTakingALoopOnStoresTheRecordsWordsOnceATurn) {
+    InitMirContext();
+    if (ScriptInterpretation() || !MirTiered()) GTEST_SKIP() << "the run has no tiers";
+    if (MirHotHeat() < 2 || MirHotHeat() > 4000) GTEST_SKIP() << "the loop does not switch in its one call";
+    const char* const script =
+        "class Shape { int w; virtual int Area() { return w; } virtual int Edge() { return w + 1; }\n"
+        "    virtual int Grow(int by) { w += by; return w; } }\n"
+        "class Wide : Shape { override int Area() { return w * 2; } override int Edge() { return w + 2; }\n"
+        "    override int Grow(int by) { w += 2 * by; return w; } }\n"
+        "class Program {\n"
+        "    static int Spin() {\n"
+        "        Shape[] shapes = new Shape[](2); shapes[0] = new Shape(); shapes[1] = new Wide();\n"
+        "        int total = 0;\n"
+        "        for (int i = 0; i < 5000; i++) {\n"
+        "            Shape s = shapes[i % 2];\n"
+        "            total = (total + s.Area() + s.Edge() + s.Grow(i % 3)) % 65521;\n"
+        "        }\n"
+        "        return total; }\n"
+        "    static int Main() { Print(\"${Spin()}\"); return 0; } }\n";
+    const ToolRun native = RunScript(script, false, false), interpreted = RunScript(script, true, false);
+    EXPECT_EQ(native.output, interpreted.output);
+    const ToolRun dumped = RunScript(script, false, false, "TES_ORLIN_DUMP=Program::Spin ");
+    const std::string listing = LastListing(dumped.output, "Program::Spin()");
+    ASSERT_NE(listing.find("loop.frame"), std::string::npos) << dumped.output;
+    // The stores of a constant into the record's words on the calls' line,
+    // but those on the ways to a failure.
+    static const std::regex recordStore(R"(^    MOV I64:[0-9]+\(fp[0-9]+\), [0-9]+    ; line 11$)");
+    static const std::regex failure(R"(CALL proto_, (NullCheckFail|rangecheck_fail))");
+    std::vector<std::string> lines;
+    std::istringstream in(listing);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    int stores = 0;
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        stores += std::regex_match(lines[i], recordStore) && !std::regex_search(lines[i + 1], failure);
+    EXPECT_EQ(stores, 1) << listing;
+}
 
 // A game's batch whose functions turned hot takes their hot code's ranges
 // out of the traces' table when it is released: code that later lands at

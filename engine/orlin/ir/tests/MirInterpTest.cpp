@@ -12,6 +12,8 @@ using mirtest::Natives;
 namespace {
 
 int64_t AddNative(int64_t a, int32_t b) { return a + b; }
+// Narrow arguments and a narrow result: each read at its own width.
+int8_t NarrowNative(int8_t a, uint16_t b, int32_t c, const int64_t* p) { return static_cast<int8_t>(a + b + c + *p); }
 double MixNative(int64_t a, double b) { return static_cast<double>(a) * 10 + b; }
 
 // mat4's Init: sixteen floats into the result the hidden first argument
@@ -62,7 +64,98 @@ TEST_F(MirInterpTest, ProgramsGiveTheirExpectedResults) {
     static uint8_t bytes[] = {0xff, 0, 0, 0, 0xff, 0xff, 0xff, 0xff};
     Natives()["add_native"] = reinterpret_cast<void*>(&AddNative);
     Natives()["mat4_init"] = reinterpret_cast<void*>(&Mat4Init);
+    Natives()["narrow_native"] = reinterpret_cast<void*>(&NarrowNative);
     const Case cases[] = {
+        {"loads and stores through a base and an index keep their widths and signs",
+         [&] {
+             return Main("indexed", [&](MIR_item_t f) {
+                 const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), m = Reg(f, "m"), v = Reg(f, "v"), t = Reg(f, "t");
+                 Emit(f, MIR_ALLOCA, {R(p), I(64)});
+                 Emit(f, MIR_MOV, {R(i), I(1)});
+                 Emit(f, MIR_MOV, {R(m), I(-1)});
+                 Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, p, i, 8), R(m)});
+                 Emit(f, MIR_MOV, {Mem(MIR_T_I8, 16, p, i, 1), R(i)});
+                 Emit(f, MIR_MOV, {Mem(MIR_T_I32, 32, p, i, 4), R(m)});
+                 Emit(f, MIR_MOV, {Mem(MIR_T_I16, 40, p, i, 2), R(m)});
+                 Emit(f, MIR_MOV, {R(v), Mem(MIR_T_U8, 0, p, i, 8)});   // 255
+                 Emit(f, MIR_MOV, {R(t), Mem(MIR_T_I8, 1, p, i, 8)});   // -1
+                 Emit(f, MIR_MUL, {R(v), R(v), I(1000)});
+                 Emit(f, MIR_ADD, {R(v), R(v), R(t)});
+                 Emit(f, MIR_MOV, {R(t), Mem(MIR_T_U16, 40, p, i, 2)}); // 65535
+                 Emit(f, MIR_ADD, {R(v), R(v), R(t)});
+                 Emit(f, MIR_MOV, {R(t), Mem(MIR_T_U32, 32, p, i, 4)}); // 4294967295
+                 Emit(f, MIR_ADD, {R(v), R(v), R(t)});
+                 Emit(f, MIR_MOV, {R(t), Mem(MIR_T_I32, 32, p, i, 4)}); // -1
+                 Emit(f, MIR_ADD, {R(v), R(v), R(t)});
+                 Emit(f, MIR_MOV, {R(t), Mem(MIR_T_I8, 16, p, i, 1)});  // 1
+                 Emit(f, MIR_ADD, {R(v), R(v), R(t)});
+                 Ret(f, {R(v)});
+             });
+         },
+         255 * 1000 - 1 + 65535 + 4294967295LL - 1 + 1},
+        {"division, remainders and bit operations of registers and constants keep their widths",
+         [&] {
+             return Main("divisions", [&](MIR_item_t f) {
+                 const MIR_reg_t a = Reg(f, "a"), b = Reg(f, "b"), v = Reg(f, "v"), t = Reg(f, "t");
+                 Emit(f, MIR_MOV, {R(a), I(INT32_MIN)});
+                 Emit(f, MIR_MOV, {R(b), I(-1)});
+                 Emit(f, MIR_DIVS, {R(v), R(a), R(b)});  // wraps to INT32_MIN
+                 Emit(f, MIR_MODS, {R(t), R(a), I(0)});  // 0
+                 Emit(f, MIR_ADD, {R(v), R(v), R(t)});
+                 Emit(f, MIR_MOD, {R(t), I(-7), I(3)});  // -1
+                 Emit(f, MIR_ADD, {R(v), R(v), R(t)});
+                 Emit(f, MIR_MOV, {R(a), I(-17)});
+                 Emit(f, MIR_DIV, {R(t), R(a), I(5)});   // -3
+                 Emit(f, MIR_ADD, {R(v), R(v), R(t)});
+                 Emit(f, MIR_MOV, {R(a), I(0x1fffffff0LL)});
+                 Emit(f, MIR_ANDS, {R(t), R(a), I(0xff0)}); // 32 bits: 0xff0
+                 Emit(f, MIR_ADD, {R(v), R(v), R(t)});
+                 Emit(f, MIR_XOR, {R(t), R(a), R(b)});      // ~a
+                 Emit(f, MIR_ADD, {R(v), R(v), R(t)});
+                 Emit(f, MIR_OR, {R(t), R(a), I(0xf)});
+                 Emit(f, MIR_ADD, {R(v), R(v), R(t)});
+                 Ret(f, {R(v)});
+             });
+         },
+         static_cast<int64_t>(INT32_MIN) + 0 - 1 - 3 + 0xff0 + ~0x1fffffff0LL + 0x1ffffffffLL},
+        {"doubles between registers, through a base and an index, and their arithmetic",
+         [&] {
+             return Main("doubles", [&](MIR_item_t f) {
+                 const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), v = Reg(f, "v");
+                 const MIR_reg_t a = Reg(f, "da", MIR_T_D), b = Reg(f, "db", MIR_T_D), c = Reg(f, "dc", MIR_T_D);
+                 Emit(f, MIR_ALLOCA, {R(p), I(32)});
+                 Emit(f, MIR_MOV, {R(i), I(2)});
+                 Emit(f, MIR_DMOV, {R(a), D(1.5)});
+                 Emit(f, MIR_DMOV, {Mem(MIR_T_D, 0, p), R(a)});
+                 Emit(f, MIR_DMOV, {Mem(MIR_T_D, 0, p, i, 8), R(a)});
+                 Emit(f, MIR_DMOV, {R(b), Mem(MIR_T_D, 0, p)});
+                 Emit(f, MIR_DADD, {R(c), R(a), R(b)});     // 3
+                 Emit(f, MIR_DMOV, {R(b), Mem(MIR_T_D, 8, p, i, 4)});
+                 Emit(f, MIR_DMUL, {R(c), R(c), R(b)});     // 4.5
+                 Emit(f, MIR_DSUB, {R(c), R(c), R(a)});     // 3
+                 Emit(f, MIR_DMOV, {R(b), R(c)});
+                 Emit(f, MIR_DDIV, {R(c), R(b), R(a)});     // 2
+                 Emit(f, MIR_DMUL, {R(c), R(c), D(100.0)});
+                 Emit(f, MIR_D2I, {R(v), R(c)});
+                 Ret(f, {R(v)});
+             });
+         },
+         200},
+        {"a native of narrow arguments and a narrow result gets and gives them at their widths",
+         [&] {
+             return Main("narrow_native", [&](MIR_item_t f) {
+                 MIR_item_t proto = Proto("pn", {MIR_T_I8}, {{MIR_T_I8, "a"}, {MIR_T_U16, "b"}, {MIR_T_I32, "c"}, {MIR_T_P, "p"}});
+                 const MIR_reg_t p = Reg(f, "p"), a = Reg(f, "a"), b = Reg(f, "b"), v = Reg(f, "v");
+                 Emit(f, MIR_ALLOCA, {R(p), I(8)});
+                 Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, p), I(-65535)});
+                 Emit(f, MIR_MOV, {R(a), I(0x1fe)});   // -2 as a byte
+                 Emit(f, MIR_MOV, {R(b), I(0x1ffff)}); // 65535 as 16 bits
+                 Emit(f, MIR_CALL, {Ref(proto), Ref(MIR_new_import(ctx, "narrow_native")), R(v), R(a), R(b),
+                                    I(0x100000005LL), R(p)});
+                 Ret(f, {R(v)});
+             });
+         },
+         static_cast<int8_t>(-2 + 65535 + 5 - 65535)},
         {"S results sign-extend and index a scaled memory operand",
          [&] {
              return Main("s_index", [&](MIR_item_t f) {

@@ -6,6 +6,7 @@
 #include "MirTestSupport.h"
 
 #include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirCountedObjects.h"
 #include "orlin/ir/MirDump.h"
 #include "orlin/ir/MirOptimizationLevel.h"
 #include "orlin/ir/MirOptimize.h"
@@ -29,6 +30,7 @@ const char* TypeName(MIR_type_t type) {
     case MIR_T_U8: return "u8";
     case MIR_T_I32: return "i32";
     case MIR_T_U32: return "u32";
+    case MIR_T_D: return "d";
     default: return "i64";
     }
 }
@@ -51,6 +53,7 @@ std::string Listing(const MIR_func* func) {
             switch (op.mode) {
             case MIR_OP_REG: text << reg(op.u.reg); break;
             case MIR_OP_INT: case MIR_OP_UINT: text << op.u.i; break;
+            case MIR_OP_DOUBLE: text << op.u.d; break;
             case MIR_OP_LABEL: text << "L" << labels[op.u.label]; break;
             case MIR_OP_REF: text << op.u.ref->name; break;
             case MIR_OP_MEM:
@@ -320,12 +323,13 @@ protected:
         Ret(f, {R(r)});
     }
 
-    enum class FieldUse { Plain, Call, Untested, Narrow, Global };
+    enum class FieldUse { Plain, Call, Untested, Narrow, Global, Crowded };
 
     // A loop adding its counter to the word at 8 of a block: p tested for
     // null before it, or not; a native in the loop that adds 100 to the
     // same word; a 32-bit read of the word's low half too; or a read of a
-    // global word around the native.
+    // global word around the native; or three reads through another base
+    // that may be the block.
     void FieldLoop(MIR_item_t f, FieldUse use) {
         const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), v = Reg(f, "v"), w = Reg(f, "w");
         MIR_item_t fail = MIR_new_import(ctx, "NullCheckFail");
@@ -334,6 +338,8 @@ protected:
         MIR_label_t ok = MIR_new_label(ctx), head = MIR_new_label(ctx), exit = MIR_new_label(ctx);
         Emit(f, MIR_ALLOCA, {R(p), I(16)});
         Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, p), R(2)});
+        const MIR_reg_t q = use == FieldUse::Crowded ? Reg(f, "q") : 0;
+        if (q) Emit(f, MIR_ADD, {R(q), R(p), I(0)});
         Emit(f, MIR_MOV, {R(i), I(0)});
         Emit(f, MIR_BGE, {L(exit), R(i), R(1)});
         if (use != FieldUse::Untested) {
@@ -354,6 +360,10 @@ protected:
         if (use == FieldUse::Call || use == FieldUse::Global)
             Emit(f, MIR_CALL, {Ref(bumpProto), Ref(MIR_new_import(ctx, "bump")), R(p)});
         if (use == FieldUse::Narrow) Emit(f, MIR_MOV, {R(w), Mem(MIR_T_I32, 8, p)});
+        for (int k = 0; q && k < 3; ++k) {
+            Emit(f, MIR_MOV, {R(w), Mem(MIR_T_I64, 0, q)});
+            Emit(f, MIR_ADD, {R(v), R(v), R(w)});
+        }
         Emit(f, MIR_ADD, {R(i), R(i), I(1)});
         Emit(f, MIR_BLT, {L(head), R(i), R(1)});
         Place(f, exit);
@@ -381,12 +391,24 @@ protected:
         Ret(f, {R(d)});
     }
 
-    enum class RangeUse { SameLength, Reloaded, StoreBetween, IndexChanged, JumpedOver, Joined };
+    enum class RangeUse {
+        SameLength,
+        Reloaded,
+        FieldStoreBetween,
+        LengthWordStoreBetween,
+        ElementStoreBetween,
+        IndexChanged,
+        JumpedOver,
+        Joined,
+        JoinedUntested
+    };
 
     // An element of a 4-element block at index a tested twice against its
     // length word at 16, then written and read: the second test against the
-    // first's length register or a new read of the word, with a store, a
-    // change of the index, a jump over a failure's code or a join between.
+    // first's length register or a new read of the word, with a store (of a
+    // field, of the word itself, of an element), a change of the index, a
+    // jump over a failure's code or a join between; the join's other way
+    // made the first test too, or came round it (when b is 7).
     void RangeTests(MIR_item_t f, RangeUse use) {
         const MIR_reg_t p = Reg(f, "p"), n = Reg(f, "n"), m = Reg(f, "m"), v = Reg(f, "v");
         MIR_item_t fail = MIR_new_import(ctx, "rangecheck_fail");
@@ -394,18 +416,22 @@ protected:
         MIR_label_t first = MIR_new_label(ctx), between = MIR_new_label(ctx), second = MIR_new_label(ctx);
         Emit(f, MIR_ALLOCA, {R(p), I(64)});
         Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, p), I(4)});
+        if (use == RangeUse::JoinedUntested) Emit(f, MIR_BEQ, {L(between), R(2), I(7)});
         Emit(f, MIR_MOV, {R(n), Mem(MIR_T_I64, 16, p)});
         Emit(f, MIR_UBLT, {L(first), R(1), R(n)});
         Emit(f, MIR_CALL, {Ref(proto), Ref(fail)});
         Place(f, first);
-        if (use == RangeUse::StoreBetween) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 56, p), R(2)});
+        if (use == RangeUse::FieldStoreBetween) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 56, p), R(2)});
+        if (use == RangeUse::LengthWordStoreBetween) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, p), I(4)});
+        if (use == RangeUse::ElementStoreBetween) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 24, p, 1, 8), R(2)});
         if (use == RangeUse::IndexChanged) Emit(f, MIR_ADD, {R(1), R(1), I(0)});
         if (use == RangeUse::JumpedOver) {
             Emit(f, MIR_JMP, {L(between)});
             Emit(f, MIR_CALL, {Ref(proto), Ref(MIR_new_import(ctx, "NullCheckFail"))});
         }
         if (use == RangeUse::Joined) Emit(f, MIR_BEQ, {L(between), R(2), I(0)});
-        if (use == RangeUse::JumpedOver || use == RangeUse::Joined) Place(f, between);
+        if (use == RangeUse::JumpedOver || use == RangeUse::Joined || use == RangeUse::JoinedUntested)
+            Place(f, between);
         const MIR_reg_t length = use == RangeUse::SameLength ? n : m;
         if (use != RangeUse::SameLength) Emit(f, MIR_MOV, {R(m), Mem(MIR_T_I64, 16, p)});
         Emit(f, MIR_UBLT, {L(second), R(1), R(length)});
@@ -417,14 +443,56 @@ protected:
         Ret(f, {R(v)});
     }
 
-    // A loop over a 4-element block whose head tests p for null first.
-    void NullTestedLoop(MIR_item_t f, bool writesP, bool storesFirst) {
+    enum class LoadUse {
+        Again,
+        AfterFloatStore,
+        AfterStoreElsewhere,
+        AfterOwnStore,
+        AfterCall,
+        Joined,
+        JoinedUnloaded
+    };
+
+    // A word of a 4-word block at p loaded into v, then loaded again into
+    // w: with a float's store into the block, a store through another base,
+    // a store of b into the word itself, a call, or a join of two ways
+    // between (when a is 3 the other way came round the first load).
+    void Loads(MIR_item_t f, LoadUse use) {
+        const MIR_reg_t p = Reg(f, "p"), q = Reg(f, "q"), v = Reg(f, "v"), w = Reg(f, "w");
+        MIR_item_t bump = Proto("p_bump", {}, {{MIR_T_P, "at"}});
+        MIR_label_t join = MIR_new_label(ctx);
+        Emit(f, MIR_ALLOCA, {R(p), I(32)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, p), R(1)});
+        Emit(f, MIR_MOV, {R(v), I(0)});
+        if (use == LoadUse::JoinedUnloaded) Emit(f, MIR_BEQ, {L(join), R(1), I(3)});
+        Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I64, 8, p)});
+        if (use == LoadUse::AfterFloatStore) Emit(f, MIR_DMOV, {Mem(MIR_T_D, 8, p), D(1.5)});
+        if (use == LoadUse::AfterFloatStore) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, p), R(1)});
+        if (use == LoadUse::AfterStoreElsewhere) {
+            Emit(f, MIR_ADD, {R(q), R(p), I(16)});
+            Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, q), R(2)});
+        }
+        if (use == LoadUse::AfterOwnStore) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, p), R(2)});
+        if (use == LoadUse::AfterCall) Emit(f, MIR_CALL, {Ref(bump), Ref(MIR_new_import(ctx, "bump")), R(p)});
+        if (use == LoadUse::Joined) Emit(f, MIR_BEQ, {L(join), R(2), I(0)});
+        if (use == LoadUse::Joined || use == LoadUse::JoinedUnloaded) Place(f, join);
+        Emit(f, MIR_MOV, {R(w), Mem(MIR_T_I64, 8, p)});
+        Emit(f, MIR_MUL, {R(w), R(w), I(10)});
+        Emit(f, MIR_ADD, {R(w), R(w), R(v)});
+        Ret(f, {R(w)});
+    }
+
+    // A loop over a 4-element block whose head tests p for null first
+    // (and then q, the block's second half, when testsTwice).
+    void NullTestedLoop(MIR_item_t f, bool writesP, bool storesFirst, bool testsTwice = false) {
         const MIR_reg_t p = Reg(f, "p"), i = Reg(f, "i"), total = Reg(f, "total"), v = Reg(f, "v");
+        const MIR_reg_t q = testsTwice ? Reg(f, "q") : 0;
         MIR_item_t fail = MIR_new_import(ctx, "NullCheckFail");
         MIR_item_t proto = Proto("p_fail", {}, {});
         MIR_label_t head = MIR_new_label(ctx), ok = MIR_new_label(ctx), exit = MIR_new_label(ctx);
         Emit(f, MIR_ALLOCA, {R(p), I(32)});
         for (int k = 0; k < 4; ++k) Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8 * k, p), I(k + 1)});
+        if (q) Emit(f, MIR_ADD, {R(q), R(p), I(16)});
         Emit(f, MIR_MOV, {R(i), I(0)});
         Emit(f, MIR_MOV, {R(total), R(2)});
         Place(f, head);
@@ -432,6 +500,13 @@ protected:
         Emit(f, MIR_BNE, {L(ok), R(p), I(0)});
         Emit(f, MIR_CALL, {Ref(proto), Ref(fail)});
         Place(f, ok);
+        if (q) {
+            MIR_label_t tested = MIR_new_label(ctx);
+            Emit(f, MIR_BNE, {L(tested), R(q), I(0)});
+            Emit(f, MIR_CALL, {Ref(proto), Ref(fail)});
+            Place(f, tested);
+            Emit(f, MIR_ADD, {R(total), R(total), Mem(MIR_T_I64, 0, q)});
+        }
         Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I64, 0, p, i, 8)});
         Emit(f, MIR_ADD, {R(total), R(total), R(v)});
         if (writesP) Emit(f, MIR_ADD, {R(p), R(p), I(0)});
@@ -773,6 +848,14 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "ALLOCA p 16\nMOV i64[8+p] b\nMOV i 0\nBGE L2 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nL1:\n"
          "MOV v i64[8+p]\nADD v v i\nMOV i64[8+p] v\nMOV w i32[8+p]\nADD i i 1\nBLT L1 i a\nL2:\nMOV v i64[8+p]\nRET v\n",
          0, small},
+        // Each read that may be the field would need the register stored
+        // first: three stores a turn for the field's load and store.
+        {"field_among_more_accesses_that_may_be_it_stays_in_memory",
+         [this](MIR_item_t f) { FieldLoop(f, FieldUse::Crowded); }, MirPromoteLoopFields,
+         "ALLOCA p 16\nMOV i64[8+p] b\nADD q p 0\nMOV i 0\nBGE L2 i a\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nL1:\n"
+         "MOV v i64[8+p]\nADD v v i\nMOV i64[8+p] v\nMOV w i64[0+q]\nADD v v w\nMOV w i64[0+q]\nADD v v w\n"
+         "MOV w i64[0+q]\nADD v v w\nADD i i 1\nBLT L1 i a\nL2:\nMOV v i64[8+p]\nRET v\n",
+         0, small},
         {"loop_head_test_both_arms_keep_goes_round_each_arm_without_it",
          [this](MIR_item_t f) { ThreadedLoop(f, HeadTest::BothArmsStraight); }, MirThreadLoopHeadTests,
          "MOV i 0\nMOV total 0\nMOV c 0\nBGE L4 i a\nL0:\nBNE L2 b 0\nL1:\nADD total total i\n"
@@ -814,6 +897,12 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          "BNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nL1:\nMOV v i64[0+p+i*8]\nADD total total v\nADD i i 1\n"
          "BLT L1 i 4\nL2:\nRET total\n",
          1, small},
+        {"null_tests_of_kept_registers_one_after_the_other_all_run_before_the_loop",
+         [this](MIR_item_t f) { NullTestedLoop(f, false, false, true); }, MirHoistLoopNullChecks,
+         "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nADD q p 16\nMOV i 0\n"
+         "MOV total b\nBNE L0 p 0\nCALL p_fail NullCheckFail\nL0:\nBNE L1 q 0\nCALL p_fail NullCheckFail\nL1:\nL2:\n"
+         "ADD total total i64[0+q]\nMOV v i64[0+p+i*8]\nADD total total v\nADD i i 1\nBLT L2 i 4\nL3:\nRET total\n",
+         2, small},
         {"null_test_of_a_register_the_loop_writes_stays",
          [this](MIR_item_t f) { NullTestedLoop(f, true, false); }, MirHoistLoopNullChecks,
          "ALLOCA p 32\nMOV i64[0+p] 1\nMOV i64[8+p] 2\nMOV i64[16+p] 3\nMOV i64[24+p] 4\nMOV i 0\nMOV total b\n"
@@ -844,10 +933,19 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          [this](MIR_item_t f) { RangeTests(f, RangeUse::Reloaded); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
          "MOV m i64[16+p]\nJMP L1\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
-        {"range_test_after_a_store_stays",
-         [this](MIR_item_t f) { RangeTests(f, RangeUse::StoreBetween); }, MirRemoveRedundantRangeChecks,
+        // A field's store leaves the length word as it was.
+        {"range_test_after_a_fields_store_jumps_on",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::FieldStoreBetween); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
-         "MOV i64[56+p] b\nMOV m i64[16+p]\nUBLT L1 a m\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
+         "MOV i64[56+p] b\nMOV m i64[16+p]\nJMP L1\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
+        {"range_test_after_a_store_of_the_length_word_stays",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::LengthWordStoreBetween); }, MirRemoveRedundantRangeChecks,
+         "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
+         "MOV i64[16+p] 4\nMOV m i64[16+p]\nUBLT L1 a m\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
+        {"range_test_after_a_word_stored_through_an_index_stays",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::ElementStoreBetween); }, MirRemoveRedundantRangeChecks,
+         "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
+         "MOV i64[24+p+a*8] b\nMOV m i64[16+p]\nUBLT L1 a m\nCALL p_fail rangecheck_fail\nL1:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
         {"range_test_after_the_index_changes_stays",
          [this](MIR_item_t f) { RangeTests(f, RangeUse::IndexChanged); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
@@ -856,10 +954,42 @@ TEST_F(MirOptimizeTest, EachPassLeavesItsCodeAndTheResults) {
          [this](MIR_item_t f) { RangeTests(f, RangeUse::JumpedOver); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
          "JMP L1\nCALL p_fail NullCheckFail\nL1:\nMOV m i64[16+p]\nJMP L2\nCALL p_fail rangecheck_fail\nL2:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
-        {"range_test_where_two_ways_join_stays",
+        {"range_test_where_two_tested_ways_join_jumps_on",
          [this](MIR_item_t f) { RangeTests(f, RangeUse::Joined); }, MirRemoveRedundantRangeChecks,
          "ALLOCA p 64\nMOV i64[16+p] 4\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
-         "BEQ L1 b 0\nL1:\nMOV m i64[16+p]\nUBLT L2 a m\nCALL p_fail rangecheck_fail\nL2:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
+         "BEQ L1 b 0\nL1:\nMOV m i64[16+p]\nJMP L2\nCALL p_fail rangecheck_fail\nL2:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 1, inRange},
+        {"range_test_where_an_untested_way_joins_stays",
+         [this](MIR_item_t f) { RangeTests(f, RangeUse::JoinedUntested); }, MirRemoveRedundantRangeChecks,
+         "ALLOCA p 64\nMOV i64[16+p] 4\nBEQ L1 b 7\nMOV n i64[16+p]\nUBLT L0 a n\nCALL p_fail rangecheck_fail\nL0:\n"
+         "L1:\nMOV m i64[16+p]\nUBLT L2 a m\nCALL p_fail rangecheck_fail\nL2:\n" "MOV i64[24+p+a*8] b\nMOV v i64[24+p+a*8]\nADD v v a\nRET v\n", 0, inRange},
+        {"load_again_copies_the_first_loads_register",
+         [this](MIR_item_t f) { Loads(f, LoadUse::Again); }, MirRemoveRedundantLoads,
+         "ALLOCA p 32\nMOV i64[8+p] a\nMOV v 0\nMOV v a\nMOV w a\nMUL w w 10\nADD w w v\nRET w\n", 2, pairs},
+        // A float's store reaches no integer word.
+        {"load_after_a_floats_store_copies",
+         [this](MIR_item_t f) { Loads(f, LoadUse::AfterFloatStore); }, MirRemoveRedundantLoads,
+         "ALLOCA p 32\nMOV i64[8+p] a\nMOV v 0\nMOV v a\nDMOV d[8+p] 1.5\nMOV i64[8+p] a\nMOV w a\nMUL w w 10\n"
+         "ADD w w v\nRET w\n", 2, pairs},
+        {"load_after_a_store_through_another_base_stays",
+         [this](MIR_item_t f) { Loads(f, LoadUse::AfterStoreElsewhere); }, MirRemoveRedundantLoads,
+         "ALLOCA p 32\nMOV i64[8+p] a\nMOV v 0\nMOV v a\nADD q p 16\nMOV i64[0+q] b\nMOV w i64[8+p]\nMUL w w 10\n"
+         "ADD w w v\nRET w\n", 1, pairs},
+        {"load_after_a_store_of_the_word_copies_what_was_stored",
+         [this](MIR_item_t f) { Loads(f, LoadUse::AfterOwnStore); }, MirRemoveRedundantLoads,
+         "ALLOCA p 32\nMOV i64[8+p] a\nMOV v 0\nMOV v a\nMOV i64[8+p] b\nMOV w b\nMUL w w 10\nADD w w v\nRET w\n",
+         2, pairs},
+        {"load_after_a_call_stays",
+         [this](MIR_item_t f) { Loads(f, LoadUse::AfterCall); }, MirRemoveRedundantLoads,
+         "ALLOCA p 32\nMOV i64[8+p] a\nMOV v 0\nMOV v a\nCALL p_bump bump p\nMOV w i64[8+p]\nMUL w w 10\n"
+         "ADD w w v\nRET w\n", 1, pairs},
+        {"load_where_two_ways_that_loaded_join_copies",
+         [this](MIR_item_t f) { Loads(f, LoadUse::Joined); }, MirRemoveRedundantLoads,
+         "ALLOCA p 32\nMOV i64[8+p] a\nMOV v 0\nMOV v a\nBEQ L0 b 0\nL0:\nMOV w a\nMUL w w 10\nADD w w v\nRET w\n",
+         2, pairs},
+        {"load_where_a_way_that_did_not_load_joins_copies_the_store",
+         [this](MIR_item_t f) { Loads(f, LoadUse::JoinedUnloaded); }, MirRemoveRedundantLoads,
+         "ALLOCA p 32\nMOV i64[8+p] a\nMOV v 0\nBEQ L0 a 3\nMOV v a\nL0:\nMOV w a\nMUL w w 10\nADD w w v\nRET w\n",
+         2, pairs},
         {"all_passes_on_a_null_tested_loop",
          [this](MIR_item_t f) { NullTestedLoop(f, false, false); }, AllPasses,
          // No call that returns: the loop keeps the function's registers.
@@ -1250,9 +1380,79 @@ TEST_F(MirOptimizeTest, DumpNamesRegistersLabelsOperandsAndLines) {
     Emit(f, MIR_ALLOCA, {R(p), I(16)});
     Emit(f, MIR_MOV, {Mem(MIR_T_I32, 8, p, 1, 4), R(2)});
     Emit(f, MIR_BEQ, {L(skip), R(1), I(-3)});
+    Emit(f, MIR_CALL, {Ref(Proto("p_fail", {}, {})), Ref(MIR_new_import(ctx, "dumped"))});
+    f->u.func->insns.back()->fails = MIR_FAILS_RANGE;
     Place(f, skip);
     Ret(f, {R(1)});
     End();
     EXPECT_EQ(MirDumpText(f->u.func), "dumped:\n    ALLOCA p, 16    ; line 7\n    MOV I32:8(p, a, 4), b    ; line 7\n"
-                                      "    BEQ L0, a, -3    ; line 7\nL0:\n    RET a    ; line 7\n");
+                                      "    BEQ L0, a, -3    ; line 7\n    CALL p_fail, dumped    ; fails    ; line 7\n"
+                                      "L0:\n    RET a    ; line 7\n");
+}
+
+namespace {
+
+int64_t addedReferences = 0;
+void CountAddRef(void* p) { addedReferences += p != nullptr; }
+void CountRelease(void* p) { addedReferences -= p != nullptr; }
+
+} // namespace
+
+// A reference added to a register and taken away at once (past stores into
+// the frame record) goes with its release; one whose object is read in
+// between, or another register's release, stays. The count the entries
+// keep ends as it would have.
+TEST_F(MirOptimizeTest, AReferenceAddedAndReleasedAtOnceGoesWithItsRelease) {
+    const TMirCountedObjects before = MirCountedObjects();
+    TMirCountedObjects objects;
+    objects.addRef = reinterpret_cast<void*>(&CountAddRef);
+    objects.release = reinterpret_cast<void*>(&CountRelease);
+    objects.releaseLast = reinterpret_cast<void*>(&CountRelease);
+    MirSetCountedObjects(objects);
+    Natives()["count_addref"] = objects.addRef;
+    Natives()["count_release"] = objects.release;
+    static void* chainTop = nullptr;
+    Natives()["ScriptFrameChain"] = reinterpret_cast<void*>(+[] { return &chainTop; });
+    Module("pairs");
+    MIR_item_t proto = Proto("p_count", {}, {{MIR_T_P, "p"}});
+    MIR_item_t chainProto = Proto("p_chain", {MIR_T_P}, {});
+    MIR_item_t addRef = MIR_new_import(ctx, "count_addref"), release = MIR_new_import(ctx, "count_release");
+    // between: 0 nothing but the record's held word, 1 a read of the
+    // object, 2 the release of another register.
+    const auto build = [&](const char* name, int between) {
+        MIR_item_t f = Func(name, {MIR_T_I64}, {{MIR_T_P, "p"}});
+        const MIR_reg_t fp = Reg(f, "fp"), chain = Reg(f, "chain"), v = Reg(f, "v"), q = Reg(f, "q");
+        Emit(f, MIR_ALLOCA, {R(fp), I(32)});
+        Emit(f, MIR_CALL, {Ref(chainProto), Ref(MIR_new_import(ctx, "ScriptFrameChain")), R(chain)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 16, fp), R(chain)});
+        Emit(f, MIR_MOV, {R(q), R(1)});
+        Emit(f, MIR_MOV, {R(v), I(5)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(addRef), R(1)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, fp), I(0)});
+        if (between == 1) Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I64, 0, 1)});
+        Emit(f, MIR_CALL, {Ref(proto), Ref(release), R(between == 2 ? q : 1)});
+        Ret(f, {R(v)});
+        End();
+        return f;
+    };
+    MIR_item_t alone = build("alone", 0), read = build("read", 1), other = build("other", 2);
+    Link();
+    // An object without a table, one reference counted at 8: machine code
+    // updates that count inline, the interpreter through the entries.
+    int64_t object[2] = {0, 1};
+    const struct {
+        MIR_item_t f;
+        int changes;
+        int64_t result;
+    } cases[] = {{alone, 1, 5}, {read, 0, 0}, {other, 0, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.f->u.func->name);
+        EXPECT_EQ(MirCancelReferencePairs(ctx, c.f->u.func), c.changes);
+        MirVerifyFunc(c.f->u.func);
+        addedReferences = 0;
+        EXPECT_EQ(RunInt(c.f, {reinterpret_cast<int64_t>(object)}), c.result);
+        EXPECT_EQ(addedReferences, 0);
+        EXPECT_EQ(object[1], 1);
+    }
+    MirSetCountedObjects(before);
 }

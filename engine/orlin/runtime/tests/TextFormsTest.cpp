@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,24 @@ TEST(TextForms, NumbersWithoutFormat) {
     EXPECT_EQ(Taken(TextForms::Char(0x20AC)), "\xE2\x82\xAC");
     EXPECT_EQ(Taken(TextForms::Char('A')), "A");
     EXPECT_EQ(Taken(TextForms::Char(0x110000)), "\xEF\xBF\xBD") << "beyond Unicode";
+}
+
+// A float's and a double's text is the C library's "%g" of the value, at
+// every switch between the plain and the exponent form, in its rounding
+// and for the values that are no number.
+TEST(TextForms, FloatsAndDoublesReadAsTheirGeneralForm) {
+    const double values[] = {0.0,     -0.0,        1.0,          -2.5,     0.1,      1.0 / 3.0, 1e-4,
+                             9.9999e-5, 123456.0,  999999.0,     999999.5, 1234567.0, 1e15,      1e-300,
+                             4.9e-324, 1.7976931348623157e308, 2.0 / 3.0 * 1e-7, 100000.0, 99999.95,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+    for (const double value : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g", value);
+        EXPECT_EQ(Taken(TextForms::Double(value)), expected) << value;
+        std::snprintf(expected, sizeof expected, "%g", static_cast<double>(static_cast<float>(value)));
+        EXPECT_EQ(Taken(TextForms::Float(static_cast<float>(value))), expected) << value;
+    }
 }
 
 TEST(TextForms, FormatsSeeTheValueAtTheirOwnWidth) {
