@@ -157,4 +157,56 @@ TEST_F(ObjectListRowsTest, TextsAreFoundByEitherLanguageOrByIdAndMayKeepOnlyMiss
     SetCurrentLanguage(TTesObjRef());
 }
 
+// The Texts page's filter reads "Only untranslated (lacking/found)": a
+// search for one text among many counted every untranslated text of the
+// list as lacking, not those it found.
+TEST_F(ObjectListRowsTest, TheLackingCountTellsOfTheTextsFoundOnly) {
+    const TTesObjRef english = Object(eLanguages, 0);
+    TTesObjRef german = game->CreateObject(eLanguages, game->GetGameObject(), xn::GameLanguages, true);
+    SetCurrentLanguage(english);
+    const auto texts = Filter("\\eTexts");
+    ASSERT_TRUE(list->SetTableSource(texts.get(), 1));
+    ASSERT_GE(list->RowCount(), 4);
+    const auto words = [&](int64_t row, const char* en, const char* de) {
+        TTesObjRef text = list->GetObjectAt(row);
+        TRecordList records{{TUtf8String::FromCStr(en), {}, english.GetRef().objectId},
+                            {TUtf8String::FromCStr(de), {}, german.GetRef().objectId}};
+        text.SetRecordList(xn::TextTextLanguages, records, 0);
+    };
+    // The rows past the fourth keep the demo's English only: untranslated.
+    words(0, "Quokka garden", "Quokkagarten");
+    words(1, "Quokka hedge", "");
+    words(2, "Kite", "");
+    words(3, "Net", "Netz");
+    list->compareLanguage = german;
+    list->textMode = true;
+    int32_t untranslated = -2;
+    for (int64_t row = 0; row < list->RowCount(); ++row)
+        if (!std::string(list->GetItemText(row)).empty()) ++untranslated;
+    int32_t found = -1, lacking = -1;
+    list->onSearchCounts = [&](int32_t matches, int32_t lack) {
+        found = matches;
+        lacking = lack;
+    };
+    const std::string kiteId = std::to_string(list->GetObjectAt(2).GetRef().objectId);
+    const struct {
+        std::string search;
+        int32_t found, lacking;
+    } cases[] = {
+        {"quokka", 2, 1},
+        {"netz", 1, 0},
+        {kiteId, 1, 1},
+        {"no such words", 0, 0},
+    };
+    for (const auto& c : cases) {
+        list->SetSearchText(c.search);
+        EXPECT_EQ(found, c.found) << c.search;
+        EXPECT_EQ(lacking, c.lacking) << c.search;
+    }
+    // Without a search every text with a text of its own counts.
+    list->SetSearchText("");
+    EXPECT_EQ(lacking, untranslated);
+    SetCurrentLanguage(TTesObjRef());
+}
+
 } // namespace
