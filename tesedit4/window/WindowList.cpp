@@ -284,9 +284,16 @@ void WindowList::TakeAnimationRequest() {
                                          : std::min(animationDue, GetTicksMs() + uint64_t(within));
 }
 
+void KeepAreasInWindow(std::vector<UiRect>& areas, float width, float height) {
+    for (UiRect& area : areas) RectIntersect(area, {0, 0, width, height});
+    std::erase_if(areas, [](const UiRect& area) { return area.width < 1 || area.height < 1; });
+}
+
 void WindowList::TakeAreaRequest(TesWindow& window) {
     const int64_t within = TakeAreaRedraw(window.dueAreas);
-    window.areaDue = within >= 0 ? GetTicksMs() + uint64_t(within) : 0;
+    if (const BaseContainer* root = window.GetRoot())
+        KeepAreasInWindow(window.dueAreas, root->width, root->height);
+    window.areaDue = within >= 0 && !window.dueAreas.empty() ? GetTicksMs() + uint64_t(within) : 0;
 }
 
 bool WindowList::AreaDue(const TesWindow& window) {
