@@ -504,6 +504,9 @@ void TMainFrame::OnFrame() {
     if (root->IsLayoutNeeded()) {
         root->Layout();
         root->UpdateSize();
+        // Dialogs and drop-downs keep below the bar the title path is drawn
+        // over, after them.
+        if (topBar != nullptr) root->SetReservedTop(topBar->y + topBar->height);
         // The spacer's width decides whether the whole path fits.
         RefreshTitle();
     }
