@@ -71,6 +71,16 @@ protected:
     void Place(uint64_t position, uint64_t start, uint64_t end) {
         box->GetCarets().front() = {position, start, end, 0};
     }
+
+    // A proportional font, where the widest character is far wider than most.
+    void UseProportionalFont() {
+        std::error_code ignored;
+        std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                   folder.directory + "/DejaVuSans.ttf",
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        folder.Write("global { font-family: DejaVuSans.ttf; font-size: 12px; }\n");
+        LoadSkin(skin);
+    }
 };
 
 // A blinking caret changes its own pixels alone: its next change is asked
@@ -291,12 +301,7 @@ std::string Repeated(const std::string& piece, size_t bytes) {
 // that a line fills exactly, overflows by a part of a character, or that
 // hold no character at all.
 TEST_F(TextBoxTest, ALongLineWrapsAsMeasuredCharacterByCharacter) {
-    std::error_code ignored;
-    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                               folder.directory + "/DejaVuSans.ttf",
-                               std::filesystem::copy_options::overwrite_existing, ignored);
-    folder.Write("global { font-family: DejaVuSans.ttf; font-size: 12px; }\n");
-    LoadSkin(skin);
+    UseProportionalFont();
     ASSERT_TRUE(UIFont()->IsLoaded());
     std::string feeds;
     while (feeds.size() < 8192)
@@ -344,12 +349,7 @@ TEST_F(TextBoxTest, ALongLineWrapsAsMeasuredCharacterByCharacter) {
 // filled exactly there. At every width from 60 to 400 pixels no line ends
 // inside a word while a blank stands in it after its start.
 TEST_F(TextBoxTest, NoLineEndsInsideAWordWhileABlankStandsInIt) {
-    std::error_code ignored;
-    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                               folder.directory + "/DejaVuSans.ttf",
-                               std::filesystem::copy_options::overwrite_existing, ignored);
-    folder.Write("global { font-family: DejaVuSans.ttf; font-size: 12px; }\n");
-    LoadSkin(skin);
+    UseProportionalFont();
     ASSERT_TRUE(UIFont()->IsLoaded());
     const std::string text = Repeated(" The old gardener walks along the hedge very slowly. He stops at the gate.\n", 2048);
     const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
