@@ -6,6 +6,7 @@
 #include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/ScriptText.h"
+#include "orlin/analysis/StateMachine.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/ScriptWorld.h"
@@ -190,18 +191,44 @@ std::string LocalBlock(const MIRInterpFrame* frame, int32_t line) {
     return block;
 }
 
+const FunctionDef* FunctionOf(const MIRInterpFrame* frame) {
+    const INode* node = frame->func ? frame->func->node : nullptr;
+    return node && node->tag == kTagFunctionDef ? static_cast<const FunctionDef*>(node) : nullptr;
+}
+
+// The coroutine as written whose generated stepping method this is; null
+// for any other function.
+const FunctionDef* CoroutineOf(const FunctionDef* function) {
+    if (!function || function->hasStateMachine || !function->stateMachine) return nullptr;
+    return function->stateMachine->coroutine;
+}
+
+// "Garden.Line"; a special function by what it is, "DemoBlocks (static
+// constructor)".
+std::string WrittenName(const FunctionDef& function) {
+    const std::string owner = function.owner && function.owner->name ? SymbolName(function.owner->name) : "";
+    static const char* const special[] = {"constructor", "destructor", "static constructor", "static destructor"};
+    if (function.functionKind >= 0 && function.functionKind <= 3)
+        return (owner.empty() ? std::string() : owner + " ") + "(" + special[function.functionKind] + ")";
+    return owner.empty() ? SymbolName(function.name) : owner + "." + SymbolName(function.name);
+}
+
+// A coroutine's step shows the coroutine, with the generated method's own
+// name after it: "Gate.Walk (orStateMachine2.Resume)".
 std::string FunctionName(const MIRInterpFrame* frame) {
     INode* node = frame->func ? frame->func->node : nullptr;
     if (!node) return frame->func ? frame->func->name : std::string();
     if (node->tag == kTagFunctionNode) return "<function>";
-    if (node->tag != kTagFunctionDef) return frame->func->name;
-    const auto* function = static_cast<const FunctionDef*>(node);
-    std::string name = function->owner && function->owner->name ? SymbolName(function->owner->name) : "";
-    if (!name.empty()) name += ".";
-    static const char* const special[] = {"ctor", "dtor", "sctor", "sdtor"};
-    if (function->functionKind >= 0 && function->functionKind <= 3)
-        return name + special[function->functionKind];
-    return name + SymbolName(function->name);
+    const FunctionDef* function = FunctionOf(frame);
+    if (!function) return frame->func->name;
+    if (const FunctionDef* coroutine = CoroutineOf(function))
+        return WrittenName(*coroutine) + " (" + WrittenName(*function) + ")";
+    return WrittenName(*function);
+}
+
+// The script of the node's span; none for a node made by the compiler.
+const TokenStreamNode* ScriptOf(const INode* node) {
+    return node ? static_cast<const TokenStreamNode*>(node->span.origin) : nullptr;
 }
 
 void Stop(MIRInterpFrame* frame) {
@@ -223,9 +250,15 @@ void WatchOrlinLines() {
                            state.PauseRequested || state.StepOver || state.StepOut);
 }
 
+// A function the compiler made (a coroutine's step, a class's static
+// constructor) is in the script of the coroutine or of its class.
 std::string OrlinSourceKey(const MIRInterpFrame* frame) {
     const INode* node = frame->func ? frame->func->node : nullptr;
-    const auto* table = node ? static_cast<const TokenStreamNode*>(node->span.origin) : nullptr;
+    const TokenStreamNode* table = ScriptOf(node);
+    if (const FunctionDef* function = FunctionOf(frame); !table && function) {
+        const FunctionDef* coroutine = CoroutineOf(function);
+        table = coroutine ? ScriptOf(coroutine) : ScriptOf(function->owner);
+    }
     return table ? table->sourceKey : std::string();
 }
 

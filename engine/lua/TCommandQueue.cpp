@@ -34,6 +34,9 @@ void TCommandQueue::Add(std::unique_ptr<TCommand> command) {
 }
 
 // A step is one command, or a group from its end mark back to its start mark.
+// The saved position always ends a step: a group done across it (a typed
+// entry that went on after a save) is undone down to it and redone up to
+// it, then the rest of the group as a step of its own.
 // A command of the step that fails leaves the position where it was: the
 // commands of the step already undone are redone (and already redone ones
 // undone), so the data and the position keep agreeing.
@@ -43,18 +46,21 @@ bool TCommandQueue::Undo() {
         return false;
     }
     const int32_t top = m_current;
-    int32_t index = top;
-    const bool group = m_commands[top]->Mark() == kMarkGroupEnd;
-    for (;;) {
-        if (!m_commands[index]->Undo()) {
-            for (int32_t i = index + 1; i <= top; ++i)
-                m_commands[i]->Execute();
-            return false;
-        }
-        if (!group || m_commands[index]->Mark() == kMarkGroupStart || index == 0) break;
-        --index;
+    int32_t first = top;
+    if (m_commands[top]->Mark() == kMarkGroupEnd) {
+        while (first > 0 && m_commands[first]->Mark() != kMarkGroupStart)
+            --first;
+    } else if (const int32_t head = SplitGroupStart(top); head >= 0) {
+        first = head;
     }
-    m_current = index - 1;
+    if (m_savedKnown && m_saved >= first && m_saved < top) first = m_saved + 1;
+    for (int32_t index = top; index >= first; --index) {
+        if (m_commands[index]->Undo()) continue;
+        for (int32_t i = index + 1; i <= top; ++i)
+            m_commands[i]->Execute();
+        return false;
+    }
+    m_current = first - 1;
     ++m_undosAndRedos;
     ReportSavedState();
     return true;
@@ -67,21 +73,58 @@ bool TCommandQueue::Redo() {
         LogQueueInfo(L"No command to redo in queue.");
         return false;
     }
-    const bool group = m_commands[first]->Mark() == kMarkGroupStart;
-    int32_t index = first;
-    for (;;) {
-        if (!m_commands[index]->Execute()) {
-            for (int32_t i = index - 1; i >= first; --i)
-                m_commands[i]->Undo();
-            return false;
-        }
-        if (!group || m_commands[index]->Mark() == kMarkGroupEnd || index + 1 >= count) break;
-        ++index;
+    int32_t last = first;
+    if (m_commands[first]->Mark() == kMarkGroupStart) {
+        while (last + 1 < count && m_commands[last]->Mark() != kMarkGroupEnd)
+            ++last;
+    } else if (const int32_t tail = SplitGroupEnd(first); tail >= 0) {
+        last = tail;
     }
-    m_current = index;
+    if (m_savedKnown && m_saved >= first && m_saved < last) last = m_saved;
+    for (int32_t index = first; index <= last; ++index) {
+        if (m_commands[index]->Execute()) continue;
+        for (int32_t i = index - 1; i >= first; --i)
+            m_commands[i]->Undo();
+        return false;
+    }
+    m_current = last;
     ++m_undosAndRedos;
     ReportSavedState();
     return true;
+}
+
+int32_t TCommandQueue::SplitGroupStart(int32_t index) const {
+    // A group's end after the index, before any other mark...
+    const int32_t count = static_cast<int32_t>(m_commands.size());
+    int32_t end = index + 1;
+    while (end < count && m_commands[end]->Mark() == kMarkNone)
+        ++end;
+    if (end >= count || m_commands[end]->Mark() != kMarkGroupEnd) return -1;
+    // ...and its start at or before it; an end without a start reaches
+    // back to the first command, as its undo does.
+    for (int32_t i = index; i >= 0; --i) {
+        const int32_t mark = m_commands[i]->Mark();
+        if (mark == kMarkGroupStart) return i;
+        if (mark == kMarkGroupEnd) return -1;
+    }
+    return 0;
+}
+
+int32_t TCommandQueue::SplitGroupEnd(int32_t index) const {
+    // A group's start before the index, after any other mark...
+    int32_t start = index - 1;
+    while (start >= 0 && m_commands[start]->Mark() == kMarkNone)
+        --start;
+    if (start < 0 || m_commands[start]->Mark() != kMarkGroupStart) return -1;
+    // ...and its end at or after it; a start without an end reaches to the
+    // last command, as its redo does.
+    const int32_t count = static_cast<int32_t>(m_commands.size());
+    for (int32_t i = index; i < count; ++i) {
+        const int32_t mark = m_commands[i]->Mark();
+        if (mark == kMarkGroupEnd) return i;
+        if (mark == kMarkGroupStart) return -1;
+    }
+    return count - 1;
 }
 
 void TCommandQueue::MarkSaved() {

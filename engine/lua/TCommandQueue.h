@@ -1,7 +1,8 @@
 // The history of done commands for undo and redo. Commands after the current
 // index are the undone ones that redo replays; doing a new command drops
 // them. A run of commands from one marked as a group's start to one marked as
-// its end is undone and redone as one step.
+// its end is undone and redone as one step, but the position the project was
+// saved at always ends a step.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,11 @@ public:
     // Dropping a command done before that position loses it for good.
     void MarkSaved();
     bool AtSavedState() const { return m_savedKnown && m_current == m_saved; }
+    // Whether the project was saved right after one of the commands from
+    // first to last: folding them into a later step would lose that state.
+    bool SavedWithin(size_t first, size_t last) const {
+        return m_savedKnown && m_saved >= static_cast<int32_t>(first) && m_saved <= static_cast<int32_t>(last);
+    }
     void SetSavedStateHook(std::function<void()> hook) { m_savedStateHook = std::move(hook); }
 
     // The undo scopes open on the queue (the editor's CommandGroup): only
@@ -69,6 +75,11 @@ private:
     void Discard(size_t index);
 
     void ReportSavedState() const;
+    // The start of the group around the index whose end lies after it,
+    // where the saved position split it; -1 when there is none. And the end
+    // of the group around the index whose start lies before it.
+    int32_t SplitGroupStart(int32_t index) const;
+    int32_t SplitGroupEnd(int32_t index) const;
 
     int32_t m_current = -1;
     int32_t m_openScopes = 0;

@@ -506,6 +506,9 @@ void TMainFrame::LayOutPending() {
     // Layout finds the minimum sizes, UpdateSize arranges the children.
     root->Layout();
     root->UpdateSize();
+    // Dialogs and drop-downs keep below the bar the title path is drawn
+    // over, after them.
+    if (topBar != nullptr) root->SetReservedTop(topBar->y + topBar->height);
     // The spacer's width decides whether the whole path fits.
     RefreshTitle();
 }

@@ -7,6 +7,7 @@
 #include "application/UpdateCheck.h"
 #include "application/UpdateInstall.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
 #include "http/DownloadDialog.h"
 #include "http/ServiceAddress.h"
 #include "platform/Log.h"
@@ -127,13 +128,22 @@ void TMainFrame::CheckForUpdate(bool forced) {
     const std::string now = UpdateCheckTimeText(std::time(nullptr));
     if (!forced && !IsUpdateCheckDue(stored.ToUtf8(), now)) return;
     settings->SetString(kLastUpdateCheckKey, wxString::FromStdString(now));
-    SendUpdateRequest(root, url, [](const std::string& body) {
-        if (MainFrame() != nullptr) MainFrame()->OnUpdateReply(body);
-    });
+    // The author who asked hears when the service could not be reached;
+    // the check at the start stays silent.
+    const auto unreachable = [forced] {
+        if (forced && MainFrame() != nullptr) ShowError(MainFrame()->GetRoot(), tr("#UpdateServerUnreachable"));
+    };
+    SendUpdateRequest(
+        root, url,
+        [unreachable](const std::string& body) {
+            if (!IsJsonReply(body)) unreachable();
+            if (MainFrame() != nullptr) MainFrame()->OnUpdateReply(body);
+        },
+        unreachable);
 }
 
 void TMainFrame::OnUpdateReply(const std::string& body) {
-    // A reply that does not parse ends the check without a word.
+    // A reply that does not parse ends the check here.
     if (!IsJsonReply(body)) return;
     UpdateServerReply() = body;
     const std::optional<UpdateOffer> offer = NewerUpdateOffer(body, EditorBuildTime());

@@ -114,9 +114,10 @@ void SetUpdateRequester(UpdateRequester requester) {
     Requester() = std::move(requester);
 }
 
-void SendUpdateRequest(BaseContainer* root, const std::string& url, std::function<void(const std::string&)> done) {
+void SendUpdateRequest(BaseContainer* root, const std::string& url, std::function<void(const std::string&)> done,
+                       std::function<void()> failed) {
     if (Requester()) {
-        Requester()(url, std::move(done));
+        Requester()(url, std::move(done), std::move(failed));
         return;
     }
     if (root == nullptr) return;
@@ -124,5 +125,7 @@ void SendUpdateRequest(BaseContainer* root, const std::string& url, std::functio
     auto* dialog = new DownloadDialog("Downloading");
     dialog->responseHandler = [done = std::move(done)](std::string& reply) { done(reply); };
     dialog->Request(url);
-    dialog->ShowModal(root, nullptr);
+    dialog->ShowModal(root, [failed = std::move(failed)](char result) {
+        if (result == 0 && failed) failed();
+    });
 }

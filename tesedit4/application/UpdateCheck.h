@@ -49,9 +49,12 @@ std::string& UpdateServerReply();
 std::string UpdateServiceUrl(const TConfigFile* settings);
 
 // Sends a request and hands the reply body to the completion on the UI
-// thread; a failed transfer never calls it.
-using UpdateRequester = std::function<void(const std::string& url, std::function<void(const std::string&)> done)>;
+// thread; a failed transfer never calls it, but the failure when one is
+// given.
+using UpdateRequester = std::function<void(const std::string& url, std::function<void(const std::string&)> done,
+                                           std::function<void()> failed)>;
 // Tests put their own in place; null goes back to the download dialog.
 void SetUpdateRequester(UpdateRequester requester);
 // Behind a download dialog "Downloading" over the root.
-void SendUpdateRequest(BaseContainer* root, const std::string& url, std::function<void(const std::string&)> done);
+void SendUpdateRequest(BaseContainer* root, const std::string& url, std::function<void(const std::string&)> done,
+                       std::function<void()> failed = nullptr);

@@ -317,6 +317,9 @@ bool MergeRepeatedStep(TCommandQueue& queue, size_t first) {
                    : queue.CommandAt(older)->Mark() != kMarkGroupStart || olderEnd->Mark() != kMarkGroupEnd)
         return false;
     if (!RepeatsStep(queue, first, older)) return false;
+    // A step the project was saved after stays one: folded, an undo would
+    // go past the saved state.
+    if (queue.SavedWithin(older, first - 1)) return false;
     static_cast<CmdSetValue*>(queue.CommandAt(first))
         ->TakeOldValue(*static_cast<CmdSetValue*>(queue.CommandAt(older)));
     for (size_t k = 1; k < block; ++k)

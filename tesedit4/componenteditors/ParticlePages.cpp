@@ -326,7 +326,14 @@ void RefreshEmitterPage(ParticlePage& page) {
     c.typePanel->SetSizer(panel);
     c.first = c.second = nullptr;
     c.imageColour = nullptr;
-    if (page.system == nullptr || !page.system->emitter) return;
+    // Before a container is chosen the pages show no system and edit none.
+    const bool shown = page.system != nullptr && page.system->emitter;
+    for (TesEditor* editor : {page.emitterPage, page.emissionPage, page.particlePage})
+        if (editor != nullptr) editor->SetEnabled(shown);
+    if (!shown) {
+        c.type->SetSelection(-1);
+        return;
+    }
     const ParticleNode& s = *page.system;
     const Emitter& e = *s.emitter;
     c.centreX->SetValue(int32_t(e.centerX));

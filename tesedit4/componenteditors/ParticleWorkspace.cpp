@@ -246,7 +246,9 @@ DockManager* CreateParticlesWorkspace(ShowObjectsFunction& search, std::shared_p
     page->number = NextParticlePageNumber();
     if (lua_State* state = EngineLuaState()) {
         RegisterSetSystem(state);
-        if (LoadParticleSystem(state, page->number, kParticleStartupDefault, L"preview")) page->system = LastSetSystem();
+        // The start-up system sets up the page's global; the page shows none
+        // of it: until a container is chosen there is no system to show.
+        LoadParticleSystem(state, page->number, kParticleStartupDefault, L"preview");
     }
     page->refreshPage = [raw] { RefreshEmitterPage(*raw); };
     page->rebuild = [raw] { RebuildPreview(*raw); };

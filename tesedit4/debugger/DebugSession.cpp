@@ -5,6 +5,7 @@
 #include "application/MainFrame.h"
 #include "application/ScriptBreakpoints.h"
 #include "data/store/TTesObjRef.h"
+#include "datalayer/ActionLabels.h"
 #include "debug/TDebugServer.h"
 #include "debugger/DebugServerThread.h"
 #include "debugger/DebugWorkspace.h"
@@ -60,6 +61,27 @@ std::string ObjectDisplayName(const std::string& key) {
     // function and line appended to the name would not show.
     if (table == kActionPartsTable) return object.GetParent().GetName().c_str();
     return object.GetName().c_str();
+}
+
+// An Orlin action part's code runs as "__ActionPartsOR.__ap<part id>" from
+// its block container, which has no name of its own: the row tells the
+// part's object and its action ("Gate / Open the gate"), the action by its
+// label where it has no name.
+std::string PartFunctionPlace(const std::string& function) {
+    static const std::string prefix = "__ActionPartsOR.__ap";
+    if (function.compare(0, prefix.size(), prefix) != 0) return std::string();
+    const std::string id = function.substr(prefix.size());
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) return std::string();
+    TTesObjRef part;
+    const wxString reference = wxString::FromStdString("(" + std::to_string(kActionPartsTable) + "," + id + ")");
+    if (!ParseObjectReference(reference, part, false) || part.IsNull()) return std::string();
+    const TTesObjRef action = part.GetParent();
+    std::string actionName = action.IsNull() ? std::string() : action.GetName().c_str();
+    if (actionName.empty() && !action.IsNull()) actionName = BuildActionLabel(action).ToUtf8();
+    const TTesObjRef owner = action.IsNull() ? TTesObjRef() : action.GetParent();
+    const std::string ownerName = owner.IsNull() ? std::string() : owner.GetName().c_str();
+    if (ownerName.empty() || actionName.empty()) return ownerName + actionName;
+    return ownerName + " / " + actionName;
 }
 
 template <class T> void TrimOldest(std::vector<T>& records, size_t count = kDebugRecordTrim) {
@@ -158,7 +180,7 @@ std::string StackDisplayText(const std::string& key, const std::string& name, in
     else if (first == '=')
         text = "[C]";
     else if (first == '(')
-        text = ObjectDisplayName(key);
+        text = !PartFunctionPlace(name).empty() ? PartFunctionPlace(name) : ObjectDisplayName(key);
     else if (first == '@')
         text = key.size() > 3 ? key.substr(3) : std::string();
     else

@@ -277,14 +277,17 @@ void ActionCommandSelector::OnButtonOver(Button* button) {
     groupMenu->visible = false;
     CloseMenuWithDialog();
     groupMenu->Layout();
-    // Beside the button column, level with the button, so that the menu
-    // covers the list and none of the group buttons; on the right where
-    // the window has no room on the left.
+    // Beside the button column, level with the button: on its right, so
+    // that the menu covers neither the parts used most often nor a group
+    // button; on the left where the window has no room on the right.
     int32_t left = 0;
     int32_t top = 0;
     button->LocalToScreen(left, top, false);
     const int32_t popupWidth = int32_t(groupMenu->GetPopup()->width);
-    const int32_t x = left - popupWidth >= 0 ? left - popupWidth : left + int32_t(button->width);
+    const int32_t right = left + int32_t(button->width);
+    const BaseContainer* root = GetBaseContainer();
+    const bool roomOnRight = root == nullptr || float(right + popupWidth) <= root->width;
+    const int32_t x = roomOnRight ? right : std::max(0, left - popupWidth);
     groupMenu->OpenAt(x, top);
 }
 

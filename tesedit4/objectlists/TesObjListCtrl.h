@@ -43,6 +43,8 @@ public:
     // with true to delete.
     using ObjectListDeleteHook = std::function<void(int32_t, int32_t, std::function<void(bool)>)>;
     using LabelFunction = std::function<wxString(const TTesObjRef&)>;
+    // After each search: the rows found, and how many of the texts among
+    // them lack their text in the compare language.
     using SearchCounts = std::function<void(int32_t, int32_t)>;
 
     TesObjListCtrl();

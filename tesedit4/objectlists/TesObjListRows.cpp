@@ -251,8 +251,10 @@ void TesObjListCtrl::ApplySearch() {
             } else {
                 matched = number >= 1 && number == object.GetRef().objectId;
             }
+            // Counted among the matches only: the filter's label reads as
+            // how many of the texts found still lack a translation.
             const bool lacks = compared.empty();
-            if (lacks) ++lacking;
+            if (matched && lacks) ++lacking;
             searchVisible[row] = matched && (!onlyMissing || lacks);
         } else {
             matchedText = GetItemText(row);

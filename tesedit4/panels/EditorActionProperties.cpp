@@ -47,8 +47,9 @@ namespace {
 constexpr int32_t kActionPartsTable = 8;
 constexpr int32_t kDefaultListWidth = 400;
 constexpr int32_t kListMinWidth = 200;
-// What the part panel needs to show a part's fields whole.
-constexpr int32_t kPartPanelLeastWidth = 360;
+// What the part panel needs to show a part's fields whole, its scroll
+// bar beside them.
+constexpr int32_t kPartPanelLeastWidth = 340;
 constexpr int32_t kAlwaysValue = 999999999;
 
 // A scroll pane's child as wide as the pane, but never narrower than the
@@ -191,7 +192,8 @@ void EditorActionProperties::CreateLayout() {
     auto* partColumn = new AlignSizer(1);
     partHolder->SetSizer(partColumn);
     partColumn->Add(partEditor, 0, 1);
-    outer->Add(new ScrollPane(partHolder), 2, 1);
+    partPane = new ScrollPane(partHolder);
+    outer->Add(partPane, 2, 1);
     partEditor->GetZoomButton()->clickHandlers.push_back([this] { OpenActionDialog(); });
     // Selecting exactly one line shows that part in the part editor.
     SelectionContext::SetItem(&provider->GetSelectionContext(), partEditor->GetSelectionContext(0), false, true);
@@ -285,15 +287,28 @@ void EditorActionProperties::UpdateCommandAndItem() {
     if (showItem) itemCombo->ApplyEnabled(t == 3 || t == 6 || t == 17 || (t >= 20 && t <= 28));
 }
 
-void EditorActionProperties::ApplyOrientation() {
-    const int32_t vertical = height > width ? 1 : 0;
+// Side by side only where the part panel gets the width its fields need
+// beside the list's least width: in a narrower host the panel stands below
+// the list, where it had scrolled its fields out of sight sideways. Below
+// the list the panel asks for the height of its fields (at most half, as
+// the sizer shares), and the list keeps the rest for its lines.
+bool EditorActionProperties::ApplyOrientation() {
+    const float sideBySide = float(kListMinWidth + kPartPanelLeastWidth) * UiScale() + ResizerHandle::kThickness;
+    const int32_t vertical = height > width || width < sideBySide ? 1 : 0;
+    const float fields = partPane->GetChild()->GetMinSize().height;
+    const float wanted = vertical != 0 ? fields : kUnsetSize;
+    if (outer->vertical == vertical && partPane->GetMinSize().height == wanted) return false;
     outer->vertical = vertical;
     resizer->SetOrientation(vertical);
+    partPane->SetMinSize(kUnsetSize, wanted);
+    return true;
 }
 
 void EditorActionProperties::UpdateSize() {
     TesEditor::UpdateSize();
-    ApplyOrientation();
+    // Arranged again at once: a layout asked for while the frame lays out
+    // would wait for the next input.
+    if (ApplyOrientation()) LayoutThenArrange();
 }
 
 void EditorActionProperties::UpdateList(const TObjectId& excluded, bool keepSelection) {

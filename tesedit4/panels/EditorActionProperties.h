@@ -25,6 +25,7 @@ class Container;
 class Label;
 class ListBox;
 class ResizerHandle;
+class ScrollPane;
 class StringVecDataProvider;
 class TActionDataProvider;
 class TDataLink;
@@ -112,7 +113,8 @@ private:
     void ApplyActionDefinition(const TTesObjRef& action);
     void UpdateCommandAndItem();
     void EnableListTools(bool on);
-    void ApplyOrientation();
+    // Whether the orientation or the panel's share changed.
+    bool ApplyOrientation();
     void RememberSelection();
     void RestoreSelection();
     void OnPartAdded(const TTesObjRef& part);
@@ -165,6 +167,7 @@ private:
     StringVecDataProvider* completionItems = nullptr; // owned by its list
     EditorActionPartProperties* partEditor = nullptr;
     ResizerHandle* resizer = nullptr;
+    ScrollPane* partPane = nullptr;
     TDataLink* tableLink = nullptr; // owned
     bool showCommand = false;
     bool showItem = false;

@@ -164,10 +164,11 @@ DlgAdminActionParts::DlgAdminActionParts() : Dialog("Action Part Administration"
 
 void DlgAdminActionParts::FitIn(BaseContainer& root) {
     const float margin = 16.0f * UiScale();
-    SetRect({x, y, std::min(width, root.width - 2 * margin), std::min(height, root.height - 2 * margin)});
+    const UiRect area = root.DialogArea();
+    SetRect({x, y, std::min(width, area.width - 2 * margin), std::min(height, area.height - 2 * margin)});
     UpdateSize();
-    x = 0.5f * (root.width - width);
-    y = 0.5f * (root.height - height);
+    x = area.x + 0.5f * (area.width - width);
+    y = area.y + 0.5f * (area.height - height);
 }
 
 void DlgAdminActionParts::Rule(Component* control, std::function<bool()> rule) {

@@ -92,7 +92,8 @@ public:
 
     // Runs every enabled rule (drawing does so too).
     void UpdateEnabledStates();
-    // Shown over the root: the dialog keeps inside it, its columns scroll.
+    // Shown over the root: the dialog keeps inside it, below the host's
+    // band, its columns scroll.
     void FitIn(BaseContainer& root);
     void Draw() override;
 

@@ -29,6 +29,8 @@ ComboBox::ComboBox()
     auto provider = std::make_unique<StringVecDataProvider>();
     itemProvider = provider.get();
     popupList = new ListBox(provider.release());
+    // Its own look: open, it lies over rows that look like its own.
+    popupList->SetSkinName("dropdown");
     popupPane->SetChild(popupList);
     // The arrows browse the open list and Return chooses: a choice on every
     // arrow would close the popup at the first key.
@@ -188,7 +190,7 @@ void ComboBox::OpenPopup() {
     const int32_t listHeight = GetCount() * popupList->RowHeight() + kPopupExtraHeight;
     const int32_t boxHeight = int32_t(height);
     const int32_t below = int32_t(root->height) - sy - boxHeight;
-    const int32_t above = sy - int32_t(kTopReserve * UiScale());
+    const int32_t above = sy - int32_t(std::max(kTopReserve * UiScale(), root->GetReservedTop()));
     int32_t top = sy + boxHeight, popupHeight = listHeight;
     if (listHeight >= below) {
         if (below > above) {

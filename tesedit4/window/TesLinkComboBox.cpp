@@ -32,27 +32,57 @@ void TesLinkComboBox::Unbind() {
     targets.clear();
 }
 
+namespace {
+
+const TTessarlineObject* OwnerOf(const TTesObjRef& object) {
+    return object.Get() != nullptr ? object.Get()->GetParent() : nullptr;
+}
+
+} // namespace
+
+std::string TesLinkComboBox::ItemText(const TTesObjRef& object) const {
+    std::string text = object.GetName().c_str();
+    const TTessarlineObject* owner = OwnerOf(object);
+    // The game, which holds the items, has no name to tell.
+    if (ownersNamed && owner != nullptr && owner->GetName().HasText())
+        text += " (" + std::string(owner->GetName().c_str()) + ")";
+    return text;
+}
+
 void TesLinkComboBox::FillList() {
     TTessarline* data = GetTessarline();
     if (showEmpty) AppendObjectItem(*this, tr(emptyText), TTesObjRef());
     if (showAny && data != nullptr) AppendObjectItem(*this, tr("AnyLink"), data->GetAnyObject());
     firstCandidate = GetCount();
     candidatesInSortOrder = false;
+    ownersNamed = false;
     if (targets.empty()) return;
+    std::vector<TObjectVector> collected(targets.size());
+    const TTessarlineObject* firstOwner = nullptr;
+    for (size_t t = 0; t < targets.size(); ++t) {
+        const Target& target = targets[t];
+        if (target.start.IsEmpty())
+            target.filter->CollectObjects(collected[t], sortedFlag, false);
+        else
+            target.filter->ResolveTarget(collected[t], target.start, sortedFlag);
+        // Candidates of several owners (every scene's objects) are told
+        // apart by their owner's name: "Gate (Garden)".
+        for (const TTesObjRef& object : collected[t]) {
+            if (ownersNamed || object.IsEmpty()) continue;
+            if (firstOwner == nullptr) firstOwner = OwnerOf(object);
+            ownersNamed = OwnerOf(object) != firstOwner;
+        }
+    }
     // An object two targets list (an item that lies in a scene) is one choice.
     std::unordered_set<const TTessarlineObject*> listed;
-    for (const Target& target : targets) {
-        TObjectVector candidates;
-        if (target.start.IsEmpty())
-            target.filter->CollectObjects(candidates, sortedFlag, false);
-        else
-            target.filter->ResolveTarget(candidates, target.start, sortedFlag);
-        Reserve(GetCount() + int32_t(candidates.size()));
-        for (TTesObjRef& object : candidates) {
+    for (size_t t = 0; t < targets.size(); ++t) {
+        const Target& target = targets[t];
+        Reserve(GetCount() + int32_t(collected[t].size()));
+        for (TTesObjRef& object : collected[t]) {
             if (object.IsEmpty() || (excludeStart && object == target.start) ||
                 (excludeSelf && object == selfObject) || !listed.insert(object.Get()).second)
                 continue;
-            AppendObjectItem(*this, object.GetName().c_str(), object);
+            AppendObjectItem(*this, ItemText(object), object);
             // Let go while the object is at hand, not in a second pass over the
             // whole list.
             object.Reset();
@@ -244,7 +274,7 @@ bool TesLinkComboBox::HandleEvent(Event* event) {
     switch (notice->kind) {
     case ON_RENAME:
         if (item < 0) break;
-        SetString(item, subject.GetName().c_str());
+        SetString(item, ItemText(subject));
         if (CurrentTarget() == subject) SetSelection(item);
         break;
     case ON_REMOVE:

@@ -4,7 +4,9 @@
 // object reference): the objects the field may point to, from object
 // filters (normally every target of the field's valid-link rule, each
 // object once, in the rule's order), after an optional empty entry and an
-// any-object entry. Choosing an entry writes the link as one command;
+// any-object entry; an entry is the object's name, followed by its owner's
+// in parentheses where the objects listed have several owners ("Gate
+// (Garden)"). Choosing an entry writes the link as one command;
 // added, removed, deleted and renamed objects, and edits of the fields a
 // filter's last step tests, keep the list current.
 
@@ -74,7 +76,10 @@ private:
     // sort order when the whole table was collected sorted.
     int32_t firstCandidate = 0;
     bool candidatesInSortOrder = false;
+    // The candidates have more than one owner: each item names its own.
+    bool ownersNamed = false;
 
+    std::string ItemText(const TTesObjRef& object) const;
     void Unbind();
     void AddTarget(const TTesObjFilter& filter, const TTesObjRef& start);
     void Rebuild();

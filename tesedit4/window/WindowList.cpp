@@ -284,28 +284,15 @@ void WindowList::TakeAnimationRequest() {
                                          : std::min(animationDue, GetTicksMs() + uint64_t(within));
 }
 
-namespace {
-
-// Areas are drawn and shown within the window: one that reaches past its
-// edges (the splash's parts sliding in from above it on a small screen)
-// made the window system refuse the present and end the program.
-void ClipToWindow(std::vector<UiRect>& areas, const TesWindow& window) {
-    int width = 0, height = 0;
-    if (window.GetSdlWindow() != nullptr) SDL_GL_GetDrawableSize(window.GetSdlWindow(), &width, &height);
-    if (width <= 0 || height <= 0) return;
-    const UiRect shown{0, 0, float(width), float(height)};
-    for (UiRect& area : areas)
-        RectIntersect(area, shown);
-    areas.erase(std::remove_if(areas.begin(), areas.end(),
-                               [](const UiRect& area) { return area.width <= 0 || area.height <= 0; }),
-                areas.end());
+void KeepAreasInWindow(std::vector<UiRect>& areas, float width, float height) {
+    for (UiRect& area : areas) RectIntersect(area, {0, 0, width, height});
+    std::erase_if(areas, [](const UiRect& area) { return area.width < 1 || area.height < 1; });
 }
-
-} // namespace
 
 void WindowList::TakeAreaRequest(TesWindow& window) {
     const int64_t within = TakeAreaRedraw(window.dueAreas);
-    ClipToWindow(window.dueAreas, window);
+    if (const BaseContainer* root = window.GetRoot())
+        KeepAreasInWindow(window.dueAreas, root->width, root->height);
     window.areaDue = within >= 0 && !window.dueAreas.empty() ? GetTicksMs() + uint64_t(within) : 0;
 }
 

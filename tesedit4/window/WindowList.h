@@ -16,6 +16,7 @@
 // the data root (IsDataRootBusy) a pass only draws: input, shortcuts and
 // notifications wait until the worker is done. UI thread only.
 
+#include "ui/toolkit/UiGeometry.h"
 #include "window/EditorEventTranslation.h"
 
 #include <cstdint>
@@ -33,6 +34,10 @@ bool WindowSkipsDraw(bool focused, bool changed, bool layoutDirty, int32_t now, 
 // is clean and it can draw the area alone (no debug overlay over it).
 enum class WindowDrawing { Whole, Area };
 WindowDrawing ChooseWindowDrawing(bool changed, bool areaDue, bool layoutDirty, bool canDrawArea);
+// The areas asked for, cut to the window: the display copies only what lies
+// inside it, and refuses (ending the program) a part that lies out of it,
+// as a text box's caret asks for where its box stands outside the window.
+void KeepAreasInWindow(std::vector<UiRect>& areas, float width, float height);
 constexpr int kIdleSleepMs = 30;
 // The longest wait for an event: a pass now and then even without one.
 constexpr int kIdleWaitMs = 1000;

@@ -254,6 +254,61 @@ TEST_F(OrlinDebugTest, WithoutBreakpointsTheScriptRunsThrough) {
     EXPECT_TRUE(Stops(Sent(100)).empty());
 }
 
+// The functions the compiler makes showed as "Orlin:orStateMachine2.Resume:1"
+// and "Orlin:DemoBlocks.sctor:0": the owner's symbol and no script. A
+// coroutine's step shows the coroutine, its script and its line, with the
+// generated name after it; a static constructor is called so, in its
+// class's script.
+TEST_F(OrlinDebugTest, GeneratedFunctionsShowWhatTheyRunAndWhere) {
+    const char kSteps[] = "class DebugSteps {\n"
+                          "    static Coroutine<int> Two() {\n"
+                          "        int first = 1;\n"
+                          "        yield return first;\n"
+                          "        yield return 2;\n"
+                          "    }\n"
+                          "    static int Take() {\n"
+                          "        Coroutine<int> steps = DebugSteps.Two();\n"
+                          "        steps.Resume();\n"
+                          "        return steps.Current;\n"
+                          "    }\n"
+                          "}\n";
+    const char kStatics[] = "class DebugStatics {\n"
+                            "    static int counted = DebugStatics.Count();\n"
+                            "    static int Count() {\n"
+                            "        return 3;\n"
+                            "    }\n"
+                            "}\n";
+    const struct {
+        const char* what;
+        const char* breakpoint;
+        const char* run; // null: the compile's static constructors stop
+        size_t level;
+        std::string source, name;
+        int32_t line;
+    } cases[] = {
+        {"a coroutine's step", "(40,21);4", "Take", 0, "(40,21)", "DebugSteps.Two (orStateMachine", 4},
+        {"a static constructor", "(40,22);4", nullptr, 1, "(40,22)", "DebugStatics (static constructor)", -1},
+    };
+    Handshake(std::string(cases[0].breakpoint) + ";" + cases[1].breakpoint);
+    editor.SendFrame("LCON");
+    editor.SendFrame("LCON");
+    CompileGameScripts({Container(21, StoredWithLines(kSteps, false)), Container(22, StoredWithLines(kStatics, false))},
+                       "");
+    std::vector<debugtest::StackMessage> stops = Stops(Sent());
+    ASSERT_TRUE(Run("DebugSteps", "Take"));
+    for (const debugtest::StackMessage& stop : Stops(Sent())) stops.push_back(stop);
+    ASSERT_EQ(stops.size(), 2u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const debugtest::StackMessage& stop = c.run != nullptr ? stops[1] : stops[0];
+        ASSERT_GT(stop.levels.size(), c.level);
+        const debugtest::StackLevel& level = stop.levels[c.level];
+        EXPECT_EQ(level.source, c.source);
+        EXPECT_EQ(level.name.substr(0, c.name.size()), c.name) << level.name;
+        if (c.line >= 0) EXPECT_EQ(level.line, c.line);
+    }
+}
+
 TEST_F(OrlinDebugTest, LinesOfAStoredUnitReachItsInstructions) {
     Handshake("");
     Compile();

@@ -68,6 +68,49 @@ TEST_F(CommandQueueTest, AGroupIsUndoneAndRedoneAsOneStep) {
     EXPECT_NE(log.Text().find("No command to redo in queue."), std::string::npos);
 }
 
+// A group done across the save (a typed entry that went on after Ctrl+S)
+// was undone past the saved state, and the title's "*" stayed: the saved
+// position ends a step, the rest of the group is one more.
+TEST_F(CommandQueueTest, TheSavedPositionEndsAStepInsideAGroup) {
+    struct Case {
+        int32_t savedAfter; // -1: before the group
+        std::vector<Lines> undos, redos;
+        int reported; // arrivals at the saved state
+    };
+    const Case cases[] = {
+        {-1, {{"undo C", "undo B", "undo A"}}, {{"do A", "do B", "do C"}}, 1},
+        {0, {{"undo C", "undo B"}, {"undo A"}}, {{"do A"}, {"do B", "do C"}}, 2},
+        {1, {{"undo C"}, {"undo B", "undo A"}}, {{"do A", "do B"}, {"do C"}}, 2},
+        {2, {{"undo C", "undo B", "undo A"}}, {{"do A", "do B", "do C"}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("saved after " + std::to_string(c.savedAfter));
+        Queue().Clear();
+        int reported = 0;
+        Queue().SetSavedStateHook([&] { ++reported; });
+        if (c.savedAfter < 0) Queue().MarkSaved();
+        const std::pair<const char*, int32_t> steps[] = {{"A", kMarkGroupStart}, {"B", kMarkNone}, {"C", kMarkGroupEnd}};
+        for (int32_t i = 0; i < 3; ++i) {
+            ASSERT_TRUE(Execute(steps[i].first, steps[i].second));
+            if (i == c.savedAfter) Queue().MarkSaved();
+        }
+        for (const Lines& undo : c.undos) {
+            Journal().clear();
+            ASSERT_TRUE(Queue().Undo());
+            EXPECT_EQ(Journal(), undo);
+        }
+        EXPECT_EQ(Queue().CurrentIndex(), -1);
+        for (const Lines& redo : c.redos) {
+            Journal().clear();
+            ASSERT_TRUE(Queue().Redo());
+            EXPECT_EQ(Journal(), redo);
+        }
+        EXPECT_EQ(Queue().CurrentIndex(), 2);
+        EXPECT_EQ(reported, c.reported);
+        Queue().SetSavedStateHook(nullptr);
+    }
+}
+
 // A step that fails part way is taken back: the position stays, and the
 // commands of the group that had been undone (or redone) are put back, so a
 // later undo or redo starts from data that matches the position.

@@ -781,6 +781,7 @@ bool FunctionDef::BuildStateMachine(CompileContext& context) {
     delete originalBody;
     originalBody = body != nullptr ? body->Clone({}, {}) : nullptr;
     stateMachine = new StateMachine();
+    stateMachine->coroutine = this;
     hasStateMachine = 1;
     step->stateMachine = stateMachine;
     stateMachine->smClass = machineClass;

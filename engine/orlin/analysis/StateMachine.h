@@ -14,6 +14,7 @@
 
 class BlockNode;
 class ClassDef;
+class FunctionDef;
 struct CompileContext;
 class bpParam;
 
@@ -34,6 +35,9 @@ struct StateMachine {
     std::vector<bpParam*> stateParams; // borrowed from the function
     ClassDef* smClass = nullptr;
     ClassDef* enumerableClass = nullptr;
+    // Borrowed: the coroutine as written, which owns the record; a trace of
+    // the stepping method names it, its script and its lines.
+    FunctionDef* coroutine = nullptr;
 
     StateMachine() = default;
     StateMachine(const StateMachine&) = delete;

@@ -140,6 +140,23 @@ bool BaseContainer::HasModalOverlay() const {
     return false;
 }
 
+UiRect BaseContainer::DialogArea() const {
+    // A band the whole height (a root not laid out yet) keeps nothing.
+    const float top = reservedTop < height ? reservedTop : 0.0f;
+    return {0, top, width, height - top};
+}
+
+bool BaseContainer::IsBelowModal(const Component* c) const {
+    const Component* layer = c;
+    while (layer != nullptr && layer->GetParent() != this) layer = layer->GetParent();
+    if (layer == nullptr) return false;
+    // An ordinary child lies below every overlay.
+    const size_t own = OverlayIndex(layer);
+    for (size_t i = own < overlays.size() ? own + 1 : 0; i < overlays.size(); ++i)
+        if (modal[i] && overlays[i]->visible) return true;
+    return false;
+}
+
 void BaseContainer::SendMoveAt(Component* c, const UiPoint& point) {
     Event move(kEventMove, nullptr);
     move.x = int32_t(point.x - c->x);

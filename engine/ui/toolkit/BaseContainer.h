@@ -112,6 +112,19 @@ public:
     // the clip in force: false once the clip is empty or lies wholly apart.
     bool ClipShows(const UiRect& rect) const;
 
+    // --- The host's band at the top ---
+    // The rows at the root's top the host keeps for itself (the editor's
+    // top bar, with the title path drawn over it after the overlays):
+    // dialogs open below them and drop-downs keep off them. 0 by default.
+    void SetReservedTop(float rows) { reservedTop = rows; }
+    float GetReservedTop() const { return reservedTop; }
+    // Where dialogs stand: the root below the reserved rows.
+    UiRect DialogArea() const;
+    // Whether a shown modal overlay stands above the component's layer (an
+    // ordinary child, or an overlay added before it): input does not reach
+    // the component, nor should its tooltip show.
+    bool IsBelowModal(const Component* c) const;
+
     int32_t GetCurrentCursor() const { return currentCursor; }
     UiPoint GetPointerPosition() const { return pointerPosition; }
 
@@ -126,6 +139,7 @@ private:
     CursorPicture currentCursorPicture; // a copy: its component may go
     int32_t currentCursor = kCursorNone;
     UiPoint pointerPosition{-1e9f, -1e9f};
+    float reservedTop = 0;
     std::vector<std::pair<const void*, std::function<void()>>> drawCallbacks;
     std::vector<UiRect> clipStack;
     std::shared_ptr<TLife> life = std::make_shared<TLife>();

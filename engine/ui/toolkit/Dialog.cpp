@@ -54,17 +54,19 @@ void Dialog::SetRectScaled(float rx, float ry, float rw, float rh) {
     SetRect({rx * k, ry * k, rw * k, rh * k});
 }
 
-// A dialog taller or wider than the window is cut to it: its title and its
-// buttons stay reachable, never above or left of the window's edge.
+// A dialog taller or wider than the room below the host's top band is cut
+// to it: its title and its buttons stay reachable, never under the band or
+// left of the window's edge.
 void Dialog::CenterIn(BaseContainer& root) {
-    if ((height > root.height || width > root.width) && root.height > 0 && root.width > 0) {
-        height = std::min(height, root.height);
-        width = std::min(width, root.width);
+    const UiRect area = root.DialogArea();
+    if ((height > area.height || width > area.width) && area.height > 0 && area.width > 0) {
+        height = std::min(height, area.height);
+        width = std::min(width, area.width);
         PlaceContent();
         content->Layout();
     }
-    x = std::max(0.0f, 0.5f * root.width - 0.5f * width);
-    y = std::max(0.0f, 0.5f * root.height - 0.5f * height);
+    x = std::max(area.x, area.x + 0.5f * area.width - 0.5f * width);
+    y = std::max(area.y, area.y + 0.5f * area.height - 0.5f * height);
 }
 
 void Dialog::Show(BaseContainer* root) {
@@ -109,8 +111,22 @@ void Dialog::UpdateSize() {
     content->Layout();
     content->UpdateSize();
     content->Layout();
-    height = float(int32_t(content->GetMinSize().height + float(titleHeight) + paddingBottom + paddingTop));
+    FitHeight(content->GetMinSize().height + float(titleHeight) + paddingBottom + paddingTop);
     PlaceContent();
+}
+
+// Content without a height of its own (a list that takes what it is given)
+// keeps the dialog's; the fitted height stays inside the room below the
+// host's band, moving the dialog up as it grows.
+void Dialog::FitHeight(float fitted) {
+    if (content->GetMinSize().height == kUnsetSize) return;
+    height = float(int32_t(fitted));
+    const BaseContainer* root = GetBaseContainer();
+    if (root == nullptr || GetParent() != root) return;
+    const UiRect area = root->DialogArea();
+    if (area.height <= 0) return;
+    height = std::min(height, area.height);
+    y = std::max(area.y, std::min(y, area.y + area.height - height));
 }
 
 UiRect Dialog::CloseRect() const {
@@ -188,6 +204,8 @@ void Dialog::DragStep(float px, float py) {
     default:
         x += px - dragAnchor.x;
         y += py - dragAnchor.y;
+        // The title stays clear of the host's band and the path over it.
+        if (const BaseContainer* root = GetBaseContainer()) y = std::max(y, root->DialogArea().y);
         break;
     }
     if (!fitToContent) {

@@ -86,6 +86,7 @@ private:
     BaseContainer* closingRoot = nullptr;
 
     void CenterIn(BaseContainer& root);
+    void FitHeight(float fitted);
     UiRect ContentRect() const;
     void PlaceContent();
     bool Press(float px, float py);

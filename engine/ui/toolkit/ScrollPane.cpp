@@ -122,7 +122,10 @@ void ScrollPane::LayOutChild(Event* event) {
     }
 
     const bool hintWider = child->sizeHint.width != kUnsetSize && child->sizeHint.width > width;
-    const bool minWider = childMin.width != kUnsetSize && childMin.width > width;
+    // The vertical bar stands over the child's right edge: a child that
+    // needs more than the room beside it scrolls sideways too.
+    const float room = verticalShown ? width - verticalBar->width : width;
+    const bool minWider = childMin.width != kUnsetSize && childMin.width > room;
     if (!hintWider && !minWider) {
         HideBar(horizontalBar, horizontalShown);
         if (verticalShown) child->width -= verticalBar->width;

@@ -181,7 +181,12 @@ void TextBox::RebuildLines() {
                 overflow = true;
                 break;
             }
-            if (sum == available) break;
+            if (sum == available) {
+                // Exactly full in the middle of a word: the word goes on to
+                // the next line from the last blank, as one that overflows.
+                overflow = bytes[p] != ' ' && bytes[p] != '\t' && blank > q;
+                break;
+            }
             const char c = bytes[p];
             if (c == ' ' || c == '\t') blank = p;
             const uint64_t n =

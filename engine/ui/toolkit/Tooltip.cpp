@@ -167,7 +167,14 @@ void TooltipHolder::ShowTooltip() {
 
 void TooltipHolder::Present(Component& owner) {
     BaseContainer* root = owner.GetBaseContainer();
+    // A click that opened a dialog over the widget (a chooser) leaves the
+    // pointer resting where the widget was: its tip would show inside the
+    // dialog. It waits for the pointer to come back.
     if (root == nullptr) return;
+    if (root->IsBelowModal(&owner)) {
+        hovered = false;
+        return;
+    }
     Tooltip& box = GetTooltip();
     RemoveFromRoot();
     root->AddOverlay(&box);

@@ -14,6 +14,7 @@
 #include "application_dialogs/DlgSplash.h"
 #include "datalayer/EditorCursors.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
 #include "datalayer/TDataLink.h"
 #include "http/DownloadDialog.h"
 #include "http/ServiceAddress.h"
@@ -26,6 +27,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialog.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScriptEditor.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/TabBar.h"
@@ -319,14 +321,17 @@ class UpdateCheckFrameTest : public MainFrameSchemeTest {
 protected:
     std::vector<std::string> requests;
     std::function<void(const std::string&)> pending;
+    std::function<void()> pendingFailure;
 
     void SetUp() override {
         MainFrameSchemeTest::SetUp();
         MainFrame() = frame;
         UpdateServerReply().clear();
-        SetUpdateRequester([this](const std::string& url, std::function<void(const std::string&)> done) {
+        SetUpdateRequester([this](const std::string& url, std::function<void(const std::string&)> done,
+                                  std::function<void()> failed) {
             requests.push_back(url);
             pending = std::move(done);
+            pendingFailure = std::move(failed);
         });
         settings.SetString(L"General/UpdateHost", L"updates.example.org");
     }
@@ -346,7 +351,62 @@ protected:
             if (auto* dialog = dynamic_cast<OptionDialog*>(overlay)) return dialog;
         return nullptr;
     }
+    // The message boxes' texts over the frame, each closed as it is read.
+    std::vector<std::string> TakeMessages() const {
+        std::vector<std::string> texts;
+        for (Component* overlay : std::vector<Component*>(frame->GetRoot()->GetOverlays()))
+            if (auto* box = dynamic_cast<MessageDialog*>(overlay)) {
+                texts.push_back(MessageOf(*box));
+                box->Close(0);
+            }
+        return texts;
+    }
+    // The box's first label: its message.
+    static std::string MessageOf(Container& container) {
+        for (Component* child : container.GetChildren()) {
+            if (auto* label = dynamic_cast<Label*>(child)) return label->GetText();
+            if (auto* inner = dynamic_cast<Container*>(child); inner != nullptr && !MessageOf(*inner).empty())
+                return MessageOf(*inner);
+        }
+        return "";
+    }
 };
+
+// Offline, the menu's check said nothing at all: the author who asked
+// hears that the service could not be reached; the check at the start
+// stays silent, and a reply that parses says nothing.
+TEST_F(UpdateCheckFrameTest, TheMenusCheckTellsWhenTheServiceCannotBeReached) {
+    LoadLanguageFile(TES_EDITOR_DATA "/xml/language.2.english.xml");
+    InstallLanguageLookup();
+    const std::vector<std::string> unreachable = {"Could not reach the update server"};
+    const struct {
+        const char* what;
+        bool forced;
+        const char* reply; // null: the transfer fails
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"the menu's check, offline", true, nullptr, unreachable},
+        {"the menu's check, a page that is no reply", true, "<html>sign in</html>", unreachable},
+        {"the menu's check, no newer build", true, "{\"UpdateInfo\":0}", {}},
+        {"the start's check, offline", false, nullptr, {}},
+        {"the start's check, a page that is no reply", false, "<html>sign in</html>", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.SetString(kLastUpdateCheckKey, L"");
+        pending = nullptr;
+        pendingFailure = nullptr;
+        frame->CheckForUpdate(c.forced);
+        ASSERT_TRUE(pending && pendingFailure);
+        if (c.reply == nullptr)
+            pendingFailure();
+        else
+            pending(c.reply);
+        EXPECT_EQ(TakeMessages(), c.messages);
+    }
+    SetTextLookup(nullptr);
+    GuiTexts().Clear();
+}
 
 TEST_F(UpdateCheckFrameTest, NeverStopsTheAutomaticCheckButNotTheForcedOne) {
     settings.SetString(kLastUpdateCheckKey, L"never");

@@ -324,6 +324,27 @@ TEST_F(SetValue, OnlyARepeatedWriteOfOneFieldMerges) {
     }
 }
 
+// Typing on in a field after a save folded the saved step into the new one:
+// the undo went past the saved text, and the title's "*" stayed. The write
+// after the save stays a step of its own.
+TEST_F(SetValue, AWriteAfterTheSaveDoesNotMergeIntoTheSavedStep) {
+    CommandQueue()->Clear();
+    Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("x"), kSetAlways);
+    {
+        CommandGroup step(wxString(), CommandGroup::kRepeatsMerge);
+        ASSERT_TRUE(Run("setValue(VGameGameName,'a','')"));
+    }
+    CommandQueue()->MarkSaved();
+    {
+        CommandGroup step(wxString(), CommandGroup::kRepeatsMerge);
+        ASSERT_TRUE(Run("setValue(VGameGameName,'ab','')"));
+    }
+    EXPECT_EQ(Queued(), 2u);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(Name(Game()), "a") << "the saved text";
+    EXPECT_TRUE(CommandQueue()->AtSavedState());
+}
+
 } // namespace
 
 namespace {

@@ -76,14 +76,30 @@ protected:
     std::shared_ptr<ParticlePage> page;
 };
 
-TEST_F(ParticleWorkspaceTest, BeforeAnySelectionTheStartupPointRunsAndASaveChangesNothing) {
-    ASSERT_NE(page->system, nullptr);
-    EXPECT_FLOAT_EQ(page->system->emitter->centerX, 940);
-    EXPECT_FLOAT_EQ(page->system->emitter->emissionDirection.min.values[0], 1.4f);
+// Nothing chosen, the page showed the start-up system as if it were one:
+// "Point", 940 / 540, and its statistics on the canvas. It shows none, and
+// its pages edit nothing until a container is chosen.
+TEST_F(ParticleWorkspaceTest, BeforeAnyChoiceThePageShowsNoSystem) {
     const size_t queued = Queued();
     Type(page->controls.centreX, 12);
-    EXPECT_FLOAT_EQ(page->system->emitter->centerX, 12) << "the preview follows";
     EXPECT_EQ(Queued(), queued) << "nothing to store into";
+    const struct {
+        const char* state;
+        bool choose;
+        bool shown;
+        int32_t type;
+    } cases[] = {
+        {"nothing chosen", false, false, -1},
+        {"Garden lights chosen", true, true, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        if (c.choose) Select(Garden());
+        EXPECT_EQ(page->system != nullptr, c.shown);
+        EXPECT_EQ(page->controls.type->GetSelection(), c.type);
+        for (TesEditor* editor : {page->emitterPage, page->emissionPage, page->particlePage})
+            EXPECT_EQ(editor->IsEnabled(), c.shown);
+    }
 }
 
 TEST_F(ParticleWorkspaceTest, ThePageDocksItsFourWindowsKeepsItsLayoutUnderItsIdAndPlaysTheScene) {

@@ -265,6 +265,36 @@ TEST_F(SessionTest, AStopInAnActionPartNamesItsActionFunctionAndLine) {
     SetTessarline(nullptr);
 }
 
+// An Orlin part's code showed as ":__ActionPartsOR.__ap37:1": its block
+// container has no name. The row tells the part's object and action, the
+// generated name and the line after them.
+TEST_F(SessionTest, AStopInAnOrlinPartNamesThePartsObjectAndAction) {
+    RegisterXmlNames();
+    TTessarlineGame root;
+    SetTessarline(&root);
+    SetObjectPathRoot(&root);
+    TTesObjRef gate = root.CreateObject(eObjects, TTesObjRef(), -1, true);
+    gate.SetName(TUtf8String::FromCStr("Gate"));
+    TTesObjRef action = root.CreateObject(eActions, gate, xn::ObjectActions, true);
+    action.SetName(TUtf8String::FromCStr("Open the gate"));
+    TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+    TTesObjRef container = root.CreateObject(eBlockContainers, TTesObjRef(), -1, true);
+    const std::string function = "__ActionPartsOR.__ap" + std::to_string(part.GetRef().objectId);
+    const std::string key = FormatIdPairUtf8(container.GetRef());
+    const struct {
+        std::string name;
+        int32_t line;
+        std::string shown;
+    } cases[] = {
+        {function, 1, "Gate / Open the gate:" + function + ":1"},
+        {"__ActionPartsOR.__ap999999", 2, ":__ActionPartsOR.__ap999999:2"},
+        {"Garden.Line", 4, ":Garden.Line:4"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StackDisplayText(key, c.name, c.line), c.shown) << c.name;
+    SetObjectPathRoot(nullptr);
+    SetTessarline(nullptr);
+}
+
 TEST_F(SessionTest, FramesSortSlowestFirstAndBadTimesCountAsZero) {
     for (const char* frame : {"5.0;", "9.0;", "5.0;", "x;"}) AddProfileFrame(frame);
     EXPECT_EQ(DebugState().FramesBySlowest, (std::vector<int32_t>{1, 0, 2, 3}));

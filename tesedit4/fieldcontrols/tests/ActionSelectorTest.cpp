@@ -257,6 +257,10 @@ TEST_F(ActionSelectorMenuTest, AClickedEntryChoosesItsPartAndTheMenuCoversNoGrou
     const UiRect shownAt = popup->GetRect();
     for (Button* button : selector.GetGroupButtons())
         EXPECT_FALSE(Overlap(shownAt, OnRoot(*button))) << button->GetLabel();
+    // Where the window has room on the right, the parts used most often
+    // stay in sight beside it.
+    EXPECT_FALSE(Overlap(shownAt, OnRoot(*selector.GetHeading())));
+    EXPECT_FALSE(Overlap(shownAt, OnRoot(*selector.GetList())));
     EXPECT_EQ(shownAt.y, OnRoot(*selector.GetGroupButtons().back()).y) << "level with its button";
     ClickAt(*popup->GetChildren().back());
     EXPECT_EQ(selector.chosenId, 5);

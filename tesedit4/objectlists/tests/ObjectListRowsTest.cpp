@@ -20,6 +20,11 @@ protected:
         ObjectListTest::SetUp();
         list = MakeList();
     }
+    void TearDown() override {
+        english.Reset();
+        german.Reset();
+        ObjectListTest::TearDown();
+    }
 
     TesObjListCtrl* MakeList() {
         auto* made = new TesObjListCtrl;
@@ -46,6 +51,23 @@ protected:
         }
         return shown;
     }
+
+    // The game's texts in a list, in English with a German beside it.
+    void ListTexts() {
+        english = Object(eLanguages, 0);
+        german = game->CreateObject(eLanguages, game->GetGameObject(), xn::GameLanguages, true);
+        SetCurrentLanguage(english);
+        const auto texts = Filter("\\eTexts");
+        ASSERT_TRUE(list->SetTableSource(texts.get(), 1));
+    }
+    void Words(int64_t row, const char* en, const char* de) {
+        TTesObjRef text = list->GetObjectAt(row);
+        TRecordList records{{TUtf8String::FromCStr(en), {}, english.GetRef().objectId},
+                            {TUtf8String::FromCStr(de), {}, german.GetRef().objectId}};
+        text.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
+    }
+    TTesObjRef english;
+    TTesObjRef german;
 
     static void PressFolder(TesObjListCtrl& target, int64_t row) {
         Event press(kEventLeftDown, nullptr);
@@ -122,21 +144,11 @@ TEST_F(ObjectListRowsTest, SearchHighlightsEveryMatchIgnoringCase) {
 }
 
 TEST_F(ObjectListRowsTest, TextsAreFoundByEitherLanguageOrByIdAndMayKeepOnlyMissingOnes) {
-    const TTesObjRef english = Object(eLanguages, 0);
-    TTesObjRef german = game->CreateObject(eLanguages, game->GetGameObject(), xn::GameLanguages, true);
-    SetCurrentLanguage(english);
-    const auto texts = Filter("\\eTexts");
-    ASSERT_TRUE(list->SetTableSource(texts.get(), 1));
+    ListTexts();
     ASSERT_GE(list->RowCount(), 3);
-    const auto words = [&](int64_t row, const char* en, const char* de) {
-        TTesObjRef text = list->GetObjectAt(row);
-        TRecordList records{{TUtf8String::FromCStr(en), {}, english.GetRef().objectId},
-                            {TUtf8String::FromCStr(de), {}, german.GetRef().objectId}};
-        text.SetRecordList(xn::TextTextLanguages, records, kSetAlways);
-    };
-    words(0, "Rose garden", "Rosengarten");
-    words(1, "Kite\nhigh in the sky", "");
-    words(2, "Net", "Netz");
+    Words(0, "Rose garden", "Rosengarten");
+    Words(1, "Kite\nhigh in the sky", "");
+    Words(2, "Net", "Netz");
     list->compareLanguage = german;
     list->textMode = true;
     list->SetSearchText("gARDEN");
@@ -154,6 +166,48 @@ TEST_F(ObjectListRowsTest, TextsAreFoundByEitherLanguageOrByIdAndMayKeepOnlyMiss
     EXPECT_FALSE(list->IsItemVisible(0));
     EXPECT_TRUE(list->IsItemVisible(1));
     EXPECT_FALSE(list->IsItemVisible(2));
+    SetCurrentLanguage(TTesObjRef());
+}
+
+// The Texts page's filter reads "Only untranslated (lacking/found)": a
+// search for one text among many counted every untranslated text of the
+// list as lacking, not those it found.
+TEST_F(ObjectListRowsTest, TheLackingCountTellsOfTheTextsFoundOnly) {
+    ListTexts();
+    ASSERT_GE(list->RowCount(), 4);
+    // The rows past the fourth keep the demo's English only: untranslated.
+    Words(0, "Quokka garden", "Quokkagarten");
+    Words(1, "Quokka hedge", "");
+    Words(2, "Kite", "");
+    Words(3, "Net", "Netz");
+    list->compareLanguage = german;
+    list->textMode = true;
+    int32_t untranslated = -2;
+    for (int64_t row = 0; row < list->RowCount(); ++row)
+        if (!std::string(list->GetItemText(row)).empty()) ++untranslated;
+    int32_t found = -1, lacking = -1;
+    list->onSearchCounts = [&](int32_t matches, int32_t lack) {
+        found = matches;
+        lacking = lack;
+    };
+    const std::string kiteId = std::to_string(list->GetObjectAt(2).GetRef().objectId);
+    const struct {
+        std::string search;
+        int32_t found, lacking;
+    } cases[] = {
+        {"quokka", 2, 1},
+        {"netz", 1, 0},
+        {kiteId, 1, 1},
+        {"no such words", 0, 0},
+    };
+    for (const auto& c : cases) {
+        list->SetSearchText(c.search);
+        EXPECT_EQ(found, c.found) << c.search;
+        EXPECT_EQ(lacking, c.lacking) << c.search;
+    }
+    // Without a search every text with a text of its own counts.
+    list->SetSearchText("");
+    EXPECT_EQ(lacking, untranslated);
     SetCurrentLanguage(TTesObjRef());
 }
 

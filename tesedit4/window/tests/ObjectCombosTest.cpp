@@ -191,18 +191,42 @@ TEST_F(ObjectCombosTest, EveryTargetOfTheRuleIsListedEachObjectOnce) {
     auto* box = Placed(new TesLinkComboBox);
     box->SetObject(Game(), xn::GameFirstCharacter);
     EXPECT_EQ(box->FilterCount(), 2u);
-    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door", "Net", "Key"}));
+    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door (Hall)", "Net (Hall)", "Key"}));
     box->Select(3);
     EXPECT_EQ(Game().GetLink(xn::GameFirstCharacter), key) << "an item chosen from the second target";
     const TTesObjRef coin = Create(eObjects, Game(), xn::GameItems, "Coin");
-    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door", "Net", "Key"})) << "not an item yet";
+    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door (Hall)", "Net (Hall)", "Key"}))
+        << "not an item yet";
     ASSERT_TRUE(Run("setValue(VObjectIsItem,true,'" + Id(coin) + "')"));
     DispatchLinkEvents();
-    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door", "Net", "Key", "Coin"}));
+    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door (Hall)", "Net (Hall)", "Key", "Coin"}));
     EXPECT_EQ(box->GetSelection(), 3) << "the rebuild keeps the value";
     TEditCommand::SetName(net, L"Butterfly net").Run();
     DispatchLinkEvents();
-    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Door", "Butterfly net", "Key", "Coin"}));
+    EXPECT_EQ(Texts(*box),
+              (std::vector<std::string>{"EmptyLink", "Door (Hall)", "Butterfly net (Hall)", "Key", "Coin"}));
+}
+
+// "Change scene"'s target lists every scene's objects: by their names
+// alone, the gate of the garden and the hall's read the same. Objects of
+// one owner, and the scenes the game holds, keep their names alone.
+TEST_F(ObjectCombosTest, ObjectsOfSeveralOwnersNameTheirOwner) {
+    const TTesObjRef garden = Scene("Garden");
+    const TTesObjRef hall = Scene("Hall");
+    Create(eObjects, garden, xn::SceneObjects, "Gate");
+    auto* box = Placed(new TesLinkComboBox);
+    TTesObjFilter objects = Filter("\\eScenes\\VSceneObjects\\eObjects");
+    box->SetObjFilter(&objects, 1, TTesObjRef());
+    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Gate"}));
+    Create(eObjects, hall, xn::SceneObjects, "Gate");
+    const TTesObjRef stairs = Create(eObjects, hall, xn::SceneObjects, "Stairs");
+    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Gate (Garden)", "Gate (Hall)", "Stairs (Hall)"}));
+    TEditCommand::SetName(stairs, L"Steps").Run();
+    DispatchLinkEvents();
+    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Gate (Garden)", "Gate (Hall)", "Steps (Hall)"}));
+    TTesObjFilter scenes = Filter("\\eScenes");
+    box->SetObjFilter(&scenes, 1, TTesObjRef());
+    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Garden", "Hall"}));
 }
 
 // Choosing what the field holds (the empty entry of an empty link, the

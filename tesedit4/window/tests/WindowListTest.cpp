@@ -94,6 +94,24 @@ TEST(WindowDrawingTest, TheAreasAloneOnlyWhenNothingElseChanged) {
             << c.changed << c.areaDue << c.layoutDirty << c.canDrawArea;
 }
 
+// A caret blinking in a box that stands below the window (the command
+// chooser's) asked for an area out of it, and the display's refusal ended
+// the editor: what lies out of the window goes, what meets its edge is cut.
+TEST(WindowDrawingTest, AreasAreCutToTheWindow) {
+    std::vector<UiRect> areas = {{394, 10009, 3, 17}, {533, 234, 300, 300}, {1300, 700, 100, 100}, {-5, -5, 10, 10}};
+    KeepAreasInWindow(areas, 1366, 768);
+    ASSERT_EQ(areas.size(), 3u);
+    EXPECT_EQ(areas[0].x, 533);
+    EXPECT_EQ(areas[0].height, 300);
+    EXPECT_EQ(areas[1].width, 66);
+    EXPECT_EQ(areas[1].height, 68);
+    EXPECT_EQ(areas[2].x, 0);
+    EXPECT_EQ(areas[2].width, 5);
+    std::vector<UiRect> outside = {{0, 800, 10, 10}};
+    KeepAreasInWindow(outside, 1366, 768);
+    EXPECT_TRUE(outside.empty());
+}
+
 TEST_F(WindowListTest, ClosingTheLastWindowAsksForTheQuit) {
     list.CloseWindow(nullptr);
     EXPECT_FALSE(list.RunPass()) << "the quit event ends this pass";

@@ -33,6 +33,17 @@
 #include "objectlists/TesObjListCtrl.h"
 #include "panels/EditorActionProperties.h"
 #include "panels/EditorActionPartProperties.h"
+#include "fieldcontrols/ActionCommandSelector.h"
+#include "fieldcontrols/TesLinkCtrl.h"
+#include "orlin/services/CompletionListData.h"
+#include "orlin/services/CompletionPopup.h"
+#include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScriptEditor.h"
+#include "ui/toolkit/Tooltip.h"
+#include "window/ComboBox.h"
+#include "window/Menu.h"
+#include "lua/TCommandQueue.h"
 #include "platform/TConfigFile.h"
 #include "plugins/PluginsPage.h"
 #include "program/EditorPages.h"
@@ -63,6 +74,8 @@ constexpr float kStatusRowHeight = 24;
 struct PageSteps {
     std::vector<std::string> rows;
     std::vector<std::string> tools;
+    // Commands the first part of each action shown takes in turn.
+    std::vector<int32_t> partCommands;
 };
 
 template <class T> void CollectOf(Component& c, std::vector<T*>& out) {
@@ -173,7 +186,7 @@ protected:
         }
         ChooseFollowingRows(page);
         read("the first row of every list chosen");
-        ChooseEachPart(page, read);
+        ChooseEachPart(page, read, steps.partCommands);
         std::vector<DockableContainer*> leaves;
         CollectOf(page, leaves);
         for (DockableContainer* leaf : leaves) {
@@ -194,6 +207,9 @@ protected:
     static constexpr int kProfiledFrames = 150;
     // Parts of an action tried one by one.
     static constexpr size_t kPartsTried = 10;
+    static constexpr int32_t kStartDialog = 13;
+    static constexpr int32_t kPlaySound = 24;
+    static constexpr int32_t kChangeScene = 10;
 
     static std::string NameOf(const TTesObjRef& object) { return object.GetName().c_str(); }
 
@@ -249,19 +265,41 @@ protected:
         }
     }
 
-    void ChooseEachPart(Component& page, const std::function<void(const std::string&)>& read) {
+    // Each part of every action shown chosen in turn, and the first one
+    // given each of the commands: its rows read, and its panel never
+    // scrolled sideways (the rows fit the panel).
+    void ChooseEachPart(Component& page, const std::function<void(const std::string&)>& read,
+                        const std::vector<int32_t>& commands = {}) {
         std::vector<EditorActionProperties*> editors;
         CollectOf(page, editors);
         for (EditorActionProperties* editor : editors) {
             if (!Shown(*editor) || editor->GetObject().IsEmpty()) continue;
             TObjectVector parts;
             editor->GetObject().GetLinkObjects(xn::ActionActionParts, 1, parts);
-            for (size_t i = 0; i < std::min(parts.size(), kPartsTried); ++i) {
-                editor->SelectPart(parts[i], false);
-                read("the part " + std::to_string(i + 1) + " of the action \"" + NameOf(editor->GetObject()) +
-                     "\" chosen");
+            const std::string action = NameOf(editor->GetObject());
+            const auto readPart = [&](const TTesObjRef& part, const std::string& state) {
+                editor->SelectPart(part, false);
+                read(state);
+                EXPECT_FALSE(PanelScrollsSideways(*editor)) << state;
+            };
+            for (size_t i = 0; i < std::min(parts.size(), kPartsTried); ++i)
+                readPart(parts[i], "the part " + std::to_string(i + 1) + " of the action \"" + action + "\" chosen");
+            if (parts.empty()) continue;
+            for (const int32_t command : commands) {
+                editor->GetPartEditor()->SetActionPartCommand(parts[0], command);
+                DispatchLinkEvents();
+                readPart(parts[0], "the first part of the action \"" + action + "\" given the command " +
+                                       std::to_string(command));
+                ASSERT_TRUE(CommandQueue()->Undo());
+                DispatchLinkEvents();
             }
         }
+    }
+
+    static bool PanelScrollsSideways(EditorActionProperties& editor) {
+        for (Container* at = editor.GetPartEditor()->GetParent(); at != nullptr; at = at->GetParent())
+            if (auto* pane = dynamic_cast<ScrollPane*>(at)) return pane->IsHorizontalShown();
+        return false;
     }
 
     void WalkEveryPage(UiSize screen) {
@@ -273,7 +311,11 @@ protected:
             WorkspaceLayouts().Clear();
             // The Scenes page on the Butterfly, whose click action has parts,
             // with the graphics tool on it.
-            const PageSteps steps = workspace == 4 ? PageSteps{{"Butterfly"}, {"tool_graphics"}} : PageSteps{};
+            // Start dialog, Play sound and Change scene, whose rows had needed
+            // sideways scrolling.
+            const PageSteps steps =
+                workspace == 4 ? PageSteps{{"Butterfly"}, {"tool_graphics"}, {kStartDialog, kPlaySound, kChangeScene}}
+                               : PageSteps{};
             ShowObjectsFunction slot;
             Component* page = workspace == kPluginsWorkspace ? CreatePluginsPage(DemoPath()) : BuildEditorPage(workspace, slot);
             ASSERT_NE(page, nullptr);
@@ -328,6 +370,133 @@ TEST_F(PageTextOverlapTest, NoTwoTextsOfAPageCoverEachOtherOnASmallScreen) {
         delete page;
         DispatchLinkEvents();
     }
+}
+
+// What opens over a page stands apart from the rows it covers: a face of
+// its own colour, framed or shadowed.
+std::string ReadsApart(const char* what, const CssSkinnedObject& overlay) {
+    const CssFace& face = overlay.face;
+    const bool framed = face.borderTopWidth > 0 || face.borderLeftWidth > 0 || (face.shadowColor >> 24) != 0;
+    if (face.backgroundColor == CssNoColor) return std::string(what) + " is see-through\n";
+    if (!framed) return std::string(what) + " has neither frame nor shadow\n";
+    return "";
+}
+
+// On a laptop's screen below the top bar: the Game page's text alignment
+// opened (frameless in the page's colour it read as the rows below), the
+// Scenes page's part chooser over the Butterfly's dialog part with its
+// Dialogs menu (it lay over the parts used most often) and the link
+// button's tip under it (it showed in the chooser), and a script's
+// completion list (see-through: the skin had no rule for it).
+TEST_F(PageTextOverlapTest, WhatOpensOverAPageReadsApartFromItOnALaptopScreen) {
+    root->SetSize(1366, 768);
+    root->SetReservedTop(kTopBarHeight);
+    const auto open = [&](int32_t workspace) {
+        WorkspaceLayouts().Clear();
+        ShowObjectsFunction slot;
+        Component* page = BuildEditorPage(workspace, slot);
+        root->AddChild(page);
+        page->SetRect({0, kTopBarHeight, 1366, 768 - kTopBarHeight - kStatusRowHeight});
+        Frame(*page);
+        return page;
+    };
+    const auto close = [&](Component* page) {
+        root->RemoveChild(page);
+        delete page;
+        DispatchLinkEvents();
+    };
+
+    Component* game = open(-1);
+    std::vector<ComboBox*> boxes;
+    CollectOf(*game, boxes);
+    const auto centred = std::find_if(boxes.begin(), boxes.end(), [](ComboBox* box) { return box->ShownText() == "Centred"; });
+    ASSERT_NE(centred, boxes.end()) << "the text alignment";
+    Event press(kEventLeftDown, nullptr);
+    (*centred)->HandleEvent(&press);
+    Frame(*game);
+    ASSERT_TRUE(root->HasOverlay((*centred)->GetPopupPane()));
+    EXPECT_EQ(ReadsApart("the open drop-down", *(*centred)->GetPopupList()), "");
+    EXPECT_GE((*centred)->GetPopupPane()->y, kTopBarHeight);
+    (*centred)->HandleEvent(&press);
+    close(game);
+
+    Component* scenes = open(4);
+    ASSERT_TRUE(ChooseNamed(*scenes, "Butterfly"));
+    std::vector<DockableContainer*> leaves;
+    CollectOf(*scenes, leaves);
+    for (DockableContainer* leaf : leaves)
+        for (size_t tab = 0; tab < leaf->titles.size(); ++tab)
+            if (leaf->titles[tab] == "Object actions") leaf->SelectTab(int32_t(tab));
+    ChooseFollowingRows(*scenes);
+    std::vector<EditorActionProperties*> editors;
+    CollectOf(*scenes, editors);
+    EditorActionProperties* editor = nullptr;
+    for (EditorActionProperties* shown : editors)
+        if (Shown(*shown) && !shown->GetObject().IsEmpty()) editor = shown;
+    ASSERT_NE(editor, nullptr);
+    TObjectVector parts;
+    editor->GetObject().GetLinkObjects(xn::ActionActionParts, 1, parts);
+    const auto dialogPart = std::find_if(parts.begin(), parts.end(), [](const TTesObjRef& part) {
+        return part.GetInt(xn::ActionPartCommand) == kStartDialog;
+    });
+    ASSERT_NE(dialogPart, parts.end()) << "the Butterfly's Start dialog";
+    editor->SelectPart(*dialogPart, false);
+    Frame(*scenes);
+    Bitmap* link = editor->GetPartEditor()->GetLink1Field()->GetLinkButton();
+    uint64_t (*realClock)() = TooltipHolder::clock;
+    static uint64_t now = 0;
+    TooltipHolder::clock = [] { return now; };
+    Event enter(kEventEnter, nullptr);
+    link->HandleEvent(&enter);
+    Event move(kEventMove, nullptr);
+    move.x = 2;
+    move.y = 2;
+    link->HandleEvent(&move);
+    editor->GetPartEditor()->DoSelectActionCommand();
+    now += TooltipHolder::kRestMs + 1;
+    Frame(*scenes);
+    EXPECT_FALSE(link->IsTooltipShown()) << "the tip of a button the chooser covers";
+    TooltipHolder::clock = realClock;
+    std::vector<ActionCommandSelector*> selectors;
+    for (Component* overlay : root->GetOverlays()) CollectOf(*overlay, selectors);
+    ASSERT_EQ(selectors.size(), 1u) << "the part chooser";
+    ActionCommandSelector& selector = *selectors.front();
+    auto* chooser = dynamic_cast<Dialog*>(selector.GetParent()->GetParent());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_GE(chooser->y, kTopBarHeight);
+    EXPECT_LE(chooser->y + chooser->height, 768.0f);
+    const auto dialogs = std::find_if(selector.GetGroupButtons().begin(), selector.GetGroupButtons().end(),
+                                      [](Button* button) { return button->GetLabel() == "Dialogs"; });
+    ASSERT_NE(dialogs, selector.GetGroupButtons().end());
+    selector.OnButtonOver(*dialogs);
+    Frame(*scenes);
+    ASSERT_NE(selector.GetGroupMenu(), nullptr);
+    const UiRect menu = selector.GetGroupMenu()->GetPopup()->GetRect();
+    EXPECT_FALSE(RectsOverlap(menu, ScreenRect(*selector.GetHeading()))) << "Used most often";
+    EXPECT_FALSE(RectsOverlap(menu, ScreenRect(*selector.GetList())));
+    chooser->Close(0);
+    Frame(*scenes);
+    close(scenes);
+
+    auto* script = new ScriptEditor;
+    root->AddChild(script);
+    script->SetRect({400, 300, 600, 300});
+    script->ResetText("gard");
+    struct Row {
+        std::string name, detail;
+        int32_t icon = 0;
+        std::string display;
+    };
+    auto* rows = new CompletionListData<Row>;
+    rows->items = {{"garden", "", 0, {}}, {"gardener", "", 0, {}}};
+    CompletionPopup completion;
+    completion.Create(rows, *script, [] {});
+    completion.Show(*script);
+    screen->Draw(*root);
+    EXPECT_EQ(ReadsApart("the completion list", *completion.List()), "");
+    completion.Close();
+    root->RemoveChild(script);
+    delete script;
 }
 
 TEST_F(PageTextOverlapTest, EveryPageReadsWellOnALaptopScreen) {

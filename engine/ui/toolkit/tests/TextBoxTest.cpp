@@ -71,6 +71,16 @@ protected:
     void Place(uint64_t position, uint64_t start, uint64_t end) {
         box->GetCarets().front() = {position, start, end, 0};
     }
+
+    // A proportional font, where the widest character is far wider than most.
+    void UseProportionalFont() {
+        std::error_code ignored;
+        std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                   folder.directory + "/DejaVuSans.ttf",
+                                   std::filesystem::copy_options::overwrite_existing, ignored);
+        folder.Write("global { font-family: DejaVuSans.ttf; font-size: 12px; }\n");
+        LoadSkin(skin);
+    }
 };
 
 // A blinking caret changes its own pixels alone: its next change is asked
@@ -171,10 +181,19 @@ TEST_F(TextBoxTest, ATextAreaWrapsAtTheLastBlankOrLosesTheLastCharacter) {
         box->SetText(c.text);
         EXPECT_EQ(DisplayRanges(*box), c.display) << '"' << c.text << '"';
     }
+    // A line that exactly fills the width ends there, but never inside a
+    // word while a blank stands before it.
     box->SetRect({0, 0, float(4 * charWidth), 200});
-    box->SetText("ab cdef");
-    EXPECT_EQ(DisplayRanges(*box), (std::vector<std::vector<uint64_t>>{{0, 4, 0}, {4, 3, 0}}))
-        << "a line that exactly fills the width ends there";
+    const Case full[] = {
+        {"ab cdef", {{0, 3, 0}, {3, 4, 0}}},
+        {"abcdefgh", {{0, 4, 0}, {4, 4, 0}}},
+        {"abcd efg", {{0, 5, 0}, {5, 3, 0}}},
+        {"ab\ncd", {{0, 3, 0}, {3, 2, 1}}},
+    };
+    for (const Case& c : full) {
+        box->SetText(c.text);
+        EXPECT_EQ(DisplayRanges(*box), c.display) << '"' << c.text << '"';
+    }
 }
 
 // Wrapping measures a font's ASCII characters once, but not the control
@@ -233,7 +252,10 @@ WrappedLines WrapPlainly(const std::string& text, TFreetypeFont& font, int32_t a
                 overflow = true;
                 break;
             }
-            if (sum == available) break;
+            if (sum == available) {
+                overflow = bytes[p] != ' ' && bytes[p] != '\t' && blank > q;
+                break;
+            }
             if (bytes[p] == ' ' || bytes[p] == '\t') blank = p;
             const uint64_t n =
                 std::min<uint64_t>(Utf8SequenceLength(static_cast<unsigned char>(bytes[p])), length - p);
@@ -279,12 +301,7 @@ std::string Repeated(const std::string& piece, size_t bytes) {
 // that a line fills exactly, overflows by a part of a character, or that
 // hold no character at all.
 TEST_F(TextBoxTest, ALongLineWrapsAsMeasuredCharacterByCharacter) {
-    std::error_code ignored;
-    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                               folder.directory + "/DejaVuSans.ttf",
-                               std::filesystem::copy_options::overwrite_existing, ignored);
-    folder.Write("global { font-family: DejaVuSans.ttf; font-size: 12px; }\n");
-    LoadSkin(skin);
+    UseProportionalFont();
     ASSERT_TRUE(UIFont()->IsLoaded());
     std::string feeds;
     while (feeds.size() < 8192)
@@ -299,6 +316,10 @@ TEST_F(TextBoxTest, ALongLineWrapsAsMeasuredCharacterByCharacter) {
         {"an umlaut cut at the end", Repeated("\xc3\xa4", 8191)},
         {"tabs", Repeated("ab\tWWW\t\tc", 8192)},
         {"a line feed every 3,000 bytes", feeds.substr(0, 8192)},
+        // Each first line of a paragraph reads the same: where one fills the
+        // width exactly inside "slowly", every one did, over a mebibyte.
+        {"paragraphs starting with a blank",
+         Repeated(" The old gardener walks along the hedge very slowly. He stops at the gate.\n", 8192)},
     };
     const int32_t x = UIFont()->TextWidth("x");
     for (const float width : {1600.0f, 400.0f, float(13 * x), 1.0f}) {
@@ -321,6 +342,33 @@ TEST_F(TextBoxTest, ALongLineWrapsAsMeasuredCharacterByCharacter) {
             EXPECT_EQ(lastOfLogical, wanted.lastOfLogical);
         }
     }
+}
+
+// A mebibyte of paragraphs, each starting with a blank, broke "slowly" into
+// "slo" and "wly." on the first line of every paragraph: at a width the line
+// filled exactly there. At every width from 60 to 400 pixels no line ends
+// inside a word while a blank stands in it after its start.
+TEST_F(TextBoxTest, NoLineEndsInsideAWordWhileABlankStandsInIt) {
+    UseProportionalFont();
+    ASSERT_TRUE(UIFont()->IsLoaded());
+    const std::string text = Repeated(" The old gardener walks along the hedge very slowly. He stops at the gate.\n", 2048);
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+    auto* area = Placed(new TextBox, 0, 0, 60, 200);
+    root->AddChild(area);
+    area->SetMultiLine(true);
+    std::string found;
+    for (int32_t width = 60; width <= 400; ++width) {
+        area->SetRect({0, 0, float(width), 200});
+        area->SetText(text);
+        for (const std::vector<uint64_t>& line : DisplayRanges(*area)) {
+            const uint64_t start = line[0], end = line[0] + line[1];
+            if (line[1] == 0 || end >= text.size() || isBlank(text[end - 1]) || isBlank(text[end])) continue;
+            const std::string shown = text.substr(size_t(start), size_t(line[1]));
+            if (shown.find_first_of(" \t", 1) != std::string::npos)
+                found += std::to_string(width) + ": \"" + shown + "\" / \"" + text.substr(size_t(end), 4) + "\"\n";
+        }
+    }
+    EXPECT_EQ(found, "");
 }
 
 TEST_F(TextBoxTest, ATextAreaWithoutWidthKeepsItsLinesInsideTheText) {

@@ -4,6 +4,7 @@
 
 #include "WidgetTestSupport.h"
 
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/RedrawRequests.h"
 #include "ui/toolkit/Spinner.h"
@@ -199,6 +200,52 @@ TEST_F(TooltipTest, BoxWidthIsTheWidestLineAndATrailingNewlineAddsALine) {
     EXPECT_EQ(tip.boxWidth, 5 * charWidth) << "the widest line";
     EXPECT_EQ(tip.boxHeight, 3 * lineHeight);
     root->RemoveOverlay(&tip);
+}
+
+} // namespace
+
+namespace {
+
+// A click that opens a chooser over the widget leaves the pointer resting
+// where the widget is: its tip showed inside the chooser ("Choose the
+// linked object" over the objects to choose). Under a modal dialog it
+// waits for the pointer to come back; over one, and beside a dialog that
+// is not modal, it shows.
+TEST_F(TooltipTest, ATipWaitsWhileAModalDialogCoversItsWidget) {
+    const struct {
+        const char* what;
+        bool modal;
+        bool onDialog;
+        bool shown;
+    } cases[] = {
+        {"under a modal dialog", true, false, false},
+        {"in the modal dialog", true, true, true},
+        {"beside a dialog that is not modal", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* dialog = new Dialog("Choose an object");
+        if (c.modal) {
+            dialog->ShowModal(root.get(), nullptr);
+        } else {
+            dialog->Show(root.get());
+            // The root's overlay reference keeps it until it closes.
+            dialog->Release();
+        }
+        Label* rested = label;
+        if (c.onDialog) {
+            rested = new Label("in it", "its help", "label");
+            rested->SetRect({10, 40, 100, 30});
+            dialog->GetContent()->AddChild(rested);
+        }
+        Send(*rested, Event(kEventEnter, nullptr));
+        Send(*rested, PointerEvent(kEventMove, 10, 10));
+        After(TooltipHolder::kRestMs + 1);
+        EXPECT_EQ(rested->IsTooltipShown(), c.shown);
+        rested->HideTooltip();
+        dialog->Close(0);
+        SendToRoot(PointerEvent(kEventMove, 1, 1));
+    }
 }
 
 } // namespace
