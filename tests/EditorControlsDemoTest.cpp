@@ -149,7 +149,14 @@ double ButtonPitch(const Box& buttons) {
 
 // Where a shown group menu stands: left of the buttons, from the top of
 // the clicked button down.
+// A group's menu, level with its button right of the column, and the part
+// of the list left of the column beside it.
 Box MenuArea(const Box& buttons, int group) {
+    const int top = buttons.top + int(group * ButtonPitch(buttons));
+    return {buttons.right, top, buttons.right + 200, top + 8 * 25};
+}
+
+Box ListBeside(const Box& buttons, int group) {
     const int top = buttons.top + int(group * ButtonPitch(buttons));
     return {buttons.left - 200, top, buttons.left, top + 8 * 25};
 }
@@ -229,8 +236,9 @@ std::vector<int32_t> StartActionCommands(const std::string& project) {
 }
 
 // The chooser opened by the action editor's add tool with its first part
-// selected: a group button's menu opens beside the button column, covering
-// no button, on its own background whatever the list shows under it;
+// selected: a group button's menu opens right of the button column, covering
+// no button and none of the parts used most often, on its own background
+// whatever the list beside it shows;
 // Escape closes the menu and leaves the chooser, a second Escape closes the
 // chooser; the chooser's close button takes its open menu with it; and a
 // click on an entry adds that part after the selected one.
@@ -290,15 +298,16 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
         EXPECT_TRUE(openChooser()) << "the chooser's group buttons";
         if (buttons.Empty()) return true;
         playertest::TWindowShot menu;
-        EXPECT_TRUE(openTexts(&menu)) << "the Texts menu left of the buttons, level with its button";
+        EXPECT_TRUE(openTexts(&menu)) << "the Texts menu right of the buttons, level with its button";
         // A capture may catch the window while its new frame is only partly
         // copied in: the menu is judged on two captures in a row that agree.
         EXPECT_TRUE(settled(&menu)) << "the Texts menu drawn to the end";
         EXPECT_EQ(Count(menu, buttons, [](uint32_t p) { return p == kOverlay; }), 0)
             << "nothing of the menu over the group buttons";
         const Box area = MenuArea(buttons, kTextsGroup);
-        // Within a pixel; the button's rounded corner aside.
-        EXPECT_EQ(Count(menu, {area.left, area.top - 4, area.right - 8, area.top - 1},
+        // Within a pixel; the button's rounded corner and the chooser's own
+        // edge beside the buttons aside.
+        EXPECT_EQ(Count(menu, {area.left + 16, area.top - 4, area.right - 8, area.top - 1},
                         [](uint32_t p) { return p == kOverlay; }),
                   0)
             << "the menu starts at its button's top";
@@ -315,27 +324,27 @@ TEST(EditorControlsDemo, TheActionPartChooserWorksByMouse) {
             5000, [](const playertest::TWindowShot& s) { return !GroupButtons(s).Empty(); }, &afterEscape))
             << "the first Escape leaves the chooser open";
 
-        // The search box has the keys again: its rows fill the list under
+        // The search box has the keys again: its rows fill the list beside
         // where the menu opens.
         playertest::TypeTextInWindowTitled(kTitle, "e");
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
-            return TextRows(s, area).size() >= 5;
+            return TextRows(s, ListBeside(buttons, kTextsGroup)).size() >= 5;
         })) << "the search's rows in the list";
         const bool overRows = openTexts(&menu);
-        EXPECT_TRUE(overRows) << "the Texts menu over the search's rows";
+        EXPECT_TRUE(overRows) << "the Texts menu beside the search's rows";
         if (!overRows) demotest::SaveShot(menu, "chooser-menu-over-rows");
         // Polled: a loaded machine may capture the frame before the menu's
         // background is drawn over the rows.
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
             return Differing(Pixels(s, area), overEmptyList) == 0;
-        })) << "no row of the list shows through the menu";
+        })) << "the menu the same beside the search's rows";
 
         playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
         // The second Escape only once the first has closed the menu: a busy
         // machine may take longer than any fixed pause.
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
             return !MenuShown(s, buttons, kTextsGroup);
-        })) << "Escape closes the menu over the search's rows";
+        })) << "Escape closes the menu beside the search's rows";
         playertest::PressKeyInWindowTitled(kTitle, XK_Escape);
         EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
             return GroupButtons(s).Empty() && !MenuShown(s, buttons, kTextsGroup);

@@ -65,8 +65,10 @@ void Dialog::CenterIn(BaseContainer& root) {
         PlaceContent();
         content->Layout();
     }
-    x = std::max(area.x, area.x + 0.5f * area.width - 0.5f * width);
-    y = std::max(area.y, area.y + 0.5f * area.height - 0.5f * height);
+    // Centred in the window, where dialogs always stood, unless that reaches
+    // under the band.
+    x = std::max(area.x, 0.5f * root.width - 0.5f * width);
+    y = std::max(area.y, 0.5f * root.height - 0.5f * height);
 }
 
 void Dialog::Show(BaseContainer* root) {
