@@ -11,8 +11,9 @@
 #include "lua/ObjectReferences.h"
 #include "window/ObjectComboItems.h"
 
+#include <algorithm>
 #include <climits>
-#include <unordered_set>
+#include <utility>
 
 TesLinkComboBox::TesLinkComboBox() {
     Attach(this);
@@ -32,6 +33,25 @@ void TesLinkComboBox::Unbind() {
     targets.clear();
 }
 
+namespace {
+
+// An object two targets list (an item that lies in a scene) is one choice,
+// where the rule's order first puts it: its later places are emptied. One
+// sorted array of places, not a hash node per candidate.
+void EmptyRepeatedPlaces(std::vector<TObjectVector>& lists) {
+    std::vector<TTesObjRef*> places;
+    for (TObjectVector& list : lists)
+        for (TTesObjRef& object : list)
+            if (!object.IsEmpty()) places.push_back(&object);
+    std::vector<std::pair<const TTessarlineObject*, size_t>> order(places.size());
+    for (size_t i = 0; i < places.size(); ++i) order[i] = {places[i]->Get(), i};
+    std::sort(order.begin(), order.end());
+    for (size_t i = 1; i < order.size(); ++i)
+        if (order[i].first == order[i - 1].first) places[order[i].second]->Reset();
+}
+
+} // namespace
+
 void TesLinkComboBox::FillList() {
     TTessarline* data = GetTessarline();
     if (showEmpty) AppendObjectItem(*this, tr(emptyText), TTesObjRef());
@@ -39,25 +59,25 @@ void TesLinkComboBox::FillList() {
     firstCandidate = GetCount();
     candidatesInSortOrder = false;
     if (targets.empty()) return;
-    // An object two targets list (an item that lies in a scene) is one choice.
-    std::unordered_set<const TTessarlineObject*> listed;
-    for (const Target& target : targets) {
-        TObjectVector candidates;
+    std::vector<TObjectVector> lists(targets.size());
+    size_t total = 0;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const Target& target = targets[i];
         if (target.start.IsEmpty())
-            target.filter->CollectObjects(candidates, sortedFlag, false);
+            target.filter->CollectObjects(lists[i], sortedFlag, false);
         else
-            target.filter->ResolveTarget(candidates, target.start, sortedFlag);
-        Reserve(GetCount() + int32_t(candidates.size()));
-        for (TTesObjRef& object : candidates) {
-            if (object.IsEmpty() || (excludeStart && object == target.start) ||
-                (excludeSelf && object == selfObject) || !listed.insert(object.Get()).second)
-                continue;
-            AppendObjectItem(*this, object.GetName().c_str(), object);
-            // Let go while the object is at hand, not in a second pass over the
-            // whole list.
-            object.Reset();
-        }
+            target.filter->ResolveTarget(lists[i], target.start, sortedFlag);
+        // What is no choice leaves before the repeats are looked for: another
+        // target may still list it.
+        for (TTesObjRef& object : lists[i])
+            if ((excludeStart && object == target.start) || (excludeSelf && object == selfObject)) object.Reset();
+        total += lists[i].size();
     }
+    if (lists.size() > 1) EmptyRepeatedPlaces(lists);
+    Reserve(GetCount() + int32_t(total));
+    for (TObjectVector& list : lists)
+        for (TTesObjRef& object : list)
+            if (!object.IsEmpty()) AppendObjectItem(*this, object.GetName().c_str(), std::move(object));
     const TTesObjFilter* only = targets.front().filter.get();
     candidatesInSortOrder = targets.size() == 1 && targets.front().start.IsEmpty() && sortedFlag != 0 &&
                             only->Root() == only->Last();
