@@ -17,6 +17,7 @@
 // (llvmpipe under Xvfb) they are nearly all of the work. Needs a display:
 // run under xvfb-run.
 
+#include "BareGlState.h"
 #include "BenchRenderer.h"
 #include "PairedBench.h"
 
@@ -39,7 +40,6 @@ extern "C" {
 #include <cstdlib>
 #include <memory>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -135,22 +135,12 @@ struct Planes {
 // The plainest conversion in bare GL: the three planes into one-byte
 // textures, one draw of a quad whose shader reads a sample of each and
 // applies the colour matrix of the stream (as uniforms: streams differ), into
-// a 1280 x 720 target of its own. It leaves the GL state as it found it, since
-// the renderer's state cache still believes in it.
+// a 1280 x 720 target of its own. It leaves the GL state as it found it.
 class TBareYuvConversion {
 public:
     TBareYuvConversion() {
-        const GLuint vertex = Stage(GL_VERTEX_SHADER, kVertex), fragment = Stage(GL_FRAGMENT_SHADER, kFragment);
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glBindAttribLocation(program, 0, "position");
-        glLinkProgram(program);
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        const TSavedState saved;
+        program = BareGlProgram(kVertex, kFragment, "position");
+        const TSavedGlState saved;
         glGenTextures(4, textures);
         for (int i = 0; i < 4; ++i) {
             glBindTexture(GL_TEXTURE_2D, textures[i]);
@@ -163,7 +153,7 @@ public:
         glGenFramebuffers(1, &target);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[3], 0);
-        ready = linked == GL_TRUE && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        ready = program != 0 && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         const float quad[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
         glGenVertexArrays(1, &layout);
         glBindVertexArray(layout);
@@ -192,7 +182,7 @@ public:
     bool Ready() const { return ready; }
 
     void Frames(const Planes& planes, int count) {
-        const TSavedState saved;
+        const TSavedGlState saved;
         glUseProgram(program);
         glBindVertexArray(layout);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -227,53 +217,6 @@ private:
         "  vec3 yuv = vec3(texture2D(texy, uv).r, texture2D(texu, uv).r, texture2D(texv, uv).r);\n"
         "  gl_FragColor = vec4(yuvMatrix * (yuv - yuvOffset), 1.0);\n"
         "}\n";
-
-    // The state a conversion changes, put back when it ends.
-    struct TSavedState {
-        GLint program = 0, layout = 0, arrayBuffer = 0, framebuffer = 0, unit = 0, alignment = 4;
-        GLint bound[3] = {};
-        GLint viewport[4] = {};
-        GLboolean blend = GL_FALSE, scissor = GL_FALSE, depth = GL_FALSE;
-        TSavedState() {
-            glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-            glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &layout);
-            glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
-            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-            glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
-            glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-            glGetIntegerv(GL_VIEWPORT, viewport);
-            for (int i = 0; i < 3; ++i) {
-                glActiveTexture(GLenum(GL_TEXTURE0 + i));
-                glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound[i]);
-            }
-            blend = glIsEnabled(GL_BLEND);
-            scissor = glIsEnabled(GL_SCISSOR_TEST);
-            depth = glIsEnabled(GL_DEPTH_TEST);
-        }
-        ~TSavedState() {
-            for (int i = 0; i < 3; ++i) {
-                glActiveTexture(GLenum(GL_TEXTURE0 + i));
-                glBindTexture(GL_TEXTURE_2D, GLuint(bound[i]));
-            }
-            glActiveTexture(GLenum(unit));
-            glUseProgram(GLuint(program));
-            glBindVertexArray(GLuint(layout));
-            glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBuffer));
-            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
-            glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-            for (auto [capability, on] : {std::pair{GL_BLEND, blend}, std::pair{GL_SCISSOR_TEST, scissor},
-                                          std::pair{GL_DEPTH_TEST, depth}})
-                on ? glEnable(capability) : glDisable(capability);
-        }
-    };
-
-    static GLuint Stage(GLenum kind, const char* source) {
-        const GLuint stage = glCreateShader(kind);
-        glShaderSource(stage, 1, &source, nullptr);
-        glCompileShader(stage);
-        return stage;
-    }
 
     GLuint program = 0, target = 0, layout = 0, buffer = 0;
     GLuint textures[4] = {};
