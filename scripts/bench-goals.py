@@ -20,7 +20,8 @@ import sys
 # (label tesbench prints, goal): the ratio must not exceed the goal.
 GOALS = [
     ("animated scene / hand-batched sprites", 1.3),
-    ("registry / vectors, create + walk + destroy", 1.5),
+    # Against the vectors alone the round has no goal: they keep no ids and remove only their last record.
+    ("registry / plain sparse sets, create + walk + destroy", 1.5),
     ("registry / vectors, walk", 1.0),
     ("action step / plain writes", 3.0),
     ("CallLuaHook / lua_pcall of a reference", 1.5),
@@ -32,7 +33,7 @@ GOALS = [
     ("XML load / read and bare parse, 38.3 MiB", 3.0),
     ("mix / plain", 3.0),
 ]
-BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|RegistryRoundAgainstVectors|RegistryWalkAgainstVectors|"
+BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|RegistryRoundAgainstPlainSparseSets|RegistryWalkAgainstVectors|"
               "ActionStepAgainstPlainWrites|CallLuaHookAgainstPcall|AtlasBuildAgainstBareFreetype/|"
               "PlayerStartToFirstFrame|LuaGraphicsLibrary|DemoSavegameAgainstDataRoot|XmlLoadAgainstBareParse|"
               "MixBlockOf64SourcesAgainstPlainSumming")
