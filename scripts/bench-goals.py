@@ -24,7 +24,8 @@ GOALS = [
     ("registry / plain sparse sets, create + walk + destroy", 1.5),
     ("registry / vectors, walk", 1.0),
     ("action step / plain writes", 3.0),
-    ("CallLuaHook / lua_pcall of a reference", 1.5),
+    # Against a reference called with no handler it has no goal: that looks up nothing.
+    ("CallLuaHook / lua_pcall by name through the error handler", 1.5),
     ("atlas / bare FreeType", 1.3),
     ("graphics.isUpsideDown __index / plain table", 2.0),
     ("2000 sprites Lua draw hook / C++", 3.0),
@@ -34,7 +35,7 @@ GOALS = [
     ("mix / plain", 3.0),
 ]
 BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|RegistryRoundAgainstPlainSparseSets|RegistryWalkAgainstVectors|"
-              "ActionStepAgainstPlainWrites|CallLuaHookAgainstPcall|AtlasBuildAgainstBareFreetype/|"
+              "ActionStepAgainstPlainWrites|CallLuaHookAgainstNamedPcall|AtlasBuildAgainstBareFreetype/|"
               "PlayerStartToFirstFrame|LuaGraphicsLibrary|DemoSavegameAgainstDataRoot|XmlLoadAgainstBareParse|"
               "MixBlockOf64SourcesAgainstPlainSumming")
 LINE = re.compile(r"^(?P<label>.+?): ratio (?P<ratio>[0-9.]+) \((?P<low>[0-9.]+) \.\. (?P<high>[0-9.]+) "
