@@ -46,8 +46,8 @@ public:
         glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
         glBlendFuncSeparate(GLenum(blendFactors[0]), GLenum(blendFactors[1]), GLenum(blendFactors[2]),
                             GLenum(blendFactors[3]));
-        for (auto [capability, on] :
-             {std::pair{GL_BLEND, blend}, std::pair{GL_SCISSOR_TEST, scissor}, std::pair{GL_DEPTH_TEST, depth}})
+        for (auto [capability, on] : {std::pair{GL_BLEND, blend}, std::pair{GL_SCISSOR_TEST, scissor},
+                                      std::pair{GL_DEPTH_TEST, depth}})
             on ? glEnable(capability) : glDisable(capability);
     }
     TSavedGlState(const TSavedGlState&) = delete;
@@ -73,10 +73,12 @@ inline GLuint BareGlProgram(const char* vertex, const char* fragment, const char
     };
     const GLuint stages[2] = {stage(GL_VERTEX_SHADER, vertex), stage(GL_FRAGMENT_SHADER, fragment)};
     const GLuint program = glCreateProgram();
-    for (GLuint each : stages) glAttachShader(program, each);
+    for (GLuint each : stages)
+        glAttachShader(program, each);
     glBindAttribLocation(program, 0, position);
     glLinkProgram(program);
-    for (GLuint each : stages) glDeleteShader(each);
+    for (GLuint each : stages)
+        glDeleteShader(each);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked == GL_TRUE) return program;

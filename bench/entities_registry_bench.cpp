@@ -87,7 +87,9 @@ template <class T> struct PlainSparseSet {
         packed.push_back(id);
         records.push_back(record);
     }
-    bool Contains(uint32_t id) const { return id < sparse.size() && sparse[id] < packed.size() && packed[sparse[id]] == id; }
+    bool Contains(uint32_t id) const {
+        return id < sparse.size() && sparse[id] < packed.size() && packed[sparse[id]] == id;
+    }
     void Remove(uint32_t id) {
         const uint32_t at = sparse[id], last = packed.back();
         packed[at] = last;
@@ -162,7 +164,8 @@ bool VectorDestroy(VectorWorld& world) {
 
 TPairSide RegistryRound(TEntityRegistry& registry, int64_t expected) {
     return {"registry", [&registry, expected] {
-                return RegistryCreate(registry) && RegistryWalk(registry) == expected && RegistryDestroy(registry);
+                return RegistryCreate(registry) && RegistryWalk(registry) == expected &&
+                       RegistryDestroy(registry);
             }};
 }
 
@@ -171,7 +174,8 @@ void BM_RegistryRoundAgainstPlainSparseSets(benchmark::State& state) {
     for (auto _ : state) {
         TEntityRegistry registry;
         PlainSparseWorld world;
-        ComparePaired(state, "registry / plain sparse sets, create + walk + destroy", RegistryRound(registry, expected),
+        ComparePaired(state, "registry / plain sparse sets, create + walk + destroy",
+                      RegistryRound(registry, expected),
                       {"sparse sets", [&] { return PlainSparseRound(world, expected); }});
     }
 }

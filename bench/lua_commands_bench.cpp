@@ -119,7 +119,8 @@ void BM_CallLuaHookAgainstNamedPcall(benchmark::State& state) {
     TCommandBench bench;
     for (auto _ : state)
         ComparePaired(state, "CallLuaHook / lua_pcall by name through the error handler",
-                      {"hook", [&] { return Hooks(); }}, {"pcall", [&] { return NamedCallsWithHandler(bench.L); }});
+                      {"hook", [&] { return Hooks(); }},
+                      {"pcall", [&] { return NamedCallsWithHandler(bench.L); }});
 }
 
 void BM_CallLuaHookAgainstPcall(benchmark::State& state) {

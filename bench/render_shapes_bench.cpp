@@ -193,8 +193,8 @@ public:
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         for (const ShapeMesh& mesh : meshes) {
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.Count() * int64_t(sizeof(ShapeVertex))), mesh.Data(),
-                         GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.Count() * int64_t(sizeof(ShapeVertex))),
+                         mesh.Data(), GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, GLsizei(mesh.Count()));
         }
     }
@@ -236,7 +236,9 @@ void BM_PolygonOutlinesAgainstBareDraws(benchmark::State& state) {
     };
     for (auto _ : state)
         ComparePaired(state, "1,000 polygon outlines / bare GL draws of their triangles",
-                      {"outlines", [&] { return scene.Frames([&](const TRect& r) { scene.Outline(r); }); }, {},
+                      {"outlines",
+                       [&] { return scene.Frames([&](const TRect& r) { scene.Outline(r); }); },
+                       {},
                        [&] { return scene.Shows(178); }},
                       {"bare draws", bareFrames, {}, [&] { return scene.Shows(178); }});
 }
@@ -255,10 +257,13 @@ void BM_PolygonOutlinesAgainstFilledRectangles(benchmark::State& state) {
     TRenderer::TessellatePolygonOutline(corners, one);
     std::printf("one outline of a rectangle: %lld vertices against 4 of a filled one\n", (long long)one.Count());
     for (auto _ : state)
-        ComparePaired(state, "1,000 polygon outlines / 1,000 filled rectangles",
-                      {"outlines", [&] { return scene.Frames([&](const TRect& r) { scene.Outline(r); }); }, {},
-                       [&] { return scene.Shows(178); }},
-                      {"rectangles", [&] { return scene.Frames(fill); }, {}, [&] { return scene.Shows(255); }});
+        ComparePaired(
+            state, "1,000 polygon outlines / 1,000 filled rectangles",
+            {"outlines",
+             [&] { return scene.Frames([&](const TRect& r) { scene.Outline(r); }); },
+             {},
+             [&] { return scene.Shows(178); }},
+            {"rectangles", [&] { return scene.Frames(fill); }, {}, [&] { return scene.Shows(255); }});
 }
 BENCHMARK(BM_PolygonOutlinesAgainstFilledRectangles)->Iterations(1)->Unit(benchmark::kMillisecond);
 

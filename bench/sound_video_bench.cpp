@@ -163,7 +163,8 @@ public:
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
         glEnableVertexAttribArray(0);
         glUseProgram(program);
-        for (int i = 0; i < 3; ++i) glUniform1i(glGetUniformLocation(program, kSamplers[i]), i);
+        for (int i = 0; i < 3; ++i)
+            glUniform1i(glGetUniformLocation(program, kSamplers[i]), i);
         float matrix[9], offset[3];
         VideoColourMatrix(VideoColourSpace(), matrix, offset);
         glUniformMatrix3fv(glGetUniformLocation(program, "yuvMatrix"), 1, GL_FALSE, matrix);
@@ -238,7 +239,8 @@ public:
     }
     ~TVideoUploadBench() {
         if (renderer) renderer->DestroyVideoFrame(frame);
-        for (auto& texture : textures) texture.reset();
+        for (auto& texture : textures)
+            texture.reset();
         renderer.reset();
     }
 
@@ -246,7 +248,8 @@ public:
         return {"convert", [this] {
                     const uint8_t* data[4] = {planes.y.data(), planes.u.data(), planes.v.data(), nullptr};
                     const int32_t strides[4] = {1280, 640, 640, 0};
-                    for (int i = 0; i < kUploadFrames; ++i) renderer->DrawVideoFrameYUV(frame, data, strides);
+                    for (int i = 0; i < kUploadFrames; ++i)
+                        renderer->DrawVideoFrameYUV(frame, data, strides);
                     glFinish();
                     return true;
                 }};

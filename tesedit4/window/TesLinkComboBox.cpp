@@ -44,7 +44,8 @@ void EmptyRepeatedPlaces(std::vector<TObjectVector>& lists) {
         for (TTesObjRef& object : list)
             if (!object.IsEmpty()) places.push_back(&object);
     std::vector<std::pair<const TTessarlineObject*, size_t>> order(places.size());
-    for (size_t i = 0; i < places.size(); ++i) order[i] = {places[i]->Get(), i};
+    for (size_t i = 0; i < places.size(); ++i)
+        order[i] = {places[i]->Get(), i};
     std::sort(order.begin(), order.end());
     for (size_t i = 1; i < order.size(); ++i)
         if (order[i].first == order[i - 1].first) places[order[i].second]->Reset();
@@ -70,7 +71,8 @@ void TesLinkComboBox::FillList() {
         // What is no choice leaves before the repeats are looked for: another
         // target may still list it.
         for (TTesObjRef& object : lists[i])
-            if ((excludeStart && object == target.start) || (excludeSelf && object == selfObject)) object.Reset();
+            if ((excludeStart && object == target.start) || (excludeSelf && object == selfObject))
+                object.Reset();
         total += lists[i].size();
     }
     if (lists.size() > 1) EmptyRepeatedPlaces(lists);

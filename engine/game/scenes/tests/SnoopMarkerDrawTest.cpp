@@ -61,7 +61,8 @@ protected:
     std::vector<Quad> DrawnQuads() const {
         std::vector<Quad> quads;
         for (const RecordedDraw& draw : graphics->GetDraws()) {
-            const bool coloured = draw.uniforms.count("color") != 0 && draw.uniforms.at("color").floats.size() == 4;
+            const bool coloured =
+                draw.uniforms.count("color") != 0 && draw.uniforms.at("color").floats.size() == 4;
             const float alpha = coloured ? draw.uniforms.at("color").floats[3] : -1.0f;
             // Four vertices of four floats a quad: position, then texture.
             for (int32_t quad = draw.first / 6; quad < (draw.first + draw.count) / 6; ++quad) {
