@@ -1,10 +1,13 @@
 // The entity registry against plain std::vectors holding the same records
 // (each entity's EParent and a small motion record), 100,000 entities:
-// - a whole round: make them, walk the motion records once, remove them all
-//   (goal: at most 1.5 times the vectors);
+// - a whole round: make them, walk the motion records once, remove them all,
+//   against plain sparse sets doing what the round asks of the registry (ids
+//   handed out and reused, each record found and removed by its id; goal: at
+//   most 1.5 times them), and against the vectors alone (no goal: they keep
+//   no id and remove only their last record);
 // - the walk alone over entities that stay, which is what the systems do
-//   every frame.
-// Both sides check their ids and must produce the sum every round gives.
+//   every frame (goal: at most the vectors).
+// Every side checks its ids and must produce the sum every round gives.
 
 #include "game/entities/TEntityRegistry.h"
 
@@ -69,6 +72,73 @@ bool RegistryDestroy(TEntityRegistry& registry) {
     return registry.Assure<Motion>()->Empty() && registry.Assure<EParent>()->Empty();
 }
 
+// The plainest store that does the registry's part of a round: ids handed
+// out and taken back (released ones reused last in, first out), and for each
+// record type each id's packed position, the packed ids and the records,
+// removal by id moving the last record into the gap. Without the registry's
+// pool masks, destroying an entity asks each set whether it holds it.
+template <class T> struct PlainSparseSet {
+    std::vector<uint32_t> sparse, packed;
+    std::vector<T> records;
+
+    void Add(uint32_t id, T record) {
+        if (id >= sparse.size()) sparse.resize(id + 1);
+        sparse[id] = uint32_t(packed.size());
+        packed.push_back(id);
+        records.push_back(record);
+    }
+    bool Contains(uint32_t id) const {
+        return id < sparse.size() && sparse[id] < packed.size() && packed[sparse[id]] == id;
+    }
+    void Remove(uint32_t id) {
+        const uint32_t at = sparse[id], last = packed.back();
+        packed[at] = last;
+        sparse[last] = at;
+        records[at] = records.back();
+        packed.pop_back();
+        records.pop_back();
+    }
+};
+
+struct PlainSparseWorld {
+    std::vector<uint32_t> freeIds;
+    uint32_t nextId = 0;
+    PlainSparseSet<EParent> parents;
+    PlainSparseSet<Motion> motions;
+
+    uint32_t Create() {
+        uint32_t id = nextId;
+        if (freeIds.empty()) {
+            ++nextId;
+        } else {
+            id = freeIds.back();
+            freeIds.pop_back();
+        }
+        parents.Add(id, EParent());
+        return id;
+    }
+    void Destroy(uint32_t id) {
+        if (parents.Contains(id)) parents.Remove(id);
+        if (motions.Contains(id)) motions.Remove(id);
+        freeIds.push_back(id);
+    }
+};
+
+bool PlainSparseRound(PlainSparseWorld& world, int64_t expected) {
+    bool idsAsExpected = true;
+    for (uint32_t i = 0; i < kEntities; ++i) {
+        const uint32_t id = world.Create();
+        idsAsExpected &= id == i;
+        world.motions.Add(id, MotionOf(i));
+    }
+    int64_t sum = 0;
+    for (size_t position = world.motions.records.size(); position-- > 0;)
+        sum += Weigh(world.motions.records[position]);
+    for (uint32_t id = kEntities; id-- > 0;)
+        world.Destroy(id);
+    return idsAsExpected && sum == expected && world.parents.packed.empty() && world.motions.packed.empty();
+}
+
 bool VectorCreate(VectorWorld& world) {
     for (uint32_t i = 0; i < kEntities; ++i) {
         world.parents.push_back(EParent());
@@ -92,17 +162,31 @@ bool VectorDestroy(VectorWorld& world) {
     return world.parents.empty() && world.motions.empty();
 }
 
+TPairSide RegistryRound(TEntityRegistry& registry, int64_t expected) {
+    return {"registry", [&registry, expected] {
+                return RegistryCreate(registry) && RegistryWalk(registry) == expected &&
+                       RegistryDestroy(registry);
+            }};
+}
+
+void BM_RegistryRoundAgainstPlainSparseSets(benchmark::State& state) {
+    const int64_t expected = ExpectedSum();
+    for (auto _ : state) {
+        TEntityRegistry registry;
+        PlainSparseWorld world;
+        ComparePaired(state, "registry / plain sparse sets, create + walk + destroy",
+                      RegistryRound(registry, expected),
+                      {"sparse sets", [&] { return PlainSparseRound(world, expected); }});
+    }
+}
+BENCHMARK(BM_RegistryRoundAgainstPlainSparseSets)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_RegistryRoundAgainstVectors(benchmark::State& state) {
     const int64_t expected = ExpectedSum();
     for (auto _ : state) {
         TEntityRegistry registry;
         VectorWorld world;
-        ComparePaired(state, "registry / vectors, create + walk + destroy",
-                      {"registry",
-                       [&] {
-                           return RegistryCreate(registry) && RegistryWalk(registry) == expected &&
-                                  RegistryDestroy(registry);
-                       }},
+        ComparePaired(state, "registry / vectors, create + walk + destroy", RegistryRound(registry, expected),
                       {"vectors", [&] {
                            return VectorCreate(world) && VectorWalk(world) == expected &&
                                   VectorDestroy(world);

@@ -1,7 +1,10 @@
 // The command layer's two call paths against plain Lua, in one state:
 // - CallLuaHook with two int arguments and one expected int result against
-//   lua_pcall of the same function from a registry reference, reading the
-//   int back (goal: at most 2 times slower), 200,000 calls a side;
+//   what it must do in plain Lua: the global function and the script error
+//   handler ("debugfunc") looked up by name, lua_pcall through the handler,
+//   the int read back (goal: at most 1.5 times slower), 200,000 calls a side;
+//   and against lua_pcall of a registry reference with no handler (no goal:
+//   it looks up nothing);
 // - getTime() called from a Lua loop against a plain C function returning an
 //   integer, called from the same loop (goal: at most 10 times slower),
 //   200,000 calls a side.
@@ -99,6 +102,27 @@ bool ReferenceCalls(lua_State* L, int reference) {
     return right;
 }
 
+bool NamedCallsWithHandler(lua_State* L) {
+    bool right = true;
+    for (int i = 0; i < kCalls; ++i) {
+        const bool handled = lua_getglobal(L, "debugfunc") == LUA_TFUNCTION;
+        lua_getglobal(L, "add");
+        lua_pushinteger(L, 2);
+        lua_pushinteger(L, 3);
+        right &= handled && lua_pcall(L, 2, 1, -4) == LUA_OK && lua_tointeger(L, -1) == 5;
+        lua_pop(L, 2);
+    }
+    return right;
+}
+
+void BM_CallLuaHookAgainstNamedPcall(benchmark::State& state) {
+    TCommandBench bench;
+    for (auto _ : state)
+        ComparePaired(state, "CallLuaHook / lua_pcall by name through the error handler",
+                      {"hook", [&] { return Hooks(); }},
+                      {"pcall", [&] { return NamedCallsWithHandler(bench.L); }});
+}
+
 void BM_CallLuaHookAgainstPcall(benchmark::State& state) {
     TCommandBench bench;
     for (auto _ : state)
@@ -114,6 +138,7 @@ void BM_GetTimeAgainstCFunction(benchmark::State& state) {
                       {"plain", [&] { return CallLoop(bench.L, bench.loop, "plainInteger"); }});
 }
 
+BENCHMARK(BM_CallLuaHookAgainstNamedPcall)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallLuaHookAgainstPcall)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetTimeAgainstCFunction)->Iterations(1)->Unit(benchmark::kMillisecond);
 

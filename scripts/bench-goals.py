@@ -20,10 +20,12 @@ import sys
 # (label tesbench prints, goal): the ratio must not exceed the goal.
 GOALS = [
     ("animated scene / hand-batched sprites", 1.3),
-    ("registry / vectors, create + walk + destroy", 1.5),
+    # Against the vectors alone the round has no goal: they keep no ids and remove only their last record.
+    ("registry / plain sparse sets, create + walk + destroy", 1.5),
     ("registry / vectors, walk", 1.0),
     ("action step / plain writes", 3.0),
-    ("CallLuaHook / lua_pcall of a reference", 1.5),
+    # Against a reference called with no handler it has no goal: that looks up nothing.
+    ("CallLuaHook / lua_pcall by name through the error handler", 1.5),
     ("atlas / bare FreeType", 1.3),
     ("graphics.isUpsideDown __index / plain table", 2.0),
     ("2000 sprites Lua draw hook / C++", 3.0),
@@ -32,8 +34,8 @@ GOALS = [
     ("XML load / read and bare parse, 38.3 MiB", 3.0),
     ("mix / plain", 3.0),
 ]
-BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|RegistryRoundAgainstVectors|RegistryWalkAgainstVectors|"
-              "ActionStepAgainstPlainWrites|CallLuaHookAgainstPcall|AtlasBuildAgainstBareFreetype/|"
+BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|RegistryRoundAgainstPlainSparseSets|RegistryWalkAgainstVectors|"
+              "ActionStepAgainstPlainWrites|CallLuaHookAgainstNamedPcall|AtlasBuildAgainstBareFreetype/|"
               "PlayerStartToFirstFrame|LuaGraphicsLibrary|DemoSavegameAgainstDataRoot|XmlLoadAgainstBareParse|"
               "MixBlockOf64SourcesAgainstPlainSumming")
 LINE = re.compile(r"^(?P<label>.+?): ratio (?P<ratio>[0-9.]+) \((?P<low>[0-9.]+) \.\. (?P<high>[0-9.]+) "

@@ -3,6 +3,8 @@
 #include "datalayer/LinkNotifications.h"
 #include "window/ComboBox.h"
 
+#include <utility>
+
 namespace {
 
 // An item's client data is its object with a reference of its own (no
@@ -21,8 +23,12 @@ bool IsAnyObject(const TTesObjRef& object) {
 
 } // namespace
 
-void AppendObjectItem(ComboBox& box, const std::string& text, const TTesObjRef& object) {
-    box.Append(text, object.GetAddRef());
+void AppendObjectItem(ComboBox& box, std::string text, const TTesObjRef& object) {
+    box.Append(std::move(text), object.GetAddRef());
+}
+
+void AppendObjectItem(ComboBox& box, std::string text, TTesObjRef&& object) {
+    box.Append(std::move(text), object.Detach());
 }
 
 void InsertObjectItem(ComboBox& box, const std::string& text, int32_t index, const TTesObjRef& object) {

@@ -13,7 +13,10 @@
 class ComboBox;
 class TesLinkEvent;
 
-void AppendObjectItem(ComboBox& box, const std::string& text, const TTesObjRef& object);
+void AppendObjectItem(ComboBox& box, std::string text, const TTesObjRef& object);
+// The item takes the handle's reference over: a long fill adds and drops
+// none per item.
+void AppendObjectItem(ComboBox& box, std::string text, TTesObjRef&& object);
 void InsertObjectItem(ComboBox& box, const std::string& text, int32_t index, const TTesObjRef& object);
 void DeleteObjectItem(ComboBox& box, int32_t index);
 void ClearObjectItems(ComboBox& box);

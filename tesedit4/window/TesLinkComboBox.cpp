@@ -11,8 +11,9 @@
 #include "lua/ObjectReferences.h"
 #include "window/ObjectComboItems.h"
 
+#include <algorithm>
 #include <climits>
-#include <unordered_set>
+#include <utility>
 
 TesLinkComboBox::TesLinkComboBox() {
     Attach(this);
@@ -38,6 +39,22 @@ const TTessarlineObject* OwnerOf(const TTesObjRef& object) {
     return object.Get() != nullptr ? object.Get()->GetParent() : nullptr;
 }
 
+// An object two targets list (an item that lies in a scene) is one choice,
+// where the rule's order first puts it: its later places are emptied. One
+// sorted array of places, not a hash node per candidate.
+void EmptyRepeatedPlaces(std::vector<TObjectVector>& lists) {
+    std::vector<TTesObjRef*> places;
+    for (TObjectVector& list : lists)
+        for (TTesObjRef& object : list)
+            if (!object.IsEmpty()) places.push_back(&object);
+    std::vector<std::pair<const TTessarlineObject*, size_t>> order(places.size());
+    for (size_t i = 0; i < places.size(); ++i)
+        order[i] = {places[i]->Get(), i};
+    std::sort(order.begin(), order.end());
+    for (size_t i = 1; i < order.size(); ++i)
+        if (order[i].first == order[i - 1].first) places[order[i].second]->Reset();
+}
+
 } // namespace
 
 std::string TesLinkComboBox::ItemText(const TTesObjRef& object) const {
@@ -57,37 +74,34 @@ void TesLinkComboBox::FillList() {
     candidatesInSortOrder = false;
     ownersNamed = false;
     if (targets.empty()) return;
-    std::vector<TObjectVector> collected(targets.size());
+    std::vector<TObjectVector> lists(targets.size());
+    size_t total = 0;
     const TTessarlineObject* firstOwner = nullptr;
-    for (size_t t = 0; t < targets.size(); ++t) {
-        const Target& target = targets[t];
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const Target& target = targets[i];
         if (target.start.IsEmpty())
-            target.filter->CollectObjects(collected[t], sortedFlag, false);
+            target.filter->CollectObjects(lists[i], sortedFlag, false);
         else
-            target.filter->ResolveTarget(collected[t], target.start, sortedFlag);
+            target.filter->ResolveTarget(lists[i], target.start, sortedFlag);
+        // What is no choice leaves before the repeats are looked for: another
+        // target may still list it.
+        for (TTesObjRef& object : lists[i])
+            if ((excludeStart && object == target.start) || (excludeSelf && object == selfObject))
+                object.Reset();
         // Candidates of several owners (every scene's objects) are told
         // apart by their owner's name: "Gate (Garden)".
-        for (const TTesObjRef& object : collected[t]) {
+        for (const TTesObjRef& object : lists[i]) {
             if (ownersNamed || object.IsEmpty()) continue;
             if (firstOwner == nullptr) firstOwner = OwnerOf(object);
             ownersNamed = OwnerOf(object) != firstOwner;
         }
+        total += lists[i].size();
     }
-    // An object two targets list (an item that lies in a scene) is one choice.
-    std::unordered_set<const TTessarlineObject*> listed;
-    for (size_t t = 0; t < targets.size(); ++t) {
-        const Target& target = targets[t];
-        Reserve(GetCount() + int32_t(collected[t].size()));
-        for (TTesObjRef& object : collected[t]) {
-            if (object.IsEmpty() || (excludeStart && object == target.start) ||
-                (excludeSelf && object == selfObject) || !listed.insert(object.Get()).second)
-                continue;
-            AppendObjectItem(*this, ItemText(object), object);
-            // Let go while the object is at hand, not in a second pass over the
-            // whole list.
-            object.Reset();
-        }
-    }
+    if (lists.size() > 1) EmptyRepeatedPlaces(lists);
+    Reserve(GetCount() + int32_t(total));
+    for (TObjectVector& list : lists)
+        for (TTesObjRef& object : list)
+            if (!object.IsEmpty()) AppendObjectItem(*this, ItemText(object), std::move(object));
     const TTesObjFilter* only = targets.front().filter.get();
     candidatesInSortOrder = targets.size() == 1 && targets.front().start.IsEmpty() && sortedFlag != 0 &&
                             only->Root() == only->Last();

@@ -56,6 +56,13 @@ public:
     TTessarlineObject* Get() const { return m_object; }
     TTessarlineObject* operator->() const { return m_object; }
     TTessarlineObject* GetAddRef() const { return m_object ? m_object->AddRef() : nullptr; }
+    // Hands the handle's reference to the caller, who drops it with the
+    // object's Release; the handle is left null.
+    TTessarlineObject* Detach() {
+        TTessarlineObject* object = m_object;
+        m_object = nullptr;
+        return object;
+    }
     bool IsNull() const { return m_object == nullptr; }
     bool IsEmpty() const { return !m_object || m_object->IsEmpty(); }
     bool IsAnyObject() const { return m_object && m_object->IsAnyObject(); }

@@ -273,6 +273,9 @@ void DrawSceneEntities(uint32_t root) {
 void DrawSnoopAnimations() {
     TEntityRegistry& registry = TEntityRegistry::Get();
     TComponentPool<RSnoop>* snoops = registry.Assure<RSnoop>();
+    // The markers of a scene fade together and mostly share their frames:
+    // one batch for them, not a draw each.
+    TPassBatch batch;
     for (size_t i = snoops->Size(); i-- > 0;) {
         if (i >= snoops->Size()) continue;
         const uint32_t entity = snoops->EntityAt(i);
@@ -282,6 +285,6 @@ void DrawSnoopAnimations() {
         if (transform == nullptr) continue;
         const RTransform copy = *transform;
         snoop.animation->SetPositionAndSize(wxPoint(snoop.x, snoop.y), -1.0f);
-        snoop.animation->Draw(copy.matrix.data(), int32_t(kWhite), -1, nullptr, snoop.alpha);
+        DrawAnimation(*snoop.animation, copy.matrix.data(), kWhite, -1, nullptr, snoop.alpha, batch);
     }
 }

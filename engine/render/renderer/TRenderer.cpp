@@ -48,15 +48,18 @@ template <typename T> void DeleteAndClear(T*& object) {
 // record of some 32 KB for every change of texture or colour, and frees it
 // when the frame is drawn. With the C library's first thresholds that memory
 // goes back to the system after every frame and the next frame faults it in
-// again page by page, which costs more than drawing the sprites. These are
-// the thresholds its own adaptation reaches once large blocks have come and
-// gone (32 MB for mapping a block apart, twice that kept free at the top of
-// the heap), taken from the start.
+// again page by page, which costs more than drawing the sprites. Blocks up to
+// 32 MB (the most the library's own adaptation maps apart) come from the
+// heap, and its free top is never given back: setting a threshold ends that
+// adaptation, and a kept top of twice that let every project load of more
+// than 64 MB give its memory back when the previous data went and fault all
+// of it in again (a 38 MB XML project: 100 MB, a quarter of the load).
 void KeepFreedHeapMapped() {
 #ifdef __GLIBC__
     constexpr int kMmapThreshold = 32 << 20;
+    constexpr int kNeverTrim = -1;
     mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
-    mallopt(M_TRIM_THRESHOLD, 2 * kMmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, kNeverTrim);
 #endif
 }
 } // namespace

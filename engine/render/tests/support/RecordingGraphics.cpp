@@ -30,7 +30,14 @@ private:
 
 TGraphicsSubSystemRecording::TGraphicsSubSystemRecording() = default;
 
-TGraphicsSubSystemRecording::~TGraphicsSubSystemRecording() = default;
+// What outlives the back end (the toolkit's fonts keep their atlases for the
+// process) must not reach it afterwards.
+TGraphicsSubSystemRecording::~TGraphicsSubSystemRecording() {
+    for (auto& [id, texture] : m_textures)
+        texture->Orphan();
+    for (auto& [id, buffer] : m_buffers)
+        buffer->Orphan();
+}
 
 TFramebuffer* TGraphicsSubSystemRecording::CreateFramebuffer() {
     return new RecordingFramebuffer(*this);

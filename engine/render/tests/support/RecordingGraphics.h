@@ -75,6 +75,8 @@ public:
     void Bind() override;
 
     uint32_t GetId() const { return m_id; }
+    // The back end went before the buffer: its end touches nothing.
+    void Orphan() { m_id = 0; }
     const std::vector<uint8_t>& GetBytes() const { return m_bytes.Bytes(); }
     const RecordedBytes& GetSnapshot() const { return m_bytes; }
     int32_t GetUploadCount() const { return m_uploads; }
@@ -104,6 +106,10 @@ public:
 
     // 0 until created.
     uint32_t GetId() const { return m_id; }
+    // The back end went before the texture (a font's atlas kept for the
+    // process): it reads as invalid, as after a lost context, so that its
+    // owner makes it anew on the next back end, and its end touches nothing.
+    void Orphan() { m_id = 0; }
     int32_t GetBytesPerTexel() const { return m_bytesPerTexel; }
     bool IsFloat() const { return m_float; }
     bool IsCompressed() const { return m_compressed; }

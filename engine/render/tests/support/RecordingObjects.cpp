@@ -93,6 +93,7 @@ RecordingBuffer::RecordingBuffer(TGraphicsSubSystemRecording& graphics, bool ind
 }
 
 RecordingBuffer::~RecordingBuffer() {
+    if (m_id == 0) return;
     m_graphics.ForgetBuffer(m_id);
     m_graphics.Unregister(this);
 }
