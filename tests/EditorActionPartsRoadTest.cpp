@@ -53,15 +53,18 @@ constexpr int kActionsTabX = 574, kActionsTabY = 469;
 constexpr int kActionAddX = 408, kActionUpX = 440, kActionToolsY = 502;
 constexpr int kActionRowsLeft = 404, kActionRowsRight = 598, kActionRowsTop = 526;
 constexpr int kRunsLeft = 604, kRunsRight = 640, kRunsTop = 495, kRunsBottom = 510;
-constexpr int kPartAddX = 611, kPartAddY = 571, kPartRowsLeft = 606, kPartRowsRight = 780, kPartRowTop = 594,
-              kPartRowBottom = 610;
+constexpr int kPartAddX = 611, kPartAddY = 568, kPartRowsLeft = 606, kPartRowsRight = 780, kPartRowTop = 591,
+              kPartRowBottom = 609;
 // The part chooser: its first group button, and its first found part.
 constexpr int kFlowButtonX = 804, kFlowButtonY = 233, kFoundX = 470, kFoundY = 250, kFoundLeft = 445,
               kFoundRight = 660, kFoundTop = 242, kFoundBottom = 258;
-// The part panel's command box, right of its caption.
-constexpr int kCommandLeft = 895, kCommandRight = 966, kCommandTop = 495, kCommandBottom = 513;
-// The part panel's first link box and the rows its drop-down opens.
-constexpr int kLinkBoxX = 940, kLinkBoxY = 527, kDropLeft = 922, kDropRight = 966, kDropFirstY = 552;
+// The part panel, below the part list in a host this narrow: its command
+// box, right of its caption.
+constexpr int kCommandLeft = 741, kCommandRight = 930, kCommandTop = 621, kCommandBottom = 639;
+// The part panel's first link box and the column of the rows its drop-down
+// opens, below the box or, where the window's bottom leaves no room, above.
+constexpr int kLinkBoxX = 850, kLinkBoxY = 653, kDropLeft = 712, kDropRight = 900, kDropTop = 440,
+              kDropBottom = 760;
 // In the drop-down of the item: empty, Key, Net; of the target object:
 // empty, the garden's six objects, Door.
 constexpr int kKeyRow = 1, kDoorRow = 7;
@@ -73,6 +76,27 @@ constexpr int kSkyX = 620, kSkyY = 150;
 
 bool HasTextIn(const TWindowShot& shot, int left, int right, int top, int bottom) {
     return !TextRows(shot, left, right, top, bottom).empty();
+}
+
+// The middle of the first run of the accent's colour in the link box's
+// column from top to bottom; -1 without.
+int AccentRowIn(const TWindowShot& shot, int top, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+        if (shot.At(kLinkBoxX, y) != kAccent) continue;
+        int end = y;
+        while (end + 1 < bottom && shot.At(kLinkBoxX, end + 1) == kAccent)
+            ++end;
+        return (y + end) / 2;
+    }
+    return -1;
+}
+
+// The middle of the drop-down's first row, its empty entry, which opens
+// chosen: below the box, or above it where the drop-down covers the chosen
+// part's row; -1 while none shows.
+int DropFirstRow(const TWindowShot& shot) {
+    const int below = AccentRowIn(shot, kLinkBoxY + 12, kDropBottom);
+    return below >= 0 ? below : AccentRowIn(shot, kDropTop, kLinkBoxY - 12);
 }
 
 // The chooser's first found part: light text, or the red that marks the
@@ -266,9 +290,11 @@ bool AddClickPart(TWindowShot& shot, int objectRow, bool drawArea, int movesUp, 
             },
             &shot, "the new part"))
         return false;
-    const int entryY = kDropFirstY + kRowPitch * entryRow;
+    int entryY = -1;
     const auto dropped = [&](const TWindowShot& s) {
-        return HasTextIn(s, kDropLeft, kDropRight, entryY - 8, entryY + 8);
+        const int first = DropFirstRow(s);
+        entryY = first + kRowPitch * entryRow;
+        return first >= 0 && HasTextIn(s, kDropLeft, kDropRight, entryY - 8, entryY + 8);
     };
     if (!ClickUntil(shot, kLinkBoxX, kLinkBoxY, dropped, "the link's drop-down")) return false;
     demotest::SaveShot(shot, "parts-drop-down-" + name);

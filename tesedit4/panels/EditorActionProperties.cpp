@@ -40,6 +40,7 @@
 #include "window/Toolbar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -290,17 +291,16 @@ void EditorActionProperties::UpdateCommandAndItem() {
 // Side by side only where the part panel gets the width its fields need
 // beside the list's least width: in a narrower host the panel stands below
 // the list, where it had scrolled its fields out of sight sideways. Below
-// the list the panel asks for the height of its fields (at most half, as
-// the sizer shares), and the list keeps the rest for its lines.
+// the list the panel keeps half the host's height: the list's lines alone
+// would take it all (a new part's fields shrank to one row under them).
 bool EditorActionProperties::ApplyOrientation() {
     const float sideBySide = float(kListMinWidth + kPartPanelLeastWidth) * UiScale() + ResizerHandle::kThickness;
     const int32_t vertical = height > width || width < sideBySide ? 1 : 0;
-    const float fields = partPane->GetChild()->GetMinSize().height;
-    const float wanted = vertical != 0 ? fields : kUnsetSize;
+    const float wanted = vertical != 0 ? std::floor(0.5f * height) : kUnsetSize;
     if (outer->vertical == vertical && partPane->GetMinSize().height == wanted) return false;
     outer->vertical = vertical;
     resizer->SetOrientation(vertical);
-    partPane->SetMinSize(kUnsetSize, wanted);
+    partPane->SetMinSize(kUnsetSize, wanted == kUnsetSize ? kUnsetSize : wanted / UiScale());
     return true;
 }
 
