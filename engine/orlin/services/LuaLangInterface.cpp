@@ -2,14 +2,11 @@
 
 #include "lua/LuaState.h"
 #include "orlin/services/LuaGlobalIndex.h"
-#include "orlin/services/LuaLangVisitor.h"
-#include "orlin/services/LuaParse.h"
 #include "orlin/services/LuaStateReader.h"
 #include "orlin/services/TokenSpans.h"
 #include "ui/toolkit/ScriptEditor.h"
 
 #include "LuaLexer.h"
-#include "LuaParser.h"
 
 #include <algorithm>
 
@@ -34,41 +31,23 @@ lua_State* LuaLangInterface::LuaState() const {
 
 void LuaLangInterface::Reset() {
     tokenNodes.clear();
+    tokenRanges.clear();
     rangeMap.clear();
-    spans.clear();
-    scopeTree.reset();
-    parse.reset();
+    parsed.Clear();
 }
 
+// The gutter's icons are the owner's (breakpoints, the debugger's current
+// line), none of them this service's: a rebuild for a new width would wipe a
+// stop's arrow.
 void LuaLangInterface::Parse() {
     if (editor == nullptr) return;
-    const std::string& text = editor->GetText();
-    auto next = std::make_unique<LuaParse>(text);
-    LuaLangVisitor visitor;
-    next->Chunk()->accept(&visitor);
-    scopeTree = visitor.TakeRoot();
-    parse = std::move(next);
+    parsed.Update(editor->GetText());
     rangeMap.clear();
-    // The gutter's icons are the owner's (breakpoints, the debugger's
-    // current line), none of them this service's: a rebuild for a new width
-    // would wipe a stop's arrow.
-    ComputePositions(text);
-    tokenNodes.assign(parse->Tokens().size(), nullptr);
-    LookupVars(this, scopeTree.get());
+    tokenRanges.assign(parsed.TokenCount(), nullptr);
+    tokenNodes.assign(parsed.TokenCount(), nullptr);
+    LookupVars(this, parsed.Root());
     MarkErrors();
     Colour();
-}
-
-// The lexer counts code points, decoded as its input stream decodes them.
-void LuaLangInterface::ComputePositions(const std::string& text) {
-    const std::vector<int32_t> starts = CodePointStarts(text);
-    const TokenList& tokens = parse->Tokens();
-    spans.clear();
-    spans.reserve(tokens.size() * 2);
-    for (const std::unique_ptr<antlr4::Token>& token : tokens) {
-        if (token->getType() == antlr4::Token::EOF) break;
-        AppendTokenSpan(spans, starts, token->getStartIndex(), token->getStopIndex());
-    }
 }
 
 // A syntax error at the end of the input lies on the EOF token, which has
@@ -79,7 +58,7 @@ void LuaLangInterface::MarkErrors() {
     const int32_t count = int32_t(PositionedTokens());
     const uint32_t warning = SkinColour("warning");
     const uint32_t error = SkinColour("error");
-    for (const LuaSyntaxError& found : parse->Errors()) {
+    for (const LuaSyntaxError& found : parsed.Errors()) {
         TextAnnotation marker;
         if (found.firstToken >= 0 && found.firstToken < count && found.lastToken >= 0 && found.lastToken < count) {
             marker.start = uint64_t(spans[size_t(found.firstToken) * 2]);
@@ -99,7 +78,7 @@ void LuaLangInterface::MarkErrors() {
 }
 
 const char* LuaLangInterface::ClassOf(size_t token) const {
-    const size_t type = parse->Tokens()[token]->getType();
+    const size_t type = parsed.TokenType(token);
     if (type >= LuaLexer::TSEMI && type <= LuaLexer::T32) return "keyword";
     if (type >= LuaLexer::NORMALSTRING && type <= LuaLexer::LONGSTRING) return "string";
     if (type >= LuaLexer::INT && type <= LuaLexer::HEX_FLOAT) return "knownglobal";
@@ -132,6 +111,10 @@ void LuaLangInterface::SetTokenNode(int32_t token, LNode* node) {
 }
 
 void LuaLangInterface::RegisterRange(LTokenRange range, LNode* node) {
+    if (range.first == range.second && range.first >= 0 && size_t(range.first) < tokenRanges.size()) {
+        tokenRanges[size_t(range.first)] = node;
+        return;
+    }
     rangeMap[RangeKey(range)] = node;
 }
 
@@ -145,6 +128,8 @@ bool LuaLangInterface::IsKnownGlobal(const std::string& name) {
 }
 
 LNode* LuaLangInterface::NodeAtRange(LTokenRange range) const {
+    if (range.first == range.second && range.first >= 0 && size_t(range.first) < tokenRanges.size())
+        return tokenRanges[size_t(range.first)];
     auto found = rangeMap.find(RangeKey(range));
     return found != rangeMap.end() ? found->second : nullptr;
 }

@@ -2,7 +2,8 @@
 
 // The Lua language service of script editors (the console's Lua prompt and
 // its Lua Errors view, the editor's Lua fields). After each change of the
-// text it lexes and parses it all, builds the scope tree, colours every
+// text it brings the parse up to it (reading again only the statements the
+// change touched, LuaParsedText.h), resolves the scope tree, colours every
 // token by what it is (a name by whether it is a local, an upvalue, a field,
 // a known or an unknown global), and marks the syntax errors as warnings.
 // WordAt highlights the uses of the symbol under a position, or the keywords
@@ -14,6 +15,7 @@
 
 #include "orlin/services/CompletingLangInterface.h"
 #include "orlin/services/LAutocompleteData.h"
+#include "orlin/services/LuaParsedText.h"
 #include "orlin/services/LuaScopeTree.h"
 
 #include <cstdint>
@@ -25,7 +27,6 @@
 class Event;
 class ListBox;
 class LuaGlobalIndex;
-class LuaParse;
 class ScriptEditor;
 class TTessarline;
 struct lua_State;
@@ -58,7 +59,8 @@ public:
     bool IsKnownGlobal(const std::string& name);
 
     // What the last parse built; for the editor's controls and the tests.
-    const LScopeNode* ScopeTree() const { return scopeTree.get(); }
+    const LScopeNode* ScopeTree() const { return parsed.Root(); }
+    const LuaParsedText& Parsed() const { return parsed; }
     LNode* NodeAtRange(LTokenRange range) const;
     LNode* TokenNode(int32_t token) const;
 
@@ -66,7 +68,6 @@ public:
     void AcceptCompletion();
 
 private:
-    void ComputePositions(const std::string& text);
     void MarkErrors();
     void Colour();
     const char* ClassOf(size_t token) const;
@@ -91,10 +92,12 @@ private:
     TTessarlineObject* context = nullptr;
     lua_State* luaState = nullptr;
 
-    std::unique_ptr<LuaParse> parse;
+    LuaParsedText parsed{spans};
     std::vector<LNode*> tokenNodes;
+    // The range map: a range of one token (nearly every one) by its token,
+    // the others by both ends.
+    std::vector<LNode*> tokenRanges;
     std::unordered_map<uint64_t, LNode*> rangeMap;
-    std::unique_ptr<LScopeNode> scopeTree;
 
     // Completion state.
     int32_t mode = 0; // 0 a name, 1 a field

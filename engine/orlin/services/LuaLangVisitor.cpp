@@ -119,6 +119,22 @@ antlrcpp::Any LuaLangVisitor::visitChunk(LuaParser::ChunkContext* context) {
     return {};
 }
 
+// The top level's block notes where each statement's nodes end.
+antlrcpp::Any LuaLangVisitor::visitBlock(LuaParser::BlockContext* context) {
+    if (dynamic_cast<LuaParser::ChunkContext*>(context->parent) == nullptr || Scope() != root.get())
+        return visitChildren(context);
+    if (depth >= kMaxLuaNesting) return {};
+    ++depth;
+    for (antlr4::tree::ParseTree* child : context->children) {
+        child->accept(this);
+        if (dynamic_cast<LuaParser::StatContext*>(child) != nullptr ||
+            dynamic_cast<LuaParser::RetstatContext*>(child) != nullptr)
+            topLevelEnds.push_back({root->children.size(), root->blocks.size()});
+    }
+    --depth;
+    return {};
+}
+
 antlrcpp::Any LuaLangVisitor::visitEBreak(LuaParser::EBreakContext* context) {
     if (!blocks.empty() && context->TBREAK() != nullptr) blocks.back()->keywords.push_back(RangeOf(context->TBREAK()));
     visitChildren(context);
@@ -273,7 +289,6 @@ void LuaLangVisitor::VisitCall(LuaParser::EAssignOrCallContext* context) {
 }
 
 // The other contexts hold nothing of their own: their children are visited.
-antlrcpp::Any LuaLangVisitor::visitBlock(LuaParser::BlockContext* c) { return visitChildren(c); }
 antlrcpp::Any LuaLangVisitor::visitEColon(LuaParser::EColonContext* c) { return visitChildren(c); }
 antlrcpp::Any LuaLangVisitor::visitEFunccall(LuaParser::EFunccallContext* c) { return visitChildren(c); }
 antlrcpp::Any LuaLangVisitor::visitELabel(LuaParser::ELabelContext* c) { return visitChildren(c); }

@@ -22,6 +22,15 @@ public:
     // The root scope after a chunk was visited; null before.
     std::unique_ptr<LScopeNode> TakeRoot();
 
+    // What the root scope held after each statement of the top level (and
+    // the closing return), in order: a statement's nodes are the children
+    // and blocks it added.
+    struct TopLevelEnd {
+        size_t children = 0;
+        size_t blocks = 0;
+    };
+    const std::vector<TopLevelEnd>& TopLevelEnds() const { return topLevelEnds; }
+
     // A left operand chain of any length is one loop of the parser but one
     // level of the tree per operator: beyond kMaxLuaNesting levels the
     // visitor goes no deeper, so the walk never runs out of stack.
@@ -93,5 +102,6 @@ private:
     std::vector<LScopeNode*> scopes;
     std::vector<LBlock*> blocks;
     std::unique_ptr<LScopeNode> root;
+    std::vector<TopLevelEnd> topLevelEnds;
     size_t depth = 0;
 };

@@ -53,6 +53,7 @@ private:
     }
 
     void WalkScope(LScopeNode* scope) {
+        scope->visibleLocals.clear();
         scopes.push_back(scope);
         for (std::unique_ptr<LNode>& child : scope->children)
             Walk(scope, child.get(), false);
@@ -74,6 +75,9 @@ private:
 
     void Define(LVarDefNode* definition) {
         Register(definition);
+        definition->references.clear();
+        definition->members.clear();
+        definition->global = nullptr;
         if (definition->local) {
             scopes.back()->visibleLocals.push_back(definition);
             return;
@@ -97,6 +101,7 @@ private:
 
     void WalkIndex(LIndexNode* index, bool assign) {
         Register(index);
+        index->member = nullptr;
         if (!index->base) return;
         Walk(index, index->base.get(), assign);
         std::vector<std::unique_ptr<LField>>* fields = FieldsOf(index->base.get());
@@ -111,12 +116,17 @@ private:
             for (auto local = locals.rbegin(); local != locals.rend(); ++local) {
                 if ((*local)->name != use->name) continue;
                 use->definition = *local;
+                use->global = nullptr;
                 use->local = true;
                 use->upvalue = scope != scopes.rbegin();
+                use->knownGlobal = false;
                 (*local)->references.push_back(use);
                 return;
             }
         }
+        use->definition = nullptr;
+        use->local = false;
+        use->upvalue = false;
         use->global = Global(use->name);
         if (assign) {
             use->global->writes.push_back(use);
@@ -160,6 +170,7 @@ void CollectIncludes(const LNode* node, std::vector<std::string>& modules) {
 
 void LookupVars(LuaLangInterface* service, LScopeNode* root) {
     if (root == nullptr) return;
+    root->globals.clear();
     VarResolver(service, root).Walk(nullptr, root, false);
 }
 

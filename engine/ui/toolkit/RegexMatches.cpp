@@ -5,6 +5,12 @@
 
 #include <memory>
 
+namespace {
+
+constexpr size_t kJitTextBytes = 64 * 1024;
+
+} // namespace
+
 bool ForEachMatch(const std::string& pattern, const std::string& text,
                   const std::function<void(const MatchSlots&)>& visit) {
     int error = 0;
@@ -14,6 +20,10 @@ bool ForEachMatch(const std::string& pattern, const std::string& text,
                       &errorOffset, nullptr),
         &pcre2_code_free);
     if (!code) return false;
+    // A long text (a script's function outline) is searched many times over;
+    // on a short one compiling for the JIT costs more than it saves. Without
+    // the JIT the search runs interpreted.
+    if (text.size() >= kJitTextBytes) pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
     std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
         pcre2_match_data_create(MatchSlots().size() / 2, nullptr), &pcre2_match_data_free);
     const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.c_str());
