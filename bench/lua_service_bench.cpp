@@ -24,6 +24,7 @@
 
 #include "LuaParser.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -88,6 +89,7 @@ void BM_LuaParse1000LinesAgainstLoadbuffer(benchmark::State& state) {
 BENCHMARK(BM_LuaParse1000LinesAgainstLoadbuffer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr size_t kLargeScriptBytes = size_t(1) << 20;
+constexpr double kKeyGoalSeconds = 0.050;
 
 // A key typed at a place of the box's text and taken away again untimed,
 // so that every round types into the same text.
@@ -125,18 +127,22 @@ void BM_LuaServiceKeyIn1MiBAgainstTextBox(benchmark::State& state) {
     box->SetMultiLine(true);
     box->SetText(script);
     TTypedKey inEditor{*editor, at}, inBox{*box, at};
-    for (auto _ : state)
-        ComparePaired(state, "key in a 1 MiB Lua script / in a plain text box",
-                      {"script editor", [&] { return inEditor.Type(); },
-                       [&] {
-                           inEditor.TakeBack();
-                           inEditor.Place();
-                       }},
-                      {"text box", [&] { return inBox.Type(); },
-                       [&] {
-                           inBox.TakeBack();
-                           inBox.Place();
-                       }});
+    for (auto _ : state) {
+        const TPairResult result = RunPaired({"script editor", [&] { return inEditor.Type(); },
+                                              [&] {
+                                                  inEditor.TakeBack();
+                                                  inEditor.Place();
+                                              }},
+                                             {"text box", [&] { return inBox.Type(); },
+                                              [&] {
+                                                  inBox.TakeBack();
+                                                  inBox.Place();
+                                              }});
+        if (!ReportPaired(state, "key in a 1 MiB Lua script / in a plain text box", result)) break;
+        std::printf("a key in the script editor: %.2f ms (goal 50 ms: %s)\n", result.subjectSeconds * 1e3,
+                    result.subjectSeconds <= kKeyGoalSeconds ? "met" : "missed");
+        state.counters["goal_ms"] = kKeyGoalSeconds * 1e3;
+    }
     if (!editor->annotations.empty()) state.SkipWithError("the script has syntax errors");
 }
 BENCHMARK(BM_LuaServiceKeyIn1MiBAgainstTextBox)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -106,10 +106,6 @@ void LuaLangInterface::Colour() {
     ColourTokens(*editor, spans, [this](size_t token) { return ClassOf(token); });
 }
 
-void LuaLangInterface::SetTokenNode(int32_t token, LNode* node) {
-    if (token >= 0 && size_t(token) < tokenNodes.size()) tokenNodes[size_t(token)] = node;
-}
-
 void LuaLangInterface::RegisterRange(LTokenRange range, LNode* node) {
     if (range.first == range.second && range.first >= 0 && size_t(range.first) < tokenRanges.size()) {
         tokenRanges[size_t(range.first)] = node;

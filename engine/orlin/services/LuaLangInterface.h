@@ -18,6 +18,7 @@
 #include "orlin/services/LuaParsedText.h"
 #include "orlin/services/LuaScopeTree.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,7 +55,12 @@ public:
     lua_State* LuaState() const;
 
     // For LookupVars.
-    void SetTokenNode(int32_t token, LNode* node);
+    // Tokens first to last (inclusive; those in the table) get the node.
+    void SetTokenNodes(int32_t first, int32_t last, LNode* node) {
+        const auto count = int32_t(tokenNodes.size());
+        if (last < 0 || first >= count) return;
+        std::fill(tokenNodes.begin() + std::max(first, 0), tokenNodes.begin() + std::min(last + 1, count), node);
+    }
     void RegisterRange(LTokenRange range, LNode* node);
     bool IsKnownGlobal(const std::string& name);
 

@@ -12,8 +12,7 @@ public:
     void Walk(LNode* parent, LNode* node, bool assign) {
         node->parent = parent;
         if (service != nullptr && node->kind != kLBlock && node->first != -1 && node->first <= node->last)
-            for (int32_t i = node->first; i <= node->last; ++i)
-                service->SetTokenNode(i, node);
+            service->SetTokenNodes(node->first, node->last, node);
         switch (node->kind) {
         case kLScope:
             WalkScope(static_cast<LScopeNode*>(node));
@@ -62,15 +61,30 @@ private:
         scopes.pop_back();
     }
 
-    LGlobal* Global(const std::string& name) {
-        auto found = globals.find(name);
-        if (found != globals.end()) return found->second;
+    // A global's record, and whether the service knows the name from
+    // elsewhere (asked once a walk: the index and the Lua state do not
+    // change while it runs).
+    struct GlobalEntry {
+        LGlobal* record = nullptr;
+        int8_t knownElsewhere = -1;
+    };
+
+    GlobalEntry& Entry(const std::string& name) {
+        auto [found, added] = globals.try_emplace(name);
+        if (!added) return found->second;
         auto global = std::make_unique<LGlobal>();
         global->name = name;
-        LGlobal* added = global.get();
+        found->second.record = global.get();
         root->globals.push_back(std::move(global));
-        globals.emplace(name, added);
-        return added;
+        return found->second;
+    }
+
+    LGlobal* Global(const std::string& name) { return Entry(name).record; }
+
+    bool KnownElsewhere(GlobalEntry& entry) {
+        if (entry.knownElsewhere < 0)
+            entry.knownElsewhere = service != nullptr && service->IsKnownGlobal(entry.record->name) ? 1 : 0;
+        return entry.knownElsewhere == 1;
     }
 
     void Define(LVarDefNode* definition) {
@@ -127,20 +141,21 @@ private:
         use->definition = nullptr;
         use->local = false;
         use->upvalue = false;
-        use->global = Global(use->name);
+        GlobalEntry& entry = Entry(use->name);
+        use->global = entry.record;
         if (assign) {
             use->global->writes.push_back(use);
             use->knownGlobal = true;
             return;
         }
         use->global->reads.push_back(use);
-        use->knownGlobal = !use->global->writes.empty() || (service != nullptr && service->IsKnownGlobal(use->name));
+        use->knownGlobal = !use->global->writes.empty() || KnownElsewhere(entry);
     }
 
     LuaLangInterface* service;
     LScopeNode* root;
     std::vector<LScopeNode*> scopes;
-    std::unordered_map<std::string, LGlobal*> globals;
+    std::unordered_map<std::string, GlobalEntry> globals;
 };
 
 void CollectIncludes(const LNode* node, std::vector<std::string>& modules) {

@@ -78,6 +78,8 @@ void ColourTokens(ScriptEditor& editor, const std::vector<int32_t>& spans,
     std::vector<std::pair<const char*, uint32_t>> looked;
     auto colourOf = [&](const char* name) {
         for (const auto& [known, colour] : looked)
+            if (known == name) return colour;
+        for (const auto& [known, colour] : looked)
             if (std::strcmp(known, name) == 0) return colour;
         looked.emplace_back(name, SkinColour(name));
         return looked.back().second;
