@@ -1,15 +1,16 @@
 // The processor time of tesedit on a copy of the demo where it should rest
 // or only play, each span with the pointer still where nothing answers it:
 // the first 3 s after the project opens (the splash playing), every page of
-// the top bar at rest, the animation editor playing an animation of one
-// frame (nothing to draw) and one of several, and a Lua script's completion
-// list open. Against a bare SDL window as large as the display presenting
-// frames at the rate the editor presented them, or waiting for events where
-// the editor presented less than a frame a second. Goals: while something
-// plays at most a quarter of one processor, at rest at most 2 %. Median of 3
-// runs, each program alone. Needs a display of 1920 × 1080 (run under
-// xvfb-run -s "-screen 0 1920x1080x24"): the clicks go where the editor's
-// first layout puts its buttons there.
+// the top bar (at rest, the Particles page playing its system), the
+// animation editor playing an animation of one frame (nothing to draw) and
+// one of several, and a Lua script's completion list open. Against a bare
+// SDL window as large as the display presenting frames at the rate the
+// editor presented them, or waiting for events where the editor presented
+// less than a frame a second. Goals: while something plays at most a
+// quarter of one processor, at rest at most 2 %. Median of 3 runs, each
+// program alone. Needs a display of 1920 × 1080 (run under xvfb-run -s
+// "-screen 0 1920x1080x24"): the clicks go where the editor's first layout
+// puts its buttons there.
 
 #include "EditorPresentsRun.h"
 
@@ -34,15 +35,18 @@ constexpr int kSettleMs = 3000;
 constexpr double kLeastPresentingRate = 1.0;
 
 // The editor's first layout on a 1920 × 1080 display: the top bar's page
-// buttons, a button every 25 pixels from the Game page's.
+// buttons, a button every 25 pixels from the Game page's. Every page rests
+// but the Particles page, which runs its startup system live, its count of
+// particles changing on its canvas.
 constexpr int kTopButtonY = 15;
 struct TPage {
     const char* name;
     int x;
+    bool plays = false;
 };
-constexpr TPage kPages[] = {{"Game", 131},       {"Scenes", 157},   {"Characters", 182}, {"Interfaces", 207},
-                            {"Items", 232},      {"Cursors", 257},  {"Fonts", 282},      {"Scripts", 307},
-                            {"Particles", 332},  {"Texts", 357},    {"Shaders", 382},    {"Audio", 407},
+constexpr TPage kPages[] = {{"Game", 131},         {"Scenes", 157},  {"Characters", 182}, {"Interfaces", 207},
+                            {"Items", 232},        {"Cursors", 257}, {"Fonts", 282},      {"Scripts", 307},
+                            {"Particles", 332, true}, {"Texts", 357},   {"Shaders", 382},    {"Audio", 407},
                             {"Blocks", 432}};
 constexpr int kScenesX = 157, kCharactersX = 182, kScriptsX = 307;
 // On the Characters page the first character, its outfit's and its walk
@@ -85,8 +89,10 @@ std::vector<TMeasured> MeasureEditor(const std::string& demo, const std::string&
     playertest::InputTaken(kEditorTitle, 60000);
     for (const TPage& page : kPages) {
         ClickEditor(page.x, kTopButtonY);
-        Spend(spans, run.child, presents[0], page.name, std::string("at rest on the ") + page.name + " page",
-              kRestGoal, kSettleMs, restMs);
+        const std::string what = page.plays ? std::string("on the ") + page.name + " page, its system playing,"
+                                            : std::string("at rest on the ") + page.name + " page";
+        Spend(spans, run.child, presents[0], page.name, what, page.plays ? kPlayingGoal : kRestGoal, kSettleMs,
+              restMs);
     }
     ClickEditor(kCharactersX, kTopButtonY);
     ClickEditor(kRobinX, kRobinY);
