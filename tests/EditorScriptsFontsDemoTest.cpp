@@ -8,6 +8,7 @@
 
 #include "DemoRun.h"
 #include "EditorDemoRun.h"
+#include "ScriptsPageRoad.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
@@ -28,16 +29,12 @@ namespace {
 using namespace editortest;
 
 constexpr unsigned kControlMask = 4;
-// The top bar's Fonts and Scripts buttons (a button every 25 pixels from
-// the Game page's at 131).
-constexpr int kFontsButtonX = 282, kScriptsButtonX = 307, kTopButtonY = 15;
-// The scripts list's add button and the script editor.
-constexpr int kAddButtonX = 7, kAddButtonY = 62;
-constexpr int kEditorX = 900, kEditorY = 400;
+// The top bar's Fonts button (a button every 25 pixels from the Game page's
+// at 131).
+constexpr int kFontsButtonX = 282, kTopButtonY = 15;
+constexpr int kEditorX = kScriptEditorX, kEditorY = kScriptEditorY;
 // The middle of the script's third line, a line being 16 pixels.
 constexpr int kThirdLineY = 111;
-// The scripts list's rows.
-constexpr int kListTop = 70, kListBottom = 140, kListRight = 170;
 // The find bar's counter at the right end of its box.
 constexpr int kCounterLeft = 1580, kCounterTop = 80, kCounterRight = 1632, kCounterBottom = 102;
 // The find hits' box behind the text of the script's first line.
@@ -62,18 +59,6 @@ constexpr const char* kSavedCode =
 void Type(const std::string& text) {
     playertest::TypeTextInWindowTitled(kTitle, text);
     InputTaken();
-}
-
-// Pixel rows of the scripts list that the accent colour spans: the rename
-// box's frame gives a few, the selected row's fill a row's height.
-int AccentRows(const playertest::TWindowShot& shot) {
-    int rows = 0;
-    for (int y = kListTop; y < kListBottom; ++y) {
-        int accent = 0;
-        for (int x = 0; x < kListRight; ++x) accent += shot.At(x, y) == kAccent;
-        rows += accent > kListRight * 4 / 5;
-    }
-    return rows;
 }
 
 // The lines after the message's, then one inside them: a click right of
@@ -130,22 +115,10 @@ TEST(EditorScriptsFontsDemo, AScriptIsSavedAndFoundAndAFontGrowsOnItsCanvas) {
         playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
         InputTaken();
         original = playertest::FileText(project);
-        ClickAt(shot, kScriptsButtonX, kTopButtonY);
-        InputTaken();
-        Capture(shot);
-        demotest::SaveShot(shot, "scripts-page");
-        ClickAt(shot, kAddButtonX, kAddButtonY);
         // The new script's name opens for renaming: Return keeps it, before
         // the typing goes into the editor.
-        CaptureUntil(10000, [](const playertest::TWindowShot& s) {
-            const int rows = AccentRows(s);
-            return rows > 0 && rows < 5;
-        });
-        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
-        CaptureUntil(5000, [](const playertest::TWindowShot& s) { return AccentRows(s) >= 10; });
-        // Keys typed before the script has drawn in its editor, or before
-        // the find box has, are lost on a busy machine.
-        WindowSettles(kTitle, 10000);
+        AddScript(shot);
+        demotest::SaveShot(shot, "scripts-page");
         ClickAt(shot, kEditorX, kEditorY);
         Type(std::string("print('") + kMessage + "')");
         TypeIndentedLines(shot);

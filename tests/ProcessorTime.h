@@ -90,18 +90,31 @@ struct TProcessorSpan {
     }
 };
 
-// The time the process's threads have waited for a processor so far, in
-// seconds: the second field of each thread's schedstat.
+// A field of a thread's schedstat (its folder in /proc), in seconds: the
+// first is the time it ran, the second the time it waited for a processor.
+inline double ScheduledSeconds(const std::string& task, int field) {
+    const std::string stat = playertest::FileText(task + "/schedstat");
+    const size_t blank = field == 0 ? 0 : stat.find(' ');
+    if (blank == std::string::npos) return 0;
+    return std::strtod(stat.c_str() + (field == 0 ? 0 : blank + 1), nullptr) / 1e9;
+}
+
+// The time the process's threads have waited for a processor so far.
 inline double WaitedForProcessor(pid_t pid) {
     double waited = 0;
     std::error_code error;
     for (const auto& task :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        const std::string stat = playertest::FileText(task.path().string() + "/schedstat");
-        const size_t blank = stat.find(' ');
-        if (blank != std::string::npos) waited += std::strtod(stat.c_str() + blank + 1, nullptr) / 1e9;
-    }
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error))
+        waited += ScheduledSeconds(task.path().string(), 1);
     return waited;
+}
+
+// The processor time the process's main thread has taken so far, to the
+// nanosecond (the clock ticks of its stat are 10 ms): what handles its
+// events and draws, without its workers.
+inline double MainThreadSeconds(pid_t pid) {
+    const std::string main = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+    return ScheduledSeconds(main, 0);
 }
 
 inline TProcessorSpan ProcessorOver(pid_t pid, int spanMs) {

@@ -25,10 +25,20 @@ int64_t NextSerial() {
     return ++serial;
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
+// The pieces between the matches go into a new text: replacing in place
+// moved the rest of the text at every match, which a long script's lines
+// made seconds a key.
+std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to) {
+    std::string replaced;
+    replaced.reserve(text.size());
+    size_t copied = 0;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, copied)) {
+        replaced.append(text, copied, at - copied);
+        replaced += to;
+        copied = at + from.size();
+    }
+    replaced.append(text, copied, std::string::npos);
+    return replaced;
 }
 
 std::string EditForm(const TUtf8String& stored) { return ReplaceAll(stored.c_str(), "<br/>", "\n"); }

@@ -57,12 +57,26 @@ UiRect OnScreen(const TMatrix3& transform, float left, float top, float right, f
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
+// How far from its centre the emitter's outline and its new particles
+// reach, by what its type uses: a system keeps the other types' values
+// (the startup system's point emitter a line's length of 1000), which would
+// make the whole canvas the area drawn thirty times a second.
+float EmitterReach(const Emitter& e) {
+    const float marker = float(kMarkerSize);
+    if (dynamic_cast<const LineEmitter*>(&e) != nullptr) return std::max(marker, e.length);
+    if (dynamic_cast<const CircleEmitter*>(&e) != nullptr || dynamic_cast<const SquareEmitter*>(&e) != nullptr)
+        return std::max({marker, e.radius, e.innerRadius});
+    if (dynamic_cast<const BoxEmitter*>(&e) != nullptr) return std::max({marker, e.sizeX / 2, e.sizeY / 2});
+    if (dynamic_cast<const PointEmitter*>(&e) != nullptr) return marker;
+    return std::max({marker, e.radius, e.innerRadius, e.length, e.sizeX / 2, e.sizeY / 2});
+}
+
 // The emitter's outline, where new particles start, and the particles as
 // drawn, with room for their next move.
 bool PreviewArea(const TMatrix3& transform, const ParticleNode& system, UiRect& area) {
     if (!system.emitter) return false;
     const Emitter& e = *system.emitter;
-    const float reach = std::max({e.radius, e.innerRadius, e.length, e.sizeX / 2, e.sizeY / 2, float(kMarkerSize)});
+    const float reach = EmitterReach(e);
     area = OnScreen(transform, e.centerX - reach, e.centerY - reach, e.centerX + reach, e.centerY + reach);
     float bounds[4];
     if (system.DrawnBounds(bounds)) area = RectBounds(area, OnScreen(transform, bounds[0], bounds[1], bounds[2], bounds[3]));

@@ -64,7 +64,7 @@ bool TTessarlineObject::SetLinkField(int32_t fieldId, const TObjectId& target, b
             RemoveBackReference(former, stored->fieldId);
         }
         *stored = link;
-        MarkModified();
+        MarkLinksModified();
         if (!owning && !target.IsEmpty()) UpdateBackReference(target, fieldId);
         if (notify) NotifyChanged(fieldId, former);
         m_flags |= kChanged;
@@ -72,7 +72,7 @@ bool TTessarlineObject::SetLinkField(int32_t fieldId, const TObjectId& target, b
     }
     if (type == kTypeLinkList) {
         if (target.IsEmpty() && !KeepsPlaceholders(fieldId)) return false;
-        MarkModified();
+        MarkLinksModified();
         m_flags |= kChanged;
         AsLinkListValue(GetValue(fieldId, kTypeLinkList))->push_back(link);
         if (!owning && !target.IsEmpty()) UpdateBackReference(target, fieldId);
@@ -88,7 +88,7 @@ bool TTessarlineObject::ClearLink(int32_t fieldId, bool notify) {
     SetLinkField(fieldId, TObjectId(), false, false);
     AsLinkValue(GetValue(fieldId, kTypeLink))->InitEmpty(true);
     if (notify) NotifyChanged(fieldId, TObjectId());
-    MarkModified();
+    MarkLinksModified();
     m_flags |= kChanged;
     return true;
 }
@@ -96,7 +96,7 @@ bool TTessarlineObject::ClearLink(int32_t fieldId, bool notify) {
 void TTessarlineObject::ClearLinkList(int32_t fieldId) {
     if (IsEmpty()) return;
     TLinkList* list = AsLinkListValue(GetValue(fieldId, kTypeLinkList));
-    MarkModified();
+    MarkLinksModified();
     m_flags |= kChanged;
     while (!list->empty()) {
         TLink first = list->front();
@@ -128,7 +128,7 @@ bool TTessarlineObject::MoveLinkTo(int32_t fieldId, const TObjectId& target, siz
     const TLink link = *it;
     list->erase(it);
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(std::min(position, list->size())), link);
-    MarkModified();
+    MarkLinksModified();
     m_flags |= kChanged;
     return true;
 }
@@ -145,7 +145,7 @@ bool TTessarlineObject::MoveInParentList(TTessarlineObject* newParent, int32_t f
             std::find_if(list->begin(), list->end(), [this](const TLink& l) { return l.target == m_id; });
         if (it != list->end()) {
             list->erase(it);
-            MarkModified();
+            MarkLinksModified();
             oldParent->m_flags |= kChanged;
         }
     } else if (oldType == kTypeLink) {
@@ -154,14 +154,14 @@ bool TTessarlineObject::MoveInParentList(TTessarlineObject* newParent, int32_t f
         TLink* link = AsLinkValue(oldParent->GetValue(m_parentField, kTypeLink));
         if (link->IsOwning() && link->target == m_id) {
             link->Reset();
-            MarkModified();
+            MarkLinksModified();
             oldParent->m_flags |= kChanged;
         }
     }
     TLink link;
     link.Init(m_id, fieldId, true);
     AsLinkListValue(newParent->GetValue(fieldId, kTypeLinkList))->push_back(link);
-    MarkModified();
+    MarkLinksModified();
     m_flags |= kChanged;
     newParent->DropLuaRefs(fieldId);
     m_parentField = static_cast<int16_t>(fieldId);
@@ -254,7 +254,7 @@ void TTessarlineObject::CopyValues(TTessarlineObject* source, bool takeOwningLin
             AssignValue(def.type, slot, from);
         }
     }
-    MarkModified();
+    MarkLinksModified();
     m_flags |= kChanged;
 }
 
@@ -288,7 +288,7 @@ bool TTessarlineObject::RemoveLink(int32_t fieldId, const TObjectId& target, boo
         else
             RemoveBackReference(target, fieldId);
         link->Reset();
-        MarkModified();
+        MarkLinksModified();
         m_flags |= kChanged;
         if (notify) NotifyChanged(fieldId, former);
     } else if (type == kTypeLinkList) {
@@ -301,7 +301,7 @@ bool TTessarlineObject::RemoveLink(int32_t fieldId, const TObjectId& target, boo
         else
             RemoveBackReference(it->target, it->fieldId);
         list->erase(it);
-        MarkModified();
+        MarkLinksModified();
         m_flags |= kChanged;
         if (notify) NotifyChanged(fieldId);
     } else {

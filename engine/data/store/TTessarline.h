@@ -176,6 +176,16 @@ public:
     TObjectId FindDuplicate(const TObjectId& original) const;
     void RemapDuplicatedLinks(bool link);
 
+    // How often a link of the table's objects changed (set, cleared, moved,
+    // removed, copied in): a cache of what such objects' links decide (the
+    // check of action parts' links) tells from it that it may be stale.
+    uint32_t LinkChanges(int32_t tableIndex) const {
+        return static_cast<uint32_t>(tableIndex) < static_cast<uint32_t>(kTableCount) ? m_linkChanges[tableIndex] : 0;
+    }
+    void NoteLinkChange(int32_t tableIndex) {
+        if (static_cast<uint32_t>(tableIndex) < static_cast<uint32_t>(kTableCount)) ++m_linkChanges[tableIndex];
+    }
+
     // Flags, names and team revision.
     void SetModified(bool on) { m_modified = on; }
     // The flag itself, which type groups keep for the objects' inline setters.
@@ -273,6 +283,7 @@ private:
     // not added, so that a lookup tests neither the table nor the game
     // object's index -1 on its way.
     std::array<TObjectIdIndex::TView, kTableCount> m_indexViews{};
+    std::array<uint32_t, kTableCount> m_linkChanges{};
     std::vector<TTable*> m_tablesInOrder;
     TTessarlineObject* m_gameObject = nullptr; // one reference each
     std::unique_ptr<TTypeGroup> m_gameGroup;

@@ -401,6 +401,13 @@ void TTessarlineObject::MarkModified() {
     if (GetRoot()) GetRoot()->SetModified(true);
 }
 
+void TTessarlineObject::MarkLinksModified() {
+    TTessarline* root = GetRoot();
+    if (root == nullptr) return;
+    root->SetModified(true);
+    root->NoteLinkChange(GetTableIndex());
+}
+
 void TTessarlineObject::WriteFieldPair(int32_t fieldId, int32_t type, const void* value) {
     if (fieldId == kValueIntFieldId && type == kTypeInt) {
         float f = static_cast<float>(*static_cast<const int32_t*>(value));

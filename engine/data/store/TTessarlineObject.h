@@ -351,6 +351,8 @@ private:
         m_stampHigh = static_cast<uint8_t>(stamp >> 16);
     }
     void MarkModified();
+    // A link changed too (TTessarline::LinkChanges).
+    void MarkLinksModified();
     bool SetValueOf(int32_t fieldId, uint32_t acceptedTypes, const void* value, TSetMode mode);
     void WriteFieldPair(int32_t fieldId, int32_t type, const void* value);
     void ReleaseFieldValues();

@@ -1,6 +1,7 @@
 // The dispatch of one part: the table of built-in behaviour by command id,
 // which refuses a part whose link names another kind of object than the
-// part reads, and the registered-part path of the ids without built-in
+// part reads (checked when the run reads its parts and after a part
+// changes), and the registered-part path of the ids without built-in
 // behaviour: a Lua function, else a compiled function, else an error line.
 
 #include "data/schema/TSAction.h"
@@ -14,6 +15,7 @@
 #include "orlin/codegen/ScriptFunctions.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -98,33 +100,56 @@ void ReportWrongLink(const TPartContext& context, const TPartDeclaration& declar
         DescribeLinkedObject(target).wc_str(), kinds.Names().wc_str());
 }
 
+// How a part's link passed the check, if it did: by the table it names
+// alone (or naming nothing), which only a change of the link can alter, or
+// by the object it names, which may change by itself (its owner, a field).
+enum class TLinkCheck { kRefused, kByObject, kByTable };
+
 // Out of line: only a link whose table alone does not tell comes here.
-[[gnu::noinline]] bool LinkOfKindSlow(const TPartContext& context, const TPartDeclaration& declaration,
-                                      int32_t field, const TLinkKinds& kinds, const TObjectId& target) {
+[[gnu::noinline]] TLinkCheck LinkOfKindSlow(const TPartContext& context, const TPartDeclaration& declaration,
+                                            int32_t field, const TLinkKinds& kinds, const TObjectId& target) {
     TTessarlineObject* object = context.Part().GetRoot()->FindObject(target);
     // A missing object reads as empty, and the part's own read reports it.
-    if (object == nullptr || kinds.Accepts(*object)) return true;
+    if (object == nullptr || kinds.Accepts(*object)) return TLinkCheck::kByObject;
     ReportWrongLink(context, declaration, field, kinds, *object);
-    return false;
+    return TLinkCheck::kRefused;
 }
 
 // An empty or any-object link, or one the part does not read, passes. The
 // link is read from its slot, as the parts read it.
-bool LinkOfKind(const TPartContext& context, TTessarlineObject& part, const TPartDeclaration& declaration,
-                int32_t field, const TLinkKinds& kinds) {
-    if (kinds.IsEmpty()) return true;
+TLinkCheck LinkOfKind(const TPartContext& context, TTessarlineObject& part, const TPartDeclaration& declaration,
+                      int32_t field, const TLinkKinds& kinds) {
+    if (kinds.IsEmpty()) return TLinkCheck::kByTable;
     const void* slot = part.GetValue(field, kTypeLink);
-    if (slot == nullptr) return true;
+    if (slot == nullptr) return TLinkCheck::kByTable;
     const TLink& link = *static_cast<const TLink*>(slot);
-    if (link.IsAny() || link.target.IsEmpty() || kinds.AcceptsAnyOfTable(link.target.tableIndex)) return true;
+    if (link.IsAny() || link.target.IsEmpty() || kinds.AcceptsAnyOfTable(link.target.tableIndex))
+        return TLinkCheck::kByTable;
     return LinkOfKindSlow(context, declaration, field, kinds, link.target);
 }
 
-bool LinksOfKind(const TPartContext& context, const TPartDeclaration& declaration) {
+TLinkCheck LinksOfKind(const TPartContext& context, TTessarlineObject& part, const TPartDeclaration& declaration) {
+    const TLinkCheck link = LinkOfKind(context, part, declaration, xn::ActionPartLink, declaration.link);
+    if (link == TLinkCheck::kRefused) return link;
+    const TLinkCheck altLink = LinkOfKind(context, part, declaration, xn::ActionPartAltLink, declaration.altLink);
+    return std::min(link, altLink);
+}
+
+// A part's links are checked when its run reads the action's parts and
+// whenever a link of an action part has changed since: a part of the run's
+// own list that passed by its links' tables is not looked at again until
+// then.
+bool LinksAccepted(const TPartContext& context, const TPartDeclaration& declaration, int32_t command) {
+    // The step loop's own part, not one run in place of a RunActionPart.
+    const bool listed = context.depth == 0;
+    const uint32_t changes = listed ? context.action.PartLinkChanges() : 0;
+    if (listed && context.action.LinksPassed(context.parts, context.position, command, changes)) return true;
     TTessarlineObject* part = context.current->Get();
     if (part == nullptr || part->IsEmpty()) return true;
-    return LinkOfKind(context, *part, declaration, xn::ActionPartLink, declaration.link) &&
-           LinkOfKind(context, *part, declaration, xn::ActionPartAltLink, declaration.altLink);
+    const TLinkCheck check = LinksOfKind(context, *part, declaration);
+    if (listed && check == TLinkCheck::kByTable)
+        context.action.NoteLinksPassed(context.parts, context.position, command, changes);
+    return check != TLinkCheck::kRefused;
 }
 
 } // namespace
@@ -133,7 +158,7 @@ void ExecuteActionPart(TPartContext& context, int32_t command) {
     if (command >= kFirstCase && command <= kLastCase) {
         const TPartCase& builtIn = builtInCases[static_cast<size_t>(command - kFirstCase)];
         if (builtIn.function != nullptr) {
-            if (LinksOfKind(context, builtIn.declaration))
+            if (LinksAccepted(context, builtIn.declaration, command))
                 builtIn.function(context);
             else if (IsBlockCommand(command))
                 // A refused condition holds for nothing: its branch is passed over.

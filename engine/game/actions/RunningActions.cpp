@@ -67,7 +67,7 @@ private:
 // The part list of the run deleted last, for the next run of its action.
 struct TSparePartList {
     TTesObjRef action;
-    TObjectVector parts;
+    TPartList parts;
 };
 
 struct TRunningActions {

@@ -5,6 +5,7 @@
 
 #include "game/actions/TGAction.h"
 
+#include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "debug/TraceFlags.h"
@@ -93,7 +94,7 @@ void LogLoopGuard(const TGAction& action) {
 } // namespace
 
 TGAction::TGAction(const TTesObjRef& activeObject, const TTesObjRef& action)
-    : TSAction(activeObject), ActionRef(action) {}
+    : TSAction(activeObject), ActionRef(action), m_root(action.GetRoot()) {}
 
 TGAction::~TGAction() {
     if (ScriptCoroutine) ScriptCoroutine->Release();
@@ -118,6 +119,16 @@ void TGAction::ReportMissingLink(const TTesObjRef& part, int32_t field) {
         return;
     m_missingLinksReported.push_back(key);
     LogMissingLinkTarget(part, field);
+}
+
+uint32_t TGAction::PartLinkChanges() const {
+    return m_root != nullptr ? m_root->LinkChanges(eActionParts) : 0;
+}
+
+void TGAction::AdoptPartList(TPartList list) {
+    m_parts = std::move(list.parts);
+    m_linkPasses = std::move(list.passes);
+    if (m_linkPasses.size() != m_parts.size()) m_linkPasses.assign(m_parts.size(), TLinkPass());
 }
 
 void TGAction::MoveTo(int32_t& position, int32_t target) {
@@ -146,6 +157,7 @@ void TGAction::Execute(int32_t delta, bool skip, TActionSkipRecord* record) {
     if (!action || !action->LinkedObjectsAre(xn::ActionActionParts, m_parts)) {
         m_parts.clear();
         ActionRef.GetLinkedObjects(xn::ActionActionParts, m_parts);
+        m_linkPasses.assign(m_parts.size(), TLinkPass());
     }
     m_partsHeld = true;
     Step(m_parts, delta, skip, record);

@@ -14,6 +14,25 @@
 #include <vector>
 
 class CoroutineObject;
+class TTessarline;
+
+// A part of a run's list whose links passed the check of their kinds by the
+// tables they name alone (ActionPartDispatch.cpp), for the command it had, as
+// of a count of the changes of action parts' links (TTessarline::LinkChanges):
+// the dispatch does not read its links for the check again until a link of
+// an action part changes.
+struct TLinkPass {
+    uint32_t changes = 0;
+    // -1: not passed.
+    int32_t command = -1;
+};
+
+// What a run keeps of its action's parts between two steps, and hands to the
+// next run of the action: the list the last step read, with one pass each.
+struct TPartList {
+    TObjectVector parts;
+    std::vector<TLinkPass> passes;
+};
 
 // What the parts of a cutscene being skipped leave to the end of the skip
 // instead of doing it part by part: the character to make current, the scene
@@ -52,8 +71,21 @@ public:
     // The part list the last step read, handed over when the run is deleted:
     // the next run of the same action starts from it, and its first step
     // only checks it against the action's list instead of reading it again.
-    TObjectVector TakePartList() { return std::move(m_parts); }
-    void AdoptPartList(TObjectVector parts) { m_parts = std::move(parts); }
+    TPartList TakePartList() { return {std::move(m_parts), std::move(m_linkPasses)}; }
+    void AdoptPartList(TPartList list);
+    // Whether the part at the position of the list the step walks (the
+    // run's own) passed its links' check for the command as of the changes.
+    bool LinksPassed(const TObjectVector& parts, int32_t position, int32_t command, uint32_t changes) const {
+        if (&parts != &m_parts || static_cast<size_t>(position) >= m_linkPasses.size()) return false;
+        const TLinkPass& pass = m_linkPasses[static_cast<size_t>(position)];
+        return pass.command == command && pass.changes == changes;
+    }
+    void NoteLinksPassed(const TObjectVector& parts, int32_t position, int32_t command, uint32_t changes) {
+        if (&parts == &m_parts && static_cast<size_t>(position) < m_linkPasses.size())
+            m_linkPasses[static_cast<size_t>(position)] = {changes, command};
+    }
+    // How often a link of an action part has changed in the run's game.
+    uint32_t PartLinkChanges() const;
 
     void SetPaused(bool paused) { Paused = paused; }
     // The handle names this run's active object.
@@ -94,6 +126,9 @@ private:
     bool m_discarded = false;
     // The part list of the last step, and whether a step walks it now.
     TObjectVector m_parts;
+    std::vector<TLinkPass> m_linkPasses;
+    // The game the action's parts belong to, which outlives its runs.
+    const TTessarline* m_root = nullptr;
     bool m_partsHeld = false;
     // The (part key, field) pairs already logged by ReportMissingLink.
     std::vector<std::pair<int64_t, int32_t>> m_missingLinksReported;

@@ -132,6 +132,7 @@ antlr4::Token* TTokenStream::LT(ssize_t offset) {
     size_t i = position;
     for (ssize_t step = 1; step < offset; ++step)
         i = NextOnDefault(i + 1);
+    furthest = std::max(furthest, i);
     return At(i);
 }
 

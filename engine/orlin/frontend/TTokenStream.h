@@ -78,6 +78,9 @@ public:
     // From now on the stream ends at index: the parser finds EOF there and
     // the tokens from there on are out of its sight.
     void CutAt(size_t index);
+    // The furthest index the parser's look-ahead has reached: what it
+    // decided so far depends on no token after it.
+    size_t Furthest() const { return furthest; }
 
 private:
     antlr4::Token* At(size_t i) const;
@@ -89,6 +92,7 @@ private:
     antlr4::TokenSource* source;
     const TokenList* tokens;
     size_t position = 0;
+    size_t furthest = 0;
     // Tokens of the list in sight, and all tokens in sight: one more when the
     // stream's own EOF follows them.
     size_t listCount = 0;

@@ -2,14 +2,11 @@
 
 #include "lua/LuaState.h"
 #include "orlin/services/LuaGlobalIndex.h"
-#include "orlin/services/LuaLangVisitor.h"
-#include "orlin/services/LuaParse.h"
 #include "orlin/services/LuaStateReader.h"
 #include "orlin/services/TokenSpans.h"
 #include "ui/toolkit/ScriptEditor.h"
 
 #include "LuaLexer.h"
-#include "LuaParser.h"
 
 #include <algorithm>
 
@@ -34,62 +31,43 @@ lua_State* LuaLangInterface::LuaState() const {
 
 void LuaLangInterface::Reset() {
     tokenNodes.clear();
+    tokenRanges.clear();
     rangeMap.clear();
-    spans.clear();
-    scopeTree.reset();
-    tokenTypes.clear();
+    parsed.Clear();
 }
 
+// Before a whole parse: a long text's last trees and colours would stand
+// beside the new ones.
+void LuaLangInterface::LetGoOfLastParse() {
+    std::vector<LNode*>().swap(tokenNodes);
+    std::vector<LNode*>().swap(tokenRanges);
+    std::unordered_map<uint64_t, LNode*>().swap(rangeMap);
+    std::vector<StyleRegion>().swap(editor->styleRegions);
+}
+
+// The gutter's icons are the owner's (breakpoints, the debugger's current
+// line), none of them this service's: a rebuild for a new width would wipe a
+// stop's arrow.
 void LuaLangInterface::Parse() {
     if (editor == nullptr) return;
-    const std::string& text = editor->GetText();
-    // The last parse's trees and colours go first: a long text's would
-    // stand beside the new ones.
-    Reset();
-    std::vector<StyleRegion>().swap(editor->styleRegions);
-    {
-        // Each statement of the chunk is visited as the parser closes it,
-        // and its parse nodes go.
-        LuaLangVisitor visitor;
-        const LuaParse parse(text, [&visitor](antlr4::ParserRuleContext* statement) {
-            visitor.VisitChunkStatement(statement);
-        });
-        parse.Chunk()->accept(&visitor);
-        scopeTree = visitor.TakeRoot();
-        // The gutter's icons are the owner's (breakpoints, the debugger's
-        // current line), none of them this service's: a rebuild for a new
-        // width would wipe a stop's arrow.
-        ComputePositions(text, parse.Tokens());
-        tokenTypes.reserve(parse.Tokens().size());
-        for (const std::unique_ptr<antlr4::Token>& token : parse.Tokens())
-            tokenTypes.push_back(uint16_t(token->getType()));
-        MarkErrors(parse.Errors());
-    }
-    tokenNodes.assign(tokenTypes.size(), nullptr);
-    LookupVars(this, scopeTree.get());
+    parsed.Update(editor->GetText(), [this] { LetGoOfLastParse(); });
+    rangeMap.clear();
+    tokenRanges.assign(parsed.TokenCount(), nullptr);
+    tokenNodes.assign(parsed.TokenCount(), nullptr);
+    LookupVars(this, parsed.Root());
+    MarkErrors();
     Colour();
-}
-
-// The lexer counts code points, decoded as its input stream decodes them.
-void LuaLangInterface::ComputePositions(const std::string& text, const TokenList& tokens) {
-    const std::vector<int32_t> starts = CodePointStarts(text);
-    spans.clear();
-    spans.reserve(tokens.size() * 2);
-    for (const std::unique_ptr<antlr4::Token>& token : tokens) {
-        if (token->getType() == antlr4::Token::EOF) break;
-        AppendTokenSpan(spans, starts, token->getStartIndex(), token->getStopIndex());
-    }
 }
 
 // A syntax error at the end of the input lies on the EOF token, which has
 // no text: its marker goes on the text's last character.
-void LuaLangInterface::MarkErrors(const std::vector<LuaSyntaxError>& errors) {
+void LuaLangInterface::MarkErrors() {
     ClearDiagnostics(*editor);
     const std::string& text = editor->GetText();
     const int32_t count = int32_t(PositionedTokens());
     const uint32_t warning = SkinColour("warning");
     const uint32_t error = SkinColour("error");
-    for (const LuaSyntaxError& found : errors) {
+    for (const LuaSyntaxError& found : parsed.Errors()) {
         TextAnnotation marker;
         if (found.firstToken >= 0 && found.firstToken < count && found.lastToken >= 0 && found.lastToken < count) {
             marker.start = uint64_t(spans[size_t(found.firstToken) * 2]);
@@ -109,7 +87,7 @@ void LuaLangInterface::MarkErrors(const std::vector<LuaSyntaxError>& errors) {
 }
 
 const char* LuaLangInterface::ClassOf(size_t token) const {
-    const size_t type = tokenTypes[token];
+    const size_t type = parsed.TokenType(token);
     if (type >= LuaLexer::TSEMI && type <= LuaLexer::T32) return "keyword";
     if (type >= LuaLexer::NORMALSTRING && type <= LuaLexer::LONGSTRING) return "string";
     if (type >= LuaLexer::INT && type <= LuaLexer::HEX_FLOAT) return "knownglobal";
@@ -137,11 +115,11 @@ void LuaLangInterface::Colour() {
     ColourTokens(*editor, spans, [this](size_t token) { return ClassOf(token); });
 }
 
-void LuaLangInterface::SetTokenNode(int32_t token, LNode* node) {
-    if (token >= 0 && size_t(token) < tokenNodes.size()) tokenNodes[size_t(token)] = node;
-}
-
 void LuaLangInterface::RegisterRange(LTokenRange range, LNode* node) {
+    if (range.first == range.second && range.first >= 0 && size_t(range.first) < tokenRanges.size()) {
+        tokenRanges[size_t(range.first)] = node;
+        return;
+    }
     rangeMap[RangeKey(range)] = node;
 }
 
@@ -155,6 +133,8 @@ bool LuaLangInterface::IsKnownGlobal(const std::string& name) {
 }
 
 LNode* LuaLangInterface::NodeAtRange(LTokenRange range) const {
+    if (range.first == range.second && range.first >= 0 && size_t(range.first) < tokenRanges.size())
+        return tokenRanges[size_t(range.first)];
     auto found = rangeMap.find(RangeKey(range));
     return found != rangeMap.end() ? found->second : nullptr;
 }

@@ -2,7 +2,8 @@
 
 // The Lua language service of script editors (the console's Lua prompt and
 // its Lua Errors view, the editor's Lua fields). After each change of the
-// text it lexes and parses it all, builds the scope tree, colours every
+// text it brings the parse up to it (reading again only the statements the
+// change touched, LuaParsedText.h), resolves the scope tree, colours every
 // token by what it is (a name by whether it is a local, an upvalue, a field,
 // a known or an unknown global), and marks the syntax errors as warnings.
 // WordAt highlights the uses of the symbol under a position, or the keywords
@@ -14,8 +15,10 @@
 
 #include "orlin/services/CompletingLangInterface.h"
 #include "orlin/services/LAutocompleteData.h"
+#include "orlin/services/LuaParsedText.h"
 #include "orlin/services/LuaScopeTree.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,10 +28,6 @@
 class Event;
 class ListBox;
 class LuaGlobalIndex;
-struct LuaSyntaxError;
-namespace antlr4 {
-class Token;
-}
 class ScriptEditor;
 class TTessarline;
 struct lua_State;
@@ -56,12 +55,18 @@ public:
     lua_State* LuaState() const;
 
     // For LookupVars.
-    void SetTokenNode(int32_t token, LNode* node);
+    // Tokens first to last (inclusive; those in the table) get the node.
+    void SetTokenNodes(int32_t first, int32_t last, LNode* node) {
+        const auto count = int32_t(tokenNodes.size());
+        if (last < 0 || first >= count) return;
+        std::fill(tokenNodes.begin() + std::max(first, 0), tokenNodes.begin() + std::min(last + 1, count), node);
+    }
     void RegisterRange(LTokenRange range, LNode* node);
     bool IsKnownGlobal(const std::string& name);
 
     // What the last parse built; for the editor's controls and the tests.
-    const LScopeNode* ScopeTree() const { return scopeTree.get(); }
+    const LScopeNode* ScopeTree() const { return parsed.Root(); }
+    const LuaParsedText& Parsed() const { return parsed; }
     LNode* NodeAtRange(LTokenRange range) const;
     LNode* TokenNode(int32_t token) const;
 
@@ -69,8 +74,8 @@ public:
     void AcceptCompletion();
 
 private:
-    void ComputePositions(const std::string& text, const std::vector<std::unique_ptr<antlr4::Token>>& tokens);
-    void MarkErrors(const std::vector<LuaSyntaxError>& errors);
+    void LetGoOfLastParse();
+    void MarkErrors();
     void Colour();
     const char* ClassOf(size_t token) const;
     void Mark(LTokenRange range, uint32_t colour);
@@ -94,12 +99,12 @@ private:
     TTessarlineObject* context = nullptr;
     lua_State* luaState = nullptr;
 
-    // The last parse's token types, every token's: the parse itself, with
-    // its tokens, goes once the scope tree is built.
-    std::vector<uint16_t> tokenTypes;
+    LuaParsedText parsed{spans};
     std::vector<LNode*> tokenNodes;
+    // The range map: a range of one token (nearly every one) by its token,
+    // the others by both ends.
+    std::vector<LNode*> tokenRanges;
     std::unordered_map<uint64_t, LNode*> rangeMap;
-    std::unique_ptr<LScopeNode> scopeTree;
 
     // Completion state.
     int32_t mode = 0; // 0 a name, 1 a field

@@ -124,6 +124,11 @@ void LuaLangVisitor::VisitChunkStatement(antlr4::ParserRuleContext* statement) {
     depth = 2;
     statement->accept(this);
     depth = 0;
+    EndTopLevelStatement();
+}
+
+void LuaLangVisitor::EndTopLevelStatement() {
+    topLevelEnds.push_back({uint32_t(root->children.size()), uint32_t(root->blocks.size())});
 }
 
 antlrcpp::Any LuaLangVisitor::visitChunk(LuaParser::ChunkContext* context) {
@@ -132,6 +137,22 @@ antlrcpp::Any LuaLangVisitor::visitChunk(LuaParser::ChunkContext* context) {
     root->first = range.first;
     root->last = range.second;
     visitChildren(context);
+    return {};
+}
+
+// The top level's block notes where each statement's nodes end.
+antlrcpp::Any LuaLangVisitor::visitBlock(LuaParser::BlockContext* context) {
+    if (dynamic_cast<LuaParser::ChunkContext*>(context->parent) == nullptr || Scope() != root.get())
+        return visitChildren(context);
+    if (depth >= kMaxLuaNesting) return {};
+    ++depth;
+    for (antlr4::tree::ParseTree* child : context->children) {
+        child->accept(this);
+        if (dynamic_cast<LuaParser::StatContext*>(child) != nullptr ||
+            dynamic_cast<LuaParser::RetstatContext*>(child) != nullptr)
+            EndTopLevelStatement();
+    }
+    --depth;
     return {};
 }
 
@@ -289,7 +310,6 @@ void LuaLangVisitor::VisitCall(LuaParser::EAssignOrCallContext* context) {
 }
 
 // The other contexts hold nothing of their own: their children are visited.
-antlrcpp::Any LuaLangVisitor::visitBlock(LuaParser::BlockContext* c) { return visitChildren(c); }
 antlrcpp::Any LuaLangVisitor::visitEColon(LuaParser::EColonContext* c) { return visitChildren(c); }
 antlrcpp::Any LuaLangVisitor::visitEFunccall(LuaParser::EFunccallContext* c) { return visitChildren(c); }
 antlrcpp::Any LuaLangVisitor::visitELabel(LuaParser::ELabelContext* c) { return visitChildren(c); }

@@ -13,6 +13,7 @@
 
 #include "LuaParserVisitor.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,15 @@ public:
     // A statement of the chunk's own block, visited where the chunk's visit
     // would reach it; the chunk's visit then gives the root its range.
     void VisitChunkStatement(antlr4::ParserRuleContext* statement);
+
+    // What the root scope held after each statement of the top level (and
+    // the closing return), in order: a statement's nodes are the children
+    // and blocks it added.
+    struct TopLevelEnd {
+        uint32_t children = 0;
+        uint32_t blocks = 0;
+    };
+    const std::vector<TopLevelEnd>& TopLevelEnds() const { return topLevelEnds; }
 
     // A left operand chain of any length is one loop of the parser but one
     // level of the tree per operator: beyond kMaxLuaNesting levels the
@@ -87,6 +97,7 @@ public:
 private:
     LScopeNode* Scope() const { return scopes.back(); }
     void OpenRoot();
+    void EndTopLevelStatement();
     void AddChild(std::unique_ptr<LNode> node);
     void Define(antlr4::tree::TerminalNode* name);
     // A block of the current scope with the keywords that are present, open
@@ -99,5 +110,6 @@ private:
     std::vector<LScopeNode*> scopes;
     std::vector<LBlock*> blocks;
     std::unique_ptr<LScopeNode> root;
+    std::vector<TopLevelEnd> topLevelEnds;
     size_t depth = 0;
 };

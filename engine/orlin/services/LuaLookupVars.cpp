@@ -12,8 +12,7 @@ public:
     void Walk(LNode* parent, LNode* node, bool assign) {
         node->parent = parent;
         if (service != nullptr && node->kind != kLBlock && node->first != -1 && node->first <= node->last)
-            for (int32_t i = node->first; i <= node->last; ++i)
-                service->SetTokenNode(i, node);
+            service->SetTokenNodes(node->first, node->last, node);
         switch (node->kind) {
         case kLScope:
             WalkScope(static_cast<LScopeNode*>(node));
@@ -53,6 +52,7 @@ private:
     }
 
     void WalkScope(LScopeNode* scope) {
+        scope->visibleLocals.clear();
         scopes.push_back(scope);
         for (std::unique_ptr<LNode>& child : scope->children)
             Walk(scope, child.get(), false);
@@ -61,19 +61,37 @@ private:
         scopes.pop_back();
     }
 
-    LGlobal* Global(const std::string& name) {
-        auto found = globals.find(name);
-        if (found != globals.end()) return found->second;
+    // A global's record, and whether the service knows the name from
+    // elsewhere (asked once a walk: the index and the Lua state do not
+    // change while it runs).
+    struct GlobalEntry {
+        LGlobal* record = nullptr;
+        int8_t knownElsewhere = -1;
+    };
+
+    GlobalEntry& Entry(const std::string& name) {
+        auto [found, added] = globals.try_emplace(name);
+        if (!added) return found->second;
         auto global = std::make_unique<LGlobal>();
         global->name = name;
-        LGlobal* added = global.get();
+        found->second.record = global.get();
         root->globals.push_back(std::move(global));
-        globals.emplace(name, added);
-        return added;
+        return found->second;
+    }
+
+    LGlobal* Global(const std::string& name) { return Entry(name).record; }
+
+    bool KnownElsewhere(GlobalEntry& entry) {
+        if (entry.knownElsewhere < 0)
+            entry.knownElsewhere = service != nullptr && service->IsKnownGlobal(entry.record->name) ? 1 : 0;
+        return entry.knownElsewhere == 1;
     }
 
     void Define(LVarDefNode* definition) {
         Register(definition);
+        definition->references.clear();
+        definition->members.clear();
+        definition->global = nullptr;
         if (definition->local) {
             scopes.back()->visibleLocals.push_back(definition);
             return;
@@ -97,6 +115,7 @@ private:
 
     void WalkIndex(LIndexNode* index, bool assign) {
         Register(index);
+        index->member = nullptr;
         if (!index->base) return;
         Walk(index, index->base.get(), assign);
         std::vector<std::unique_ptr<LField>>* fields = FieldsOf(index->base.get());
@@ -111,26 +130,32 @@ private:
             for (auto local = locals.rbegin(); local != locals.rend(); ++local) {
                 if ((*local)->name != use->name) continue;
                 use->definition = *local;
+                use->global = nullptr;
                 use->local = true;
                 use->upvalue = scope != scopes.rbegin();
+                use->knownGlobal = false;
                 (*local)->references.push_back(use);
                 return;
             }
         }
-        use->global = Global(use->name);
+        use->definition = nullptr;
+        use->local = false;
+        use->upvalue = false;
+        GlobalEntry& entry = Entry(use->name);
+        use->global = entry.record;
         if (assign) {
             use->global->writes.push_back(use);
             use->knownGlobal = true;
             return;
         }
         use->global->reads.push_back(use);
-        use->knownGlobal = !use->global->writes.empty() || (service != nullptr && service->IsKnownGlobal(use->name));
+        use->knownGlobal = !use->global->writes.empty() || KnownElsewhere(entry);
     }
 
     LuaLangInterface* service;
     LScopeNode* root;
     std::vector<LScopeNode*> scopes;
-    std::unordered_map<std::string, LGlobal*> globals;
+    std::unordered_map<std::string, GlobalEntry> globals;
 };
 
 void CollectIncludes(const LNode* node, std::vector<std::string>& modules) {
@@ -160,6 +185,7 @@ void CollectIncludes(const LNode* node, std::vector<std::string>& modules) {
 
 void LookupVars(LuaLangInterface* service, LScopeNode* root) {
     if (root == nullptr) return;
+    root->globals.clear();
     VarResolver(service, root).Walk(nullptr, root, false);
 }
 

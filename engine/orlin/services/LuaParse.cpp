@@ -9,17 +9,31 @@
 #include "LuaParser.h"
 
 #include "Exceptions.h"
+#include "DefaultErrorStrategy.h"
 #include "tree/ParseTreeListener.h"
+
+// The watch of the top-level statements hears of those at this depth:
+// chunk, block, statement.
+constexpr size_t kTopLevelStatementDepth = 3;
 
 // Counts the open rule contexts of the parse (a left-recursive rule's loop
 // opens one per operator it takes in) and stops the parse by ending the
-// stream where they nest too deep.
+// stream where they nest too deep. It tells the watch of the top level's
+// statements; on a rule's exit the parser calls it after the statements'
+// release (listeners hear of exits in reverse order), while the closed
+// statement's context is still alive.
+
 class LuaNestingGuard : public antlr4::tree::ParseTreeListener {
 public:
-    LuaNestingGuard(antlr4::Parser& parser_, TTokenStream& stream_) : parser(parser_), stream(stream_) {}
+    LuaNestingGuard(antlr4::Parser& parser_, TTokenStream& stream_, const LuaErrorListener& listener_,
+                    LuaTopLevelWatch* watch_)
+        : parser(parser_), stream(stream_), listener(listener_), watch(watch_) {}
 
-    void enterEveryRule(antlr4::ParserRuleContext*) override {
-        if (++depth <= kMaxLuaNesting || stopped) return;
+    void enterEveryRule(antlr4::ParserRuleContext* context) override {
+        ++depth;
+        if (depth == kTopLevelStatementDepth && watch != nullptr && IsStatement(context))
+            watch->StatementBegins(context->getStart()->getTokenIndex(), listener.errors.size());
+        if (depth <= kMaxLuaNesting || stopped) return;
         stopped = true;
         antlr4::Token* token = stream.LT(1);
         parser.getErrorListenerDispatch().syntaxError(
@@ -27,15 +41,26 @@ public:
             "nesting too deep: more than " + std::to_string(kMaxLuaNesting) + " levels", nullptr);
         stream.CutAt(stream.index());
     }
-    void exitEveryRule(antlr4::ParserRuleContext*) override {
+    void exitEveryRule(antlr4::ParserRuleContext* context) override {
+        if (depth == kTopLevelStatementDepth && watch != nullptr && IsStatement(context) &&
+            watch->StatementEnded(stream.index(), stream.Furthest(), parser.getErrorHandler()->inErrorRecoveryMode(&parser)))
+            stream.CutAt(stream.index());
         if (depth > 0) --depth;
     }
     void visitTerminal(antlr4::tree::TerminalNode*) override {}
     void visitErrorNode(antlr4::tree::ErrorNode*) override {}
 
+    bool Stopped() const { return stopped; }
+
 private:
+    static bool IsStatement(const antlr4::ParserRuleContext* context) {
+        return context->getRuleIndex() == LuaParser::RuleStat || context->getRuleIndex() == LuaParser::RuleRetstat;
+    }
+
     antlr4::Parser& parser;
     TTokenStream& stream;
+    const LuaErrorListener& listener;
+    LuaTopLevelWatch* watch;
     size_t depth = 0;
     bool stopped = false;
 };
@@ -104,14 +129,6 @@ private:
     OrlinTokenMaker tokenMaker;
 };
 
-bool OpensBracket(size_t type) {
-    return type == LuaLexer::T7 || type == LuaLexer::T9 || type == LuaLexer::T11;
-}
-
-bool ClosesBracket(size_t type) {
-    return type == LuaLexer::T8 || type == LuaLexer::T10 || type == LuaLexer::T12;
-}
-
 // Read and set under the parse lock.
 size_t predictionLimit = kMaxLuaPredictionStates;
 
@@ -120,13 +137,21 @@ size_t TooDeepBracket(const TokenList& tokens) {
     size_t open = 0;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const size_t type = tokens[i]->getType();
-        if (OpensBracket(type) && ++open > kMaxLuaOpenBrackets) return i;
-        if (ClosesBracket(type) && open > 0) --open;
+        if (LuaOpensBracket(type) && ++open > kMaxLuaOpenBrackets) return i;
+        if (LuaClosesBracket(type) && open > 0) --open;
     }
     return tokens.size();
 }
 
 } // namespace
+
+bool LuaOpensBracket(size_t type) {
+    return type == LuaLexer::T7 || type == LuaLexer::T9 || type == LuaLexer::T11;
+}
+
+bool LuaClosesBracket(size_t type) {
+    return type == LuaLexer::T8 || type == LuaLexer::T10 || type == LuaLexer::T12;
+}
 
 std::mutex& LuaParseLock() {
     static std::mutex lock;
@@ -138,12 +163,13 @@ void SetLuaPredictionLimit(size_t states) {
     predictionLimit = states;
 }
 
-LuaParse::LuaParse(std::string_view text, LuaStatementDone statementDone)
+LuaParse::LuaParse(std::string_view text, LuaStatementDone statementDone, LuaTopLevelWatch* watch)
     : input(std::make_unique<OrlinInputStream>(text)), listener(std::make_unique<LuaErrorListener>()) {
     std::lock_guard<std::mutex> hold(LuaParseLock());
     lexer = std::make_unique<LuaCompactLexer>(input.get());
     lexer->removeErrorListeners();
     tokens = DrainTokens(*lexer);
+    if (watch != nullptr) watch->Lexed(tokens);
     stream = std::make_unique<TTokenStream>(lexer.get(), &tokens);
     parser = std::make_unique<LuaParser>(stream.get());
     parser->getInterpreter<antlr4::atn::ParserATNSimulator>()->setPredictionMode(
@@ -158,8 +184,9 @@ LuaParse::LuaParse(std::string_view text, LuaStatementDone statementDone)
                                   " open brackets",
                               nullptr);
         stream->CutAt(deep);
+        stoppedTooDeep = true;
     }
-    guard = std::make_unique<LuaNestingGuard>(*parser, *stream);
+    guard = std::make_unique<LuaNestingGuard>(*parser, *stream, *listener, watch);
     parser->addParseListener(guard.get());
     if (statementDone) {
         release = std::make_unique<LuaStatementRelease>(*parser, std::move(statementDone));
@@ -167,6 +194,7 @@ LuaParse::LuaParse(std::string_view text, LuaStatementDone statementDone)
     }
     chunk = parser->chunk();
     if (release) release->ParseEnded();
+    stoppedTooDeep = stoppedTooDeep || guard->Stopped();
     ClearPredictionsOver(*parser->getInterpreter<antlr4::atn::ParserATNSimulator>(), predictionLimit);
 }
 

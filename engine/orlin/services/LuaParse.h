@@ -51,6 +51,11 @@ constexpr size_t kMaxLuaNesting = 1000;
 // the common ones too often.
 constexpr size_t kMaxLuaPredictionStates = 20000;
 
+// The token types the bracket limit counts: '(', '[' and '{', and their
+// closings.
+bool LuaOpensBracket(size_t type);
+bool LuaClosesBracket(size_t type);
+
 // The lock every Lua lexer and parser runs under.
 std::mutex& LuaParseLock();
 
@@ -74,11 +79,30 @@ class LuaStatementRelease;
 // A statement of the chunk's own block, closed by the parser.
 using LuaStatementDone = std::function<void(antlr4::ParserRuleContext* statement)>;
 
+// Told of each statement of the text's top level as the parse reads it, to
+// take the text apart into statements that can be parsed again alone.
+class LuaTopLevelWatch {
+public:
+    virtual ~LuaTopLevelWatch() = default;
+    // Every token of the text, before the parser reads the first.
+    virtual void Lexed(const TokenList& tokens) = 0;
+    // A statement (or the closing return) begins at the token, after as many
+    // syntax errors were reported.
+    virtual void StatementBegins(size_t token, size_t errorsBefore) = 0;
+    // A statement ended. next is the next token on the default channel;
+    // furthest the furthest token the parser has looked at so far;
+    // recovering whether it is still recovering from a syntax error. True
+    // ends the text before next: the parse finds the end of its input there.
+    virtual bool StatementEnded(size_t next, size_t furthest, bool recovering) = 0;
+};
+
 class LuaParse {
 public:
     // statementDone, when given, takes each statement of the chunk's own
-    // block as it closes; the tree no longer holds them afterwards.
-    explicit LuaParse(std::string_view text, LuaStatementDone statementDone = {});
+    // block as it closes; the tree no longer holds them afterwards. The
+    // watch, when given, hears of every statement of the top level.
+    explicit LuaParse(std::string_view text, LuaStatementDone statementDone = {},
+                      LuaTopLevelWatch* watch = nullptr);
     ~LuaParse();
     LuaParse(const LuaParse&) = delete;
     LuaParse& operator=(const LuaParse&) = delete;
@@ -89,6 +113,9 @@ public:
     const TokenList& Tokens() const { return tokens; }
     const std::vector<LuaSyntaxError>& Errors() const;
     LuaParser& Parser() { return *parser; }
+    // Whether the parse stopped early at too deep a nesting: nothing after
+    // that place was read.
+    bool StoppedTooDeep() const { return stoppedTooDeep; }
 
 private:
     std::unique_ptr<OrlinInputStream> input;
@@ -100,6 +127,7 @@ private:
     std::unique_ptr<LuaStatementRelease> release;
     std::unique_ptr<LuaParser> parser;
     antlr4::ParserRuleContext* chunk = nullptr;
+    bool stoppedTooDeep = false;
 };
 
 // All tokens of the text, EOF last, without parsing (under the parse lock).

@@ -142,7 +142,9 @@ public:
     std::vector<std::unique_ptr<LBlock>> blocks;
 };
 
-// Resolves the tree in place, exactly once per tree. With a service, every
+// Resolves the tree in place; a tree resolved before is resolved afresh, as
+// when parts of it were parsed again (what an earlier walk linked is
+// unlinked first, so every global record is new). With a service, every
 // token gets its innermost node in the service's token-node table, blocks,
 // definitions, uses and field accesses are registered in its range map, and
 // a read of a global not assigned earlier is known when the service's global

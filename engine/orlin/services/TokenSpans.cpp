@@ -5,13 +5,15 @@
 #include "ui/toolkit/Skin.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 uint32_t SkinColour(const char* name) {
     const Skin* skin = CurrentSkin();
     return skin != nullptr ? skin->GetStyleColor(name) : 0;
 }
 
-std::vector<int32_t> CodePointStarts(const std::string& text) {
+std::vector<int32_t> CodePointStarts(std::string_view text) {
     std::vector<int32_t> starts;
     starts.reserve(text.size() + 1);
     const char* begin = text.data();
@@ -72,9 +74,19 @@ void ColourTokens(ScriptEditor& editor, const std::vector<int32_t>& spans,
     const size_t count = spans.size() / 2;
     editor.styleRegions.clear();
     editor.styleRegions.reserve(count);
+    // A few classes colour every token: each is looked up in the skin once.
+    std::vector<std::pair<const char*, uint32_t>> looked;
+    auto colourOf = [&](const char* name) {
+        for (const auto& [known, colour] : looked)
+            if (known == name) return colour;
+        for (const auto& [known, colour] : looked)
+            if (std::strcmp(known, name) == 0) return colour;
+        looked.emplace_back(name, SkinColour(name));
+        return looked.back().second;
+    };
     for (size_t i = 0; i < count; ++i)
         editor.styleRegions.push_back(
-            {uint64_t(spans[2 * i]), uint64_t(spans[2 * i + 1]) + 1, SkinColour(classOf(i))});
+            {uint64_t(spans[2 * i]), uint64_t(spans[2 * i + 1]) + 1, colourOf(classOf(i))});
 }
 
 void ClearDiagnostics(ScriptEditor& editor) {

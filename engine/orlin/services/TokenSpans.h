@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ScriptEditor;
@@ -22,7 +23,7 @@ constexpr int32_t kUseHighlightStyle = 0;
 uint32_t SkinColour(const char* name);
 // The byte offset of each code point of the text, then the text's size:
 // the lexers count code points, the editor bytes.
-std::vector<int32_t> CodePointStarts(const std::string& text);
+std::vector<int32_t> CodePointStarts(std::string_view text);
 // Appends the bytes of a token that runs over the code points startIndex to
 // stopIndex (inclusive); a token past the end lies on the last byte.
 void AppendTokenSpan(std::vector<int32_t>& spans, const std::vector<int32_t>& starts, size_t startIndex,

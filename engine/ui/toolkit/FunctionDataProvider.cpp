@@ -4,6 +4,11 @@
 #include "ui/toolkit/RegexMatches.h"
 #include "ui/toolkit/ScriptEditor.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
 const char* const kOutlineStatementPattern =
     R"(\b(function)\s+([a-zA-Z_.:]+[.:])?([a-zA-Z_]\w*)\s*(\()([^)]*)(\)))";
 const char* const kOutlineAssignmentPattern =
@@ -33,9 +38,104 @@ void FunctionDataProvider::OnSelectionChanged(const std::vector<uint64_t>& selec
     editor->GoToOffset(entries[size_t(selection[0])].position);
 }
 
+namespace {
+
+constexpr std::string_view kFunction = "function";
+
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == ':';
+}
+
+bool IsPatternSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// What an assignment's match holds before its "function".
+bool InAssignmentRun(char c) {
+    return IsNameCharacter(c) || IsPatternSpace(c) || c == '=';
+}
+
+// Where an assignment's match that holds the "function" at the place can
+// begin: at its name, before white space, '=' and white space; past the
+// place when no '=' stands before it.
+size_t AssignmentStart(const std::string& text, size_t function) {
+    size_t at = function;
+    while (at > 0 && IsPatternSpace(text[at - 1]))
+        --at;
+    if (at == 0 || text[at - 1] != '=') return function + 1;
+    --at;
+    while (at > 0 && IsPatternSpace(text[at - 1]))
+        --at;
+    while (at > 0 && IsNameCharacter(text[at - 1]))
+        --at;
+    return at;
+}
+
+// A statement's match begins at its "function".
+void ForEachStatement(const std::string& text, AnchoredMatches& matches, const OutlineMatchVisit& visit) {
+    MatchSlots slots;
+    for (size_t at = text.find(kFunction); at != std::string::npos && matches.Usable();) {
+        if (!matches.At(at, slots)) {
+            at = text.find(kFunction, at + 1);
+            continue;
+        }
+        visit(slots);
+        at = text.find(kFunction, size_t(slots[1]));
+    }
+}
+
+// An assignment's match begins in the run of name characters, white space
+// and '=' that holds its "function": the places each "function" of a run
+// allows are tried in order, the run's whole before the next run's.
+void ForEachAssignment(const std::string& text, AnchoredMatches& matches, const OutlineMatchVisit& visit) {
+    MatchSlots slots;
+    size_t from = 0;
+    for (size_t at = text.find(kFunction); at != std::string::npos && matches.Usable();) {
+        size_t runEnd = at;
+        while (runEnd < text.size() && InAssignmentRun(text[runEnd]))
+            ++runEnd;
+        std::vector<std::pair<size_t, size_t>> places;
+        for (size_t function = at; function < runEnd && function != std::string::npos;
+             function = text.find(kFunction, function + 1)) {
+            const size_t first = std::max(AssignmentStart(text, function), from);
+            if (first <= function) places.emplace_back(first, function);
+        }
+        std::sort(places.begin(), places.end());
+        bool matched = false;
+        for (size_t i = 0, next = 0; i < places.size() && !matched; ++i) {
+            for (size_t place = std::max(places[i].first, next); place <= places[i].second && !matched; ++place)
+                matched = matches.At(place, slots);
+            next = std::max(next, places[i].second + 1);
+        }
+        if (!matched) {
+            at = text.find(kFunction, runEnd);
+            continue;
+        }
+        visit(slots);
+        from = size_t(slots[1]);
+        at = text.find(kFunction, from);
+    }
+}
+
+} // namespace
+
+void ForEachOutlineMatch(const char* pattern, const std::string& text, const OutlineMatchVisit& visit) {
+    const bool statement = std::strcmp(pattern, kOutlineStatementPattern) == 0;
+    if (!statement && std::strcmp(pattern, kOutlineAssignmentPattern) != 0) {
+        ForEachMatch(pattern, text, visit);
+        return;
+    }
+    AnchoredMatches matches(pattern, text);
+    if (statement)
+        ForEachStatement(text, matches, visit);
+    else
+        ForEachAssignment(text, matches, visit);
+}
+
 void ScanOutline(const char* pattern, const std::string& text, std::vector<OutlineEntry>& out, int nameStart,
                  int nameEnd, int fallbackStart, int suffixStart, int suffixEnd) {
-    ForEachMatch(pattern, text, [&](const MatchSlots& slot) {
+    ForEachOutlineMatch(pattern, text, [&](const MatchSlots& slot) {
         const int64_t start = slot[size_t(nameStart)];
         const int64_t from = start != -1 ? start : slot[size_t(fallbackStart)];
         const int64_t to = slot[size_t(nameEnd)];

@@ -6,8 +6,10 @@
 // choosing an entry puts the editor's caret there and centres its line.
 
 #include "ui/toolkit/DataProvider.h"
+#include "ui/toolkit/RegexMatches.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,12 @@ private:
 // name = function(parameters).
 extern const char* const kOutlineStatementPattern;
 extern const char* const kOutlineAssignmentPattern;
+
+// Visits the matches ForEachMatch visits. For the two patterns above only the
+// places a match can begin at are tried, near each "function": a long
+// script's outline is not searched at every place.
+using OutlineMatchVisit = std::function<void(const MatchSlots&)>;
+void ForEachOutlineMatch(const char* pattern, const std::string& text, const OutlineMatchVisit& visit);
 
 // Appends one entry per match of pattern in text. Capture slots are 2 × group
 // for a group's start and 2 × group + 1 for its end; the entry's name runs

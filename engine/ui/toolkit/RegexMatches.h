@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 // Capture offsets of one match: 2 × group for a group's start, 2 × group + 1
@@ -19,3 +20,26 @@ using MatchSlots = std::array<int64_t, 30>;
 // compile (nothing is visited).
 bool ForEachMatch(const std::string& pattern, const std::string& text,
                   const std::function<void(const MatchSlots&)>& visit);
+
+// Anchored matches of one pattern at chosen places of one text, for a scan
+// that knows where its pattern's matches can begin and tries only there.
+class AnchoredMatches {
+public:
+    AnchoredMatches(const std::string& pattern, const std::string& text);
+    ~AnchoredMatches();
+    AnchoredMatches(const AnchoredMatches&) = delete;
+    AnchoredMatches& operator=(const AnchoredMatches&) = delete;
+
+    // False when the pattern did not compile, the text is not valid UTF-8
+    // (no match, as for ForEachMatch) or a search ended in an error (the scan
+    // ends there, as ForEachMatch's does).
+    bool Usable() const { return usable; }
+    // A match that begins at the place (a character's first byte).
+    bool At(size_t place, MatchSlots& slots);
+
+private:
+    struct Compiled;
+    std::unique_ptr<Compiled> compiled;
+    const std::string& text;
+    bool usable = false;
+};

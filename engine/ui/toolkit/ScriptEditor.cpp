@@ -95,8 +95,12 @@ void ScriptEditor::NotifyEdit(int32_t position, int32_t delta) {
     TextBox::NotifyEdit(position, delta);
 }
 
+TFreetypeFont* ScriptEditor::LinesFont() const {
+    return ScriptEditorFont().IsLoaded() ? &ScriptEditorFont() : font;
+}
+
 void ScriptEditor::RebuildLines() {
-    textFont = ScriptEditorFont().IsLoaded() ? &ScriptEditorFont() : font;
+    textFont = LinesFont();
     if (langInterface) langInterface->Parse();
     TextBox::RebuildLines();
     if (langInterface && langInterface->WantsFunctionOutline() && outline != nullptr)

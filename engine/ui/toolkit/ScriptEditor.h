@@ -102,6 +102,7 @@ public:
 
 protected:
     bool FollowsSkinFont() const override { return false; }
+    TFreetypeFont* LinesFont() const override;
     uint32_t CaretColor() const override;
 
 private:

@@ -136,8 +136,17 @@ uint64_t OffsetAtX(TFreetypeFont& font, const std::string& text, uint64_t start,
 
 } // namespace
 
+bool TextBox::LinesCurrent() const {
+    const TFreetypeFont* laidOut = LinesFont();
+    const LinesSource& made = linesSource;
+    if (made.multiLine != multiLine || made.width != AvailableWidth() || made.font != laidOut || made.text != text)
+        return false;
+    return laidOut == nullptr || (made.fontSize == laidOut->GetSize() && made.letterSpacing == laidOut->letterSpacing &&
+                                  made.fontPath == laidOut->GetPath());
+}
+
 void TextBox::RebuildLines() {
-    if (FollowsSkinFont() && font) textFont = font;
+    textFont = LinesFont();
     const uint64_t length = text.size();
     // Every byte up to where the lines stop gets its display line below.
     offsetToDisplayLine.resize(length);
@@ -220,6 +229,13 @@ void TextBox::RebuildLines() {
         lines.push_back({logicalStart, length - logicalStart, 0, false});
         logicalToDisplayLine.push_back(int32_t(displayLines.size()) - 1);
     }
+    linesSource.text = text;
+    linesSource.width = available;
+    linesSource.font = textFont;
+    linesSource.fontSize = textFont != nullptr ? textFont->GetSize() : -1;
+    linesSource.letterSpacing = textFont != nullptr ? textFont->letterSpacing : 0;
+    linesSource.fontPath = textFont != nullptr ? textFont->GetPath() : std::string();
+    linesSource.multiLine = multiLine;
 }
 
 void TextBox::NotifyEdit(int32_t position, int32_t delta) {
@@ -259,14 +275,14 @@ void TextBox::UpdateSize() {
     if (selectionStyle.face.color != CssNoColor) selectionColor = selectionStyle.face.color & 0xFFFFFF;
     selectionOpacity = selectionStyle.face.opacity;
     if (minSizeFixed) {
-        if (multiLine) RebuildLines();
+        if (multiLine && !LinesCurrent()) RebuildLines();
         return;
     }
     if (!multiLine) {
         MeasureSingleLine();
         return;
     }
-    RebuildLines();
+    if (!LinesCurrent()) RebuildLines();
     minSize.width = preferredWidth == int32_t(kUnsetSize) ? sizeHint.width : float(preferredWidth);
     minSize.height =
         float(displayLines.size()) * (float(LineHeight()) + float(lineHeight)) + paddingTop + paddingBottom;

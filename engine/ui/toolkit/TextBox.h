@@ -162,6 +162,12 @@ protected:
     // Whether RebuildLines follows the skin's font (the script editor keeps
     // its own).
     virtual bool FollowsSkinFont() const { return true; }
+    // The font RebuildLines lays the text out in.
+    virtual TFreetypeFont* LinesFont() const { return FollowsSkinFont() && font ? font : textFont; }
+    // Whether the lines are those of the text, the width and the font as
+    // they stand: a layout that changed none of them leaves them as they are
+    // (a script editor's rebuild parses its text again).
+    bool LinesCurrent() const;
     int32_t LineHeight() const;
     void RestartBlink();
     // Whether the carets show now, restarting the blink every second; asks
@@ -171,6 +177,18 @@ protected:
     virtual uint32_t CaretColor() const { return selectionColor; }
 
 private:
+    // What the lines were last built from.
+    struct LinesSource {
+        std::string text;
+        int32_t width = -1;
+        const TFreetypeFont* font = nullptr;
+        int32_t fontSize = -1;
+        int32_t letterSpacing = 0;
+        std::string fontPath;
+        bool multiLine = false;
+    };
+    LinesSource linesSource;
+
     // The single-line box's minimum: one line and the skin's padding.
     void MeasureSingleLine();
     void AppendDisplayLine(uint64_t start, uint64_t end);

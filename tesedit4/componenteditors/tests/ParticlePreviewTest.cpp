@@ -193,6 +193,46 @@ TEST_F(ParticleTextTest, APreviewAsksForItsLightsAreaAloneAtTheSteadyRate) {
     EXPECT_GE(TakeRedrawRequest(), 0) << "a paint box of its own draws it all";
 }
 
+// A system keeps the values of the emitter types it does not use (the page's
+// startup system a point emitter with a line's length of 1000): the area
+// asked for is the room of the type it has, not of the largest value.
+TEST_F(ParticleTextTest, AnEmitterAsksForTheRoomItsOwnTypeUses) {
+    const std::string unused = ",length=1000,radius=900,innerRadius=800,sizeX=2000,sizeY=1600";
+    struct Case {
+        const char* type;
+        float reach; // beyond the centre on either side
+        const char* uses;
+    };
+    const Case cases[] = {
+        {"point", 4, ""},
+        {"line", 60, ",length=60"},
+        {"square", 30, ",radius=30,innerRadius=10"},
+        {"circle", 40, ",radius=20,innerRadius=40"},
+        {"box", 50, ",sizeX=100,sizeY=40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ParticleNode* system =
+            Load(Emitter(("emitterType=\"" + std::string(c.type) + "\",center={500,300}" + unused + c.uses).c_str()));
+        ASSERT_NE(system, nullptr);
+        TToolBox canvas;
+        canvas.SetRect({0, 0, 1200, 700});
+        ParticleStatisticsStrip strip;
+        ParticlePreviewArea area;
+        std::vector<UiRect> areas;
+        TakeAreaRedraw(areas);
+        DrawParticlePreview(&canvas, system, strip, area);
+        TakeAreaRedraw(areas);
+        ASSERT_FALSE(areas.empty());
+        const TMatrix3 view = canvas.GetTransform();
+        const Vec3 centre = Matrix3TransformPoint(view.data(), Vec3{500, 300, 1});
+        EXPECT_LE(areas[0].x, centre.x - c.reach);
+        EXPECT_GE(areas[0].x + areas[0].width, centre.x + c.reach);
+        EXPECT_LT(areas[0].width, 2 * c.reach + 100) << "not the other types' room";
+        EXPECT_LT(areas[0].height, 2 * c.reach + 100);
+    }
+}
+
 TEST_F(ParticleTextTest, InPickModeADragMovesTheCentreWithOneSaveAndRefreshPerMove) {
     ParticleNode* system = Load(kParticleContainerDefault);
     FakePaintBox box;

@@ -34,6 +34,12 @@ protected:
                "' (data id: " + std::to_string(action.GetRef().objectId) + ") ";
     }
 
+    static TTesObjRef FirstPart(const TTesObjRef& action) {
+        TObjectVector parts;
+        action.GetLinkedObjects(xn::ActionActionParts, parts);
+        return parts.empty() ? TTesObjRef() : parts.front();
+    }
+
     TTesObjRef hero, room, hall, door;
 };
 
@@ -125,6 +131,66 @@ TEST_F(LinkKinds, ALinkToAMissingObjectIsLoggedAsMissingOnly) {
     EXPECT_EQ(Marks(), "a");
     EXPECT_EQ(CountLogged("which the game does not have"), 1u) << log->Text();
     EXPECT_FALSE(Logged("the part needs")) << log->Text();
+}
+
+// A part's links are checked when its run reads the action's parts, and
+// again whenever a link of an action part has changed since (as a script or
+// the debugger changes one while the game runs): a part that passed by its
+// links' tables and then names the wrong kind is refused as one loaded so.
+TEST_F(LinkKinds, APartWhoseLinkChangesWhileTheGameRunsIsRefusedAsOneLoadedSo) {
+    TTesObjRef meter = MakeValue("Meter", 7);
+    struct Case {
+        const char* what;
+        std::vector<TPart> parts;
+        const char* label;
+        const char* said;
+        const char* marks;
+        // The value after both runs: only the first one set it.
+        int32_t meterAfter;
+    };
+    const Case cases[] = {
+        {"a value part", {TPart{.command = ac::SetValue, .i = 1, .altInt = 1, .link = meter}, Mark("a")},
+         "Set value", "is a scene; the part needs a value", "aa", 8},
+        {"a condition", Branches({.command = ac::IfCharacter, .link = hero}), "If character",
+         "is a scene; the part needs a character", "tf", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunLuaString("marks = ''");
+        meter.SetInt(xn::ValueInt, 7, kSetQuiet);
+        const TTesObjRef action = MakeAction(c.label, c.parts);
+        StartAction(action);
+        Frame();
+        // The next run of the action takes over the part list the last one
+        // read, and what passed in it.
+        FirstPart(action).SetLink(xn::ActionPartLink, hall, true);
+        StartAction(action);
+        Frame();
+        EXPECT_EQ(Marks(), c.marks) << "the refused part was done, the rest ran";
+        EXPECT_EQ(meter.GetInt(xn::ValueInt), c.meterAfter);
+        EXPECT_EQ(CountLogged("Link 'Hall'" + Named(c.label, action) + c.said), 1u) << log->Text();
+    }
+}
+
+// Within a run too: a part that passed on one step is checked again on the
+// next once its link has changed.
+TEST_F(LinkKinds, APartOfARunningActionIsCheckedAgainAfterItsLinkChanged) {
+    const TTesObjRef meter = MakeValue("Meter", 0);
+    const TTesObjRef action =
+        MakeAction("Loop", {TPart{.command = ac::SetValue, .i = 1, .altInt = 1, .link = meter},
+                            TPart{.command = ac::MakePause, .i = 0}, TPart{.command = ac::Goto, .i = 1, .altInt = 1}});
+    StartAction(action);
+    for (int frame = 0; frame < 4; ++frame)
+        Frame();
+    const int32_t counted = meter.GetInt(xn::ValueInt);
+    EXPECT_GE(counted, 2) << "the loop set the value on its steps";
+    FirstPart(action).SetLink(xn::ActionPartLink, hall, true);
+    for (int frame = 0; frame < 4; ++frame)
+        Frame();
+    EXPECT_EQ(meter.GetInt(xn::ValueInt), counted) << "the part was refused on every step after the change";
+    EXPECT_EQ(CountLogged("Link 'Hall'" + Named("Set value", action) + "is a scene; the part needs a value"), 1u)
+        << log->Text();
+    DeleteAllActions();
 }
 
 TEST(PartDeclarationTable, NamesEachBuiltInPartAndNoOther) {

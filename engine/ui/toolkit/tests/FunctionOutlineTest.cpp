@@ -7,11 +7,13 @@
 #include "ui/toolkit/FunctionDataProvider.h"
 #include "ui/toolkit/LangInterface.h"
 #include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/RegexMatches.h"
 #include "ui/toolkit/ScriptEditor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,39 @@ TEST_F(FunctionOutlineTest, BothFormsAreListedStatementsFirst) {
     for (const Case& c : cases) {
         editor->ResetText(c.text);
         EXPECT_EQ(Texts(), c.entries) << c.text;
+    }
+}
+
+std::vector<MatchSlots> AllMatches(const char* pattern, const std::string& text, bool nearFunctions) {
+    std::vector<MatchSlots> found;
+    auto keep = [&](const MatchSlots& slots) { found.push_back(slots); };
+    if (nearFunctions)
+        ForEachOutlineMatch(pattern, text, keep);
+    else
+        ForEachMatch(pattern, text, keep);
+    return found;
+}
+
+// The scan that tries only the places before each "function" finds what
+// the plain scan finds, on texts made of both forms and their pieces, with
+// any white space where '~' stands (names with dots and colons, several
+// functions in one run of name characters, brackets that never close, a
+// byte that is not UTF-8).
+TEST(FunctionOutlineScan, TryingOnlyBeforeEachFunctionFindsEveryMatch) {
+    const char* pieces[] = {"a.b:c~=~function~(x,~y)", "function~f.g~(~)", "local~function~h(a)~end", "x~=~",
+                            "function~", "(", ")", "f", "_9~", "functionfunction", "é", "--", "\"", ".", "end~",
+                            "1", "a.b.c~=~function", "=~function~=~function~(", ":m~"};
+    const char* spaces[] = {"", " ", "\n", "\t", "\r\n", "  "};
+    std::mt19937 random(208);
+    for (int round = 0; round < 600; ++round) {
+        std::string text;
+        const int count = int(random() % 30);
+        for (int i = 0; i < count; ++i)
+            for (const char* c = pieces[random() % std::size(pieces)]; *c != 0; ++c)
+                text += *c == '~' ? spaces[random() % std::size(spaces)] : std::string(1, *c);
+        if (round % 50 == 49) text += "\xff";
+        for (const char* pattern : {kOutlineStatementPattern, kOutlineAssignmentPattern})
+            ASSERT_EQ(AllMatches(pattern, text, true), AllMatches(pattern, text, false)) << text;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,29 @@ TEST_F(ScriptEditorTest, ATypedCharacterParsesMovesTheCaretAndReachesOnCharLast)
     Type(13);
     EXPECT_EQ(editor->GetText(), "a\n");
     EXPECT_EQ(log.back(), "OnChar 13");
+}
+
+// The layout after a key (and any other that changes nothing the lines are
+// made of) leaves the lines, and the service's parse, as the key made them;
+// a new width, a new text or the font's new size builds them again.
+TEST_F(ScriptEditorTest, ALayoutThatChangesNothingParsesNothing) {
+    std::vector<std::string> log;
+    editor->SetLangInterface(std::make_unique<LoggingService>(log));
+    editor->ResetText("local a = 1\nprint(a)");
+    editor->UpdateSize();
+    log.clear();
+    Type('b');
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Parse"), 1);
+    editor->UpdateSize();
+    editor->UpdateSize();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Parse"), 1) << "the key's parse stands";
+    editor->SetRect({0, 0, 300, 400});
+    editor->UpdateSize();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Parse"), 2) << "a new width wraps again";
+    editor->SetText("x = 2");
+    log.clear();
+    editor->UpdateSize();
+    EXPECT_TRUE(log.empty()) << "the text set was built at once";
 }
 
 TEST_F(ScriptEditorTest, AnEventFilterReturningFalseStopsEverything) {
