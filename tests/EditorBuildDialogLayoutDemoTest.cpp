@@ -31,11 +31,13 @@ const std::vector<std::pair<int, std::vector<const char*>>> kStateTexts = {
     {capturedlayout::kGreenInk, {"locally available"}},
 };
 
-// The blocks of the package states: those drawn in a state's colour.
-std::vector<TextBlock> StateBlocks(const std::vector<TextBlock>& blocks) {
+// The blocks of the package states: those drawn in a state's colour, but
+// for the sliver of a state the platform list's scrolled edge cuts across
+// (its rows scroll; a state cut at its side is what reads wrongly).
+std::vector<TextBlock> StateBlocks(const std::vector<TextBlock>& blocks, int k) {
     std::vector<TextBlock> states;
     for (const TextBlock& block : blocks)
-        if (block.Colour() > capturedlayout::kLightInk) states.push_back(block);
+        if (block.Colour() > capturedlayout::kLightInk && block.box.Height() >= 6 * k) states.push_back(block);
     return states;
 }
 
@@ -59,7 +61,7 @@ std::string CutStates(const std::vector<TextBlock>& states, int k) {
 // states that are not whole.
 std::string DialogFaults(const playertest::TWindowShot& shot, const Box& area, int k) {
     return capturedlayout::LayoutFaults(shot, area, k) +
-           CutStates(StateBlocks(capturedlayout::TextBlocks(shot, area, k)), k);
+           CutStates(StateBlocks(capturedlayout::TextBlocks(shot, area, k), k), k);
 }
 
 // The check boxes below the dock's tabs (the "separate file" boxes or the
@@ -141,13 +143,18 @@ bool Ticked(const playertest::TWindowShot& shot, const Box& b) {
     return false;
 }
 
-// A dialog of the size at the scale, centred in the window and cut to it:
+// The rows of the editor's top bar at the scale, which dialogs keep clear of.
+constexpr int kTopBarRows = 39;
+
+// A dialog of the size at the scale, centred in the window and cut to the
+// room below the top bar, moved below it where centring reached under it:
 // the box inside its shadow.
 void CentredBox(const playertest::TWindowShot& shot, int width, int height, int k, int box[4]) {
+    const int room = kTopBarRows * k;
     width = std::min(width * k, shot.width);
-    height = std::min(height * k, shot.height);
+    height = std::min(height * k, shot.height - room);
     box[0] = (shot.width - width) / 2;
-    box[1] = (shot.height - height) / 2;
+    box[1] = std::max(room, (shot.height - height) / 2);
     box[2] = box[0] + width - 1;
     box[3] = box[1] + height - 1;
 }
@@ -220,7 +227,7 @@ TEST(EditorBuildDialogLayoutDemo, TheWholeDialogReadsCleanlyBoxesTickAndTheFinis
             const Box area{box[0], box[1], box[2], box[3]};
             KeepShot(shot, "build-layout-" + std::to_string(k));
             openFaults = DialogFaults(shot, area, k);
-            const std::vector<TextBlock> states = StateBlocks(capturedlayout::TextBlocks(shot, area, k));
+            const std::vector<TextBlock> states = StateBlocks(capturedlayout::TextBlocks(shot, area, k), k);
             stateRows = states.size();
             const std::vector<Box> tabs = DockTabs(shot, area, k);
             if (tabs.size() < 2) {
@@ -228,11 +235,28 @@ TEST(EditorBuildDialogLayoutDemo, TheWholeDialogReadsCleanlyBoxesTickAndTheFinis
                 return true;
             }
             const int tabsBottom = std::max(tabs[0].bottom, tabs[1].bottom);
-            // Linux: the first row whose package is at hand.
-            const auto linux = std::find_if(states.begin(), states.end(), [](const TextBlock& b) {
-                return b.Colour() == capturedlayout::kGreenInk;
-            });
-            if (linux == states.end()) return true;
+            // Linux: the first row whose package is at hand, scrolled into
+            // view as an author would where the dialog below the top bar
+            // shows fewer rows (UI scale 2).
+            const auto atHand = [](const std::vector<TextBlock>& blocks) {
+                return std::find_if(blocks.begin(), blocks.end(), [](const TextBlock& b) {
+                    return b.Colour() == capturedlayout::kGreenInk;
+                });
+            };
+            std::vector<TextBlock> shown = states;
+            for (int turn = 0; turn < 4 && atHand(shown) == shown.end() && !states.empty(); ++turn) {
+                playertest::PointInWindowTitled(kTitle, states.front().box.left, states.front().box.top);
+                playertest::WheelWherePointerIsInWindowTitled(kTitle, true);
+                CaptureUntil(
+                    5000,
+                    [&](const playertest::TWindowShot& s) {
+                        shown = StateBlocks(capturedlayout::TextBlocks(s, area, k), k);
+                        return atHand(shown) != shown.end();
+                    },
+                    &shot, "the platform list scrolled to Linux");
+            }
+            const auto linux = atHand(shown);
+            if (linux == shown.end()) return true;
             ClickAt(shot, area.left + 80 * k, (linux->box.top + linux->box.bottom) / 2);
             Boxes boxes;
             CaptureUntil(
@@ -299,7 +323,7 @@ TEST(EditorBuildDialogLayoutDemo, TheWholeDialogReadsCleanlyBoxesTickAndTheFinis
         };
         playertest::RunPlayer(run);
         EXPECT_TRUE(opened) << "the build dialog";
-        EXPECT_GE(stateRows, k == 1 ? 6u : 3u) << "the platform rows' states seen";
+        EXPECT_GE(stateRows, k == 1 ? 6u : 2u) << "the platform rows' states seen";
         EXPECT_EQ(openFaults, "") << "as the dialog opens";
         EXPECT_EQ(optionBoxes, 3u) << "the Linux page's three yes/no rows";
         EXPECT_EQ(linuxFaults, "") << "on the Linux page";
