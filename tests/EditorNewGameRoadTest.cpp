@@ -147,8 +147,8 @@ bool AddObjectWithPicture(playertest::TWindowShot shot, const std::string& pictu
 }
 
 // The action-part chooser: its column of group buttons in the window's
-// middle half, each about 30 pixels high, and the menu a button opens left
-// of the column on the overlays' background.
+// middle half, each about 30 pixels high, and the menu a button opens right
+// of the column, clear of the parts used most often, on the overlays' background.
 constexpr int kGroupButtonHeight = 30;
 // "Texts", whose first part is "Show text".
 constexpr int kTextsGroup = 3;
@@ -193,7 +193,7 @@ double ButtonPitch(const Box& buttons) {
 
 Box MenuArea(const Box& buttons, int group) {
     const int top = buttons.top + int(group * ButtonPitch(buttons));
-    return {buttons.left - 200, top, buttons.left, top + 8 * 25};
+    return {buttons.right + 1, top, buttons.right + 200, top + 8 * 25};
 }
 
 bool MenuShown(const playertest::TWindowShot& shot, const Box& buttons, int group) {
@@ -211,12 +211,12 @@ constexpr int kActionToolsLeft = 400, kActionToolsRight = 420, kActionToolsTop =
               kActionToolsBottom = 510;
 constexpr int kActionRowsLeft = 402, kActionRowsRight = 600, kActionRowsTop = 528, kActionRowsBottom = 552;
 constexpr int kRunsLeft = 604, kRunsRight = 680, kNameRight = 470;
-// The part's panel right of its list: the values of its "Character" row and
-// its text field below.
-constexpr int kPartValuesLeft = 864, kPartValuesRight = 960, kCharacterRowTop = 518,
-              kCharacterRowBottom = 536;
-constexpr int kLineX = 912, kLineY = 556, kLineTop = 540, kLineBottom = 600;
-constexpr int kPartToolsLeft = 604, kPartToolsRight = 620, kPartToolsTop = 563, kPartToolsBottom = 579;
+// The part's panel below its list, where the dock is too narrow for both
+// side by side: the values of its "Character" row and its text field below.
+constexpr int kPartValuesLeft = 685, kPartValuesRight = 930, kCharacterRowTop = 643,
+              kCharacterRowBottom = 661;
+constexpr int kLineX = 800, kLineY = 676, kLineTop = 666, kLineBottom = 700;
+constexpr int kPartToolsLeft = 604, kPartToolsRight = 620, kPartToolsTop = 555, kPartToolsBottom = 571;
 
 // The object's actions: a new one (a left click runs it at once) and in it
 // a "Show text" part chosen from the chooser's Texts group, its line typed

@@ -45,7 +45,7 @@ protected:
     void Mark(int32_t x, int32_t y, float alpha) {
         TTesObjRef data = game.CreateObject(eAnimations, TTesObjRef(), -1, true);
         data.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString::FromStdString(work / "eye.png"))},
-                        TTessarlineObject::kSetQuiet);
+                        kSetQuiet);
         TCAnimation* animation = StartAnimation(data, -1, false, -1, 100.0f);
         ASSERT_NE(animation, nullptr);
         const uint32_t entity = scope->Make();
