@@ -52,6 +52,7 @@ constexpr int32_t kListMinWidth = 200;
 // bar beside them.
 constexpr int32_t kPartPanelLeastWidth = 340;
 constexpr int32_t kAlwaysValue = 999999999;
+constexpr int32_t kFieldRowHeight = 24, kToolbarHeight = 30;
 
 // A scroll pane's child as wide as the pane, but never narrower than the
 // least width: what lies past the pane's edge its bar brings into view.
@@ -160,7 +161,7 @@ void EditorActionProperties::CreateLayout() {
     listColumn = new AlignSizer(1);
     column->AddSizer(listColumn, 1, 0);
     toolbar = new Toolbar(false, "toolbar");
-    toolbar->SetMinSize(kUnsetSize, 30);
+    toolbar->SetMinSize(kUnsetSize, kToolbarHeight);
     listColumn->Add(toolbar, 0, 0);
     searchBox = new TextBox;
     searchBox->SetSkinName("listsearch");
@@ -288,15 +289,28 @@ void EditorActionProperties::UpdateCommandAndItem() {
     if (showItem) itemCombo->ApplyEnabled(t == 3 || t == 6 || t == 17 || (t >= 20 && t <= 28));
 }
 
+// The action's field rows, the list's tools and one line: the combo boxes
+// take their height from the skin as they are placed, so the rows are
+// counted, not measured.
+float EditorActionProperties::ListSideLeastHeight() const {
+    int32_t rows = 1;
+    for (const Label* label : {executionTypeLabel, commandLabel, itemLabel})
+        if (label != nullptr && label->IsVisible()) ++rows;
+    return float(rows * kFieldRowHeight + kToolbarHeight) * UiScale();
+}
+
 // Side by side only where the part panel gets the width its fields need
 // beside the list's least width: in a narrower host the panel stands below
 // the list, where it had scrolled its fields out of sight sideways. Below
-// the list the panel keeps half the host's height: the list's lines alone
-// would take it all (a new part's fields shrank to one row under them).
+// the list the panel keeps half the host's height, less what the list's
+// fields and tools need: the list's lines alone would take it all (a new
+// part's fields shrank to one row under them).
 bool EditorActionProperties::ApplyOrientation() {
     const float sideBySide = float(kListMinWidth + kPartPanelLeastWidth) * UiScale() + ResizerHandle::kThickness;
     const int32_t vertical = height > width || width < sideBySide ? 1 : 0;
-    const float wanted = vertical != 0 ? std::floor(0.5f * height) : kUnsetSize;
+    const float listLeast = ListSideLeastHeight();
+    const float wanted = vertical != 0 ? std::max(0.0f, std::floor(std::min(0.5f * height, height - listLeast)))
+                                       : kUnsetSize;
     if (outer->vertical == vertical && partPane->GetMinSize().height == wanted) return false;
     outer->vertical = vertical;
     resizer->SetOrientation(vertical);

@@ -115,6 +115,7 @@ private:
     void EnableListTools(bool on);
     // Whether the orientation or the panel's share changed.
     bool ApplyOrientation();
+    float ListSideLeastHeight() const;
     void RememberSelection();
     void RestoreSelection();
     void OnPartAdded(const TTesObjRef& part);
