@@ -165,12 +165,18 @@ TEST(DemoConsoleSave, TheConsoleSavesAndTheCommandLineStartsFromThatSavegameOrFr
         playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
         TWindowShot shot;
         consoleShown = demotest::CaptureUntil(10000, ConsoleShown);
-        if (!consoleShown || !playertest::CaptureWindowTitled(kTitle, shot)) return;
-        ClickInWindow(TabColumnX(shot) - 100, TabRowY(shot, 15));
+        if (!consoleShown) return;
+        // The tab's row is read again from a fresh capture where a click
+        // checked another tab: the console's first frames may still have
+        // laid its column out otherwise.
         TSavegamesView view;
-        viewShown = testwait::WaitUntil("the Savegames view", 10000, [&] {
-            return playertest::CaptureWindowTitled(kTitle, shot) && CheckedTab(shot) == 15 && view.Read(shot);
-        });
+        for (int tries = 0; tries < 3 && !viewShown; ++tries) {
+            if (!playertest::CaptureWindowTitled(kTitle, shot)) return;
+            ClickInWindow(TabColumnX(shot) - 100, TabRowY(shot, 15));
+            viewShown = testwait::WaitUntil("the Savegames view", 10000, [&] {
+                return playertest::CaptureWindowTitled(kTitle, shot) && CheckedTab(shot) == 15 && view.Read(shot);
+            });
+        }
         SaveShot(shot, "console-save-0-view");
         if (!viewShown) return;
         EXPECT_FALSE(view.SecondRowShown(shot)) << "no savegame yet: the list holds \"<new>\" alone";

@@ -86,6 +86,11 @@ int FramedPlaces(const playertest::TWindowShot& shot) {
     return framed;
 }
 
+// The savegame menu's scene, its four places framed.
+bool SavesMenuShown(const playertest::TWindowShot& shot) {
+    return FramedPlaces(shot) == 4;
+}
+
 // The saved place's picture: the garden made small, sky above, the
 // inventory's brown bar below.
 bool ThumbnailUpright(const playertest::TWindowShot& shot) {
@@ -141,7 +146,8 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(6000));
         playertest::CaptureWindowTitled(kTitle, beforeSave);
         Press(XK_m);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // The menu's scene, once its four places show, takes the click.
+        demotest::CaptureUntil(10000, SavesMenuShown);
         playertest::TWindowShot freeMenu;
         if (playertest::CaptureWindowTitled(kTitle, freeMenu)) framedPlaces = FramedPlaces(freeMenu);
         Click(kFourthAreaX, kFourthAreaY);
@@ -170,7 +176,7 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         netBeforeLoad = NetShownInFirstSlot();
         Press(XK_m);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        demotest::CaptureUntil(10000, SavesMenuShown);
         Click(kFourthAreaX, kFourthAreaY);
         Press(XK_l);
         // The saving action goes on after its save part in the loaded game,
@@ -204,7 +210,7 @@ TEST(DemoStartScene, TheSceneAskedForIsShownAndAnUnknownOneStartsTheGame) {
     };
     const TCase cases[] = {
         {"Saves", "Demo start action: done after a pause",
-         [](const playertest::TWindowShot& shot) { return FramedPlaces(shot) == 4; }},
+         SavesMenuShown},
         {"NoSuchScene", "There is no scene 'NoSuchScene' to start at",
          [](const playertest::TWindowShot& shot) { return demotest::Near(shot.At(10, 10), 100, 159, 221); }},
     };

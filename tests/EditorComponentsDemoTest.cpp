@@ -140,9 +140,13 @@ TEST(EditorComponentsDemo, TheGamePageAddsABehaviourThePlayerRunsAndUndoGivesThe
         // The class is the row under the "Behaviours" group; OK is the
         // first button of the lowest row.
         ClickAt(shot, left + 60, (rows[3].first + rows[3].second) / 2);
-        Capture(shot);
+        // The buttons light once the editor has drawn the chosen class.
+        std::vector<Span> buttons;
+        CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
+            buttons = LitColumns(s, rows.back().first, rows.back().second + 1, left, right);
+            return !buttons.empty();
+        }, &shot);
         demotest::SaveShot(shot, "components-selected");
-        const std::vector<Span> buttons = LitColumns(shot, rows.back().first, rows.back().second + 1, left, right);
         EXPECT_FALSE(buttons.empty());
         if (buttons.empty()) return true;
         ClickAt(shot, (buttons.front().first + buttons.front().second) / 2, (rows.back().first + rows.back().second) / 2);
