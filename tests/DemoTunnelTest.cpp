@@ -7,9 +7,11 @@
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "platform/tests/ScratchDir.h"
+#include "platform/tests/TestDeadline.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -42,7 +44,10 @@ TEST(DemoTunnel, TheCircleClosesRoundTheFadeCentreAndOpensRoundTheFadeInCentre) 
     std::filesystem::copy(demotest::kDemo, folder, std::filesystem::copy_options::recursive);
     std::string ked = playertest::FileText(folder + "/game.ked");
     ASSERT_TRUE(SwapOnce(ked, "GameFadeEffect=\"3\"", "GameFadeEffect=\"7\""));
-    ASSERT_TRUE(SwapOnce(ked, "GameFadeDelay=\"600\"", "GameFadeDelay=\"3000\""));
+    // The change lasts three seconds, longer on a slow or busy machine, so
+    // that the player draws it in several frames there too.
+    const int fadeMs = int(3000 * std::min(testdeadline::TimeFactor(), 4.0));
+    ASSERT_TRUE(SwapOnce(ked, "GameFadeDelay=\"600\"", "GameFadeDelay=\"" + std::to_string(fadeMs) + "\""));
     ASSERT_TRUE(SwapOnce(ked, kWalkPart, kCentres));
     std::ofstream(folder + "/game.ked", std::ios::binary) << ked;
 
@@ -51,7 +56,7 @@ TEST(DemoTunnel, TheCircleClosesRoundTheFadeCentreAndOpensRoundTheFadeInCentre) 
     bool closing = false, opening = false;
     run.stopWhen = [&] {
         if (!demotest::WaitLogged(run, "Demo walk: Robin stands at", 30000)) return true;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(10 * fadeMs / 3);
         while (!(closing && opening) && std::chrono::steady_clock::now() < until) {
             playertest::TWindowShot shot;
             if (!playertest::CaptureWindowTitled(demotest::kTitle, shot) || shot.width != 640) continue;
@@ -73,7 +78,7 @@ TEST(DemoTunnel, TheCircleClosesRoundTheFadeCentreAndOpensRoundTheFadeInCentre) 
         }
         return true;
     };
-    run.timeoutMs = 60000;
+    run.timeoutMs = 60000 + 4 * fadeMs;
     playertest::RunPlayer(run);
     EXPECT_TRUE(closing) << "the garden closes round (480, 270)\n" << playertest::FileText(run.logFile);
     EXPECT_TRUE(opening) << "the menu opens round (160, 90)";
