@@ -155,8 +155,10 @@ endif()
 # scripts/run-test-entry.sh runs it with the RUNNER_OPTIONS (a crash of the
 # leak checker's own tracer after every test passed is run once more).
 # KIND benchmark: a Google Benchmark program, its benchmarks dealt out to one
-# entry per TES_BENCHES_PER_ENTRY, each run as it stands with
-# --benchmark_filter (its environment and checks are the PROPERTIES').
+# entry per TES_BENCHES_PER_ENTRY, each run with --benchmark_filter by
+# scripts/run-test-entry.sh --benchmark (its environment and checks are the
+# PROPERTIES'; a crash of the leak checker's tracer after every benchmark
+# ran is run once more, as for the tests).
 # ENTRIES names the entries when they are not named after the executable.
 set(TES_TESTS_PER_ENTRY 20 CACHE STRING "Tests of one executable that make one CTest entry")
 set(TES_BENCHES_PER_ENTRY 10 CACHE STRING "Benchmarks of the benchmark program that make one CTest entry")
@@ -181,7 +183,8 @@ function(tes_test_entries name)
       "\"--gtest_output=json:${CMAKE_BINARY_DIR}/Testing/gtest/\${entry}.json\"")
   if(ARG_KIND STREQUAL "benchmark")
     set(per_entry ${TES_BENCHES_PER_ENTRY})
-    set(run_entry "[==[$<TARGET_FILE:${name}>]==]" [=["--benchmark_filter=${filter}"]=])
+    set(run_entry "[==[${TES_ROOT}/scripts/run-test-entry.sh]==]" --benchmark "[==[$<TARGET_FILE:${name}>]==]"
+        [=["--benchmark_filter=${filter}"]=])
   endif()
   list(JOIN run_entry " " run_entry)
   add_custom_command(TARGET ${name} POST_BUILD

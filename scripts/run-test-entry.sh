@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# run-test-entry.sh [--own-display[=WxHxD]] EXECUTABLE ARGS...
-# Runs one CTest entry of a GoogleTest executable; with --own-display on a
+# run-test-entry.sh [--benchmark] [--own-display[=WxHxD]] EXECUTABLE ARGS...
+# Runs one CTest entry of a GoogleTest executable, or with --benchmark of a
+# Google Benchmark program in its quick mode; with --own-display on a
 # virtual X display of its own (1280x720x24 unless a size is given), so that
 # the one pointer its tests warp and click with is not moved by the other
 # programs on the suite's display.
@@ -13,10 +14,16 @@ set -u
 # No session bus to start, as in test.sh (where the reason is), also when an
 # entry is run on its own.
 export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/tes-no-session-bus}
+benchmark=
+if [ "${1:-}" = --benchmark ]; then
+  benchmark=--benchmark
+  shift
+fi
 # Script functions turn hot at their second call: the code the tests run is
 # then mostly hot code, made with every pass, and every function they call
-# twice is swapped while they run.
-export TES_ORLIN_HOT=${TES_ORLIN_HOT:-2}
+# twice is swapped while they run. Benchmarks measure the program as it
+# ships.
+[ -z "$benchmark" ] && export TES_ORLIN_HOT=${TES_ORLIN_HOT:-2}
 screen=
 case "${1:-}" in
 --own-display) screen=1280x720x24 ;;
@@ -36,7 +43,7 @@ if [ -n "$screen" ]; then
     # the test closed its look) had its connection closed and ran on without
     # a window, and the test's own next look died of SIGPIPE. On a loaded
     # machine the reset lasts long enough to be met.
-    TES_XVFB_LOG=$xlog xvfb-run -a -e "$xlog" -s "-screen 0 $screen -noreset" "$0" "$@"
+    TES_XVFB_LOG=$xlog xvfb-run -a -e "$xlog" -s "-screen 0 $screen -noreset" "$0" $benchmark "$@"
     exit $?
   fi
 fi
@@ -51,11 +58,21 @@ run() {
   return $status
 }
 
+# A benchmark program's leak check, which the tracer's crash ends, comes
+# after every benchmark has run: its table was printed, and none of them
+# reported an error.
+all_passed() {
+  if [ -n "$benchmark" ]; then
+    grep -q '^Benchmark  ' "$out" && ! grep -q 'ERROR OCCURRED' "$out"
+  else
+    grep -q '^\[  PASSED  \]' "$out" && ! grep -q '^\[  FAILED  \]' "$out"
+  fi
+}
+
 tracer_crash_only() {
   grep -q 'LeakSanitizer has encountered a fatal error' "$out" &&
     grep -q '^Tracer caught signal' "$out" &&
-    grep -q '^\[  PASSED  \]' "$out" &&
-    ! grep -q '^\[  FAILED  \]' "$out"
+    all_passed
 }
 
 # A program ended by a signal (SIGKILL, SIGPIPE) leaves no line of its own,
