@@ -289,14 +289,16 @@ void EditorActionProperties::UpdateCommandAndItem() {
     if (showItem) itemCombo->ApplyEnabled(t == 3 || t == 6 || t == 17 || (t >= 20 && t <= 28));
 }
 
-// The action's field rows, the list's tools and one line: the combo boxes
-// take their height from the skin as they are placed, so the rows are
-// counted, not measured.
+// The action's field rows, the list's tools and one line. The combo boxes
+// take their height from the skin as they are placed, not from their
+// measure: a row counts as tall as its box was placed, or a row's height
+// before it was.
 float EditorActionProperties::ListSideLeastHeight() const {
-    int32_t rows = 1;
-    for (const Label* label : {executionTypeLabel, commandLabel, itemLabel})
-        if (label != nullptr && label->IsVisible()) ++rows;
-    return float(rows * kFieldRowHeight + kToolbarHeight) * UiScale();
+    const float row = float(kFieldRowHeight) * UiScale();
+    float least = row + float(kToolbarHeight) * UiScale();
+    for (const Component* box : std::initializer_list<const Component*>{executionType, commandCombo, itemCombo})
+        if (box != nullptr && box->IsVisible()) least += std::max(row, box->height);
+    return least;
 }
 
 // Side by side only where the part panel gets the width its fields need

@@ -494,4 +494,32 @@ TEST_F(ActionEditorTest, TheEditorsDefinitionsGiveEachOwnerItsEntry) {
     EXPECT_TRUE(sets.valid[46]);
 }
 
+// Where the host is too narrow or too tall for both side by side, the part
+// panel stands below the list and shows a part's rows: in the Characters
+// page's tall host the list's lines had left them one row. (That the list's
+// tools stay below the action's fields in a short host, with the skin's
+// boxes, the page walk checks.)
+TEST_F(ActionEditorTest, BelowItsListThePartPanelShowsAPartsRows) {
+    struct TCase {
+        float width, height, leastPanel;
+    };
+    const TTesObjRef itemAction = Object(eActions, 5);
+    for (const TCase c : {TCase{677, 689, 300}, TCase{363, 250, 100}}) {
+        SCOPED_TRACE(std::to_string(int(c.width)) + " x " + std::to_string(int(c.height)));
+        editor->SetRect({0, 0, c.width, c.height});
+        editor->SetObject(itemAction);
+        editor->GetPartEditor()->SetObject(TTesObjRef());
+        editor->Layout();
+        editor->UpdateSize();
+        // A part chosen afterwards lays out the part panel alone.
+        EditorActionPartProperties* part = editor->GetPartEditor();
+        part->SetObject(Line(0));
+        part->Layout();
+        part->UpdateSize();
+        const Component* pane = part->GetParent()->GetParent();
+        EXPECT_GE(pane->height, c.leastPanel) << "the part's rows in sight";
+        EXPECT_GT(pane->y, editor->GetToolbar()->y) << "the panel below the list";
+    }
+}
+
 } // namespace
