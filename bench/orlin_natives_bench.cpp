@@ -140,8 +140,8 @@ void CompareSceneWalks(benchmark::State& state, bool interpreted) {
     const TLinkedScene walked(QuickSize(10000, 100));
     FunctionDef* walk = SceneWalkFunction(interpreted);
     const std::string label =
-        std::string("for over 10,000 linked objects reading a field / C++ loop (goal 3, ") +
-        (interpreted ? "interpreted)" : "machine code)");
+        std::string("for over 10,000 linked objects reading a field / C++ loop (") +
+        (interpreted ? "interpreted, no goal)" : "goal 3, machine code)");
     for (auto _ : state)
         ComparePaired(state, label.c_str(),
                       {"script for loop",

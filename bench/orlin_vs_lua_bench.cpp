@@ -708,6 +708,9 @@ const char kLuaBinaryTrees[] =
     "end ";
 
 void BM_OrlinNativeBinaryTreesAgainstLua(benchmark::State& state) {
+    // Where the heap the benchmarks before it cut up places its nodes decides
+    // its figure (OwnProcess.h): 0.65-0.77 alone, up to 1.33 after them.
+    if (RanInOwnProcess(state, "BM_OrlinNativeBinaryTreesAgainstLua")) return;
     RunAgainstLua(state, kBinaryTreesScript, "BinaryTreesBench", kLuaBinaryTrees, 9 * 131071,
                   "binary trees of depth 16 Orlin machine code / Lua", false, 5,
                   "binary trees of depth 16 Orlin machine code / LuaJIT (goal <= 1)");

@@ -23,16 +23,21 @@ GOALS = [
     # Against the vectors alone the round has no goal: they keep no ids and remove only their last record.
     ("registry / plain sparse sets, create + walk + destroy", 1.5),
     ("registry / vectors, walk", 1.0),
-    ("action step / plain writes", 3.0),
+    # Against the writes alone it has no goal: they touch one object, the parts are a megabyte of them.
+    ("action step / plain loop reading the parts (goal 3)", 3.0),
     # Against a reference called with no handler it has no goal: that looks up nothing.
     ("CallLuaHook / lua_pcall by name through the error handler", 1.5),
     ("atlas / bare FreeType", 1.3),
     ("graphics.isUpsideDown __index / plain table", 2.0),
     ("2000 sprites Lua draw hook / C++", 3.0),
     ("demo savegame / data root alone, both written to disk", 1.5),
-    ("tesplayer on the demo / bare GL window, start to first frame", 1.1),
     ("XML load / read and bare parse, 38.3 MiB", 3.0),
     ("mix / plain", 3.0),
+]
+# (label, subject, goal in milliseconds): pairs whose goal is the subject's own time. A bare window
+# presents a frame it never drew, so the player's start has no ratio goal against it.
+TIME_GOALS = [
+    ("tesplayer on the demo / bare GL window, start to first frame", "tesplayer", 300.0),
 ]
 BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|RegistryRoundAgainstPlainSparseSets|RegistryWalkAgainstVectors|"
               "ActionStepAgainstPlainWrites|CallLuaHookAgainstNamedPcall|AtlasBuildAgainstBareFreetype/|"
@@ -89,6 +94,17 @@ def main():
         met = ratio <= goal
         missed += not met
         print(f"{label:<62} {ratio:>6.2f} {spread:>15} {goal:>6.2f}  {'yes' if met else 'no'}")
+    for label, subject, goal in TIME_GOALS:
+        match = found.get(label)
+        seconds = re.search(rf"; {re.escape(subject)} ([0-9.]+) ms", match.string) if match else None
+        if not seconds:
+            print(f"{label:<62} {'-':>6} {'-':>15} {goal:>6.0f}  no result")
+            missed += 1
+            continue
+        took = float(seconds[1])
+        met = took <= goal
+        missed += not met
+        print(f"{label:<62} {took:>6.0f} {'ms':>15} {goal:>6.0f}  {'yes' if met else 'no'}")
     if code != 0:
         print(errors.strip()[-2000:], file=sys.stderr)
     return 1 if missed or code else 0

@@ -6,10 +6,12 @@
 // a guard abandons them with the C frames; nothing here owns memory across
 // a call, so such a jump skips no destructor.
 
+#include "orlin/ir/MirDump.h"
 #include "orlin/ir/MirInterpForm.h"
 
 #include <cmath>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -530,6 +532,7 @@ void MirPrepareInterp(MIR_context_t ctx, MIR_func* func) {
         code->oneIntResult = true;
         code->resultNarrowing = NarrowingOf(func->res_types[0]);
     }
+    if (MirDumpWanted(func)) std::fputs(MirDumpText(func).c_str(), stderr);
     Decoder{ctx, func, code, {}, {}}.Run();
     func->interp = code;
 }
