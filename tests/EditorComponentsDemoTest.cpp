@@ -52,22 +52,6 @@ std::vector<Span> LitColumns(const playertest::TWindowShot& shot, int top, int b
     return spans;
 }
 
-// Rows of text inside the columns, top to bottom.
-std::vector<Span> TextRowsIn(const playertest::TWindowShot& shot, int left, int right, int top, int bottom) {
-    std::vector<Span> rows;
-    for (int y = top; y < bottom && y < shot.height; ++y) {
-        bool text = false;
-        for (int x = left; x < right && !text; ++x)
-            text = IsText(shot.At(x, y));
-        if (!text) continue;
-        if (rows.empty() || y - rows.back().second > 2)
-            rows.push_back({y, y});
-        else
-            rows.back().second = y;
-    }
-    return rows;
-}
-
 bool FileHolds(const std::string& path, const std::function<bool(const std::string&)>& test, int ms) {
     return testwait::WaitUntil(
         "the file " + path + " to hold its text", ms, [&] { return test(playertest::FileText(path)); }, 200);
@@ -123,36 +107,24 @@ TEST(EditorComponentsDemo, TheGamePageAddsABehaviourThePlayerRunsAndUndoGivesThe
         if (tools.empty()) return true;
         ClickAt(shot, (tools.front().first + tools.front().second) / 2, kTabsBottom + 19);
         // The overlay takes the typing in its search box.
-        const int left = shot.width / 2 - 400, right = shot.width / 2 + 400;
-        playertest::TypeTextInWindowTitled(kTitle, "Garden");
-        // Beside hogs a capture came while the list was still filtered by
-        // the first letters: five rows, but not yet the class and the
-        // buttons. The rows are read once the editor has drawn the typing.
-        InputTaken();
         std::vector<Span> rows;
-        const bool listed = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
-            rows = TextRowsIn(s, left + 10, right - 10, 60, s.height - 10);
-            return rows.size() >= 5;
-        }, &shot);
+        const bool listed = SearchedOverlayRows(shot, "Garden", rows);
         demotest::SaveShot(shot, "components-overlay");
         EXPECT_TRUE(listed) << "title, search, the group, the class and the buttons";
         if (!listed) return true;
         // The class is the row under the "Behaviours" group; OK is the
         // first button of the lowest row.
+        const int left = shot.width / 2 - 400;
         ClickAt(shot, left + 60, (rows[3].first + rows[3].second) / 2);
-        // The buttons light once the editor has drawn the chosen class.
-        std::vector<Span> buttons;
-        CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
-            buttons = LitColumns(s, rows.back().first, rows.back().second + 1, left, right);
-            return !buttons.empty();
-        }, &shot);
+        int okX = 0;
+        const bool lit = LitOkButton(shot, rows.back(), okX);
         demotest::SaveShot(shot, "components-selected");
-        EXPECT_FALSE(buttons.empty());
-        if (buttons.empty()) return true;
-        ClickAt(shot, (buttons.front().first + buttons.front().second) / 2, (rows.back().first + rows.back().second) / 2);
+        EXPECT_TRUE(lit) << "the chosen class lights OK";
+        if (!lit) return true;
+        ClickAt(shot, okX, (rows.back().first + rows.back().second) / 2);
         // The panel's header with its kind, and the class row below it.
         const bool panel = CaptureUntil(10000, [&](const playertest::TWindowShot& s) {
-            return TextRowsIn(s, 0, 300, kTabsBottom + 34, 400).size() >= 2;
+            return TextRows(s, 0, 300, kTabsBottom + 34, 400).size() >= 2;
         }, &shot);
         demotest::SaveShot(shot, "components-added");
         EXPECT_TRUE(panel) << "the new component's panel";

@@ -94,34 +94,17 @@ size_t DockRows(const playertest::TWindowShot& shot) {
 // and OK pressed.
 bool AddTransform(playertest::TWindowShot& shot) {
     ClickAt(shot, kAddX, kAddY);
-    InputTaken();
-    playertest::TypeTextInWindowTitled(kTitle, "Transform");
-    // The list is narrowed once the typed keys are taken: before, its whole
-    // length has rows enough, and its fourth row was another component.
-    InputTaken();
-    const int left = shot.width / 2 - 400, right = shot.width / 2 + 400;
     std::vector<std::pair<int, int>> rows;
-    const bool listed = CaptureUntil(
-        10000,
-        [&](const playertest::TWindowShot& s) {
-            rows = TextRows(s, left + 10, right - 10, 60, s.height - 10);
-            return rows.size() >= 5;
-        },
-        &shot);
+    const bool listed = SearchedOverlayRows(shot, "Transform", rows);
     demotest::SaveShot(shot, "components-scene-overlay");
     if (!listed) return false;
     // Title, search, the group, its one item; OK is the lowest row's first
-    // button.
-    ClickAt(shot, left + 60, (rows[3].first + rows[3].second) / 2);
-    Capture(shot);
-    const int buttonsY = (rows.back().first + rows.back().second) / 2;
-    // Inside the overlay's frame.
-    for (int x = left + 10; x < right; ++x)
-        if (IsText(shot.At(x, buttonsY))) {
-            ClickAt(shot, x + 5, buttonsY);
-            return true;
-        }
-    return false;
+    // button, lit once the item is chosen.
+    ClickAt(shot, shot.width / 2 - 400 + 60, (rows[3].first + rows[3].second) / 2);
+    int okX = 0;
+    if (!LitOkButton(shot, rows.back(), okX)) return false;
+    ClickAt(shot, okX, (rows.back().first + rows.back().second) / 2);
+    return true;
 }
 
 TEST(EditorComponentsSceneDemo, TheBeesSpeedTypedOnTheScenesPageFliesItInThePlayerAndUndoGivesTheOriginal) {

@@ -559,6 +559,58 @@ inline std::vector<std::pair<int, int>> TextRows(const playertest::TWindowShot& 
     return rows;
 }
 
+// The "Add Component" overlay, centred on the window: its rows (title, the
+// search once it holds text, groups and items, the buttons lowest) once two
+// captures running agree and the rows are the wanted ones. On two slow
+// processors a capture right after the typing still held the whole list,
+// whose fourth row is another component.
+inline bool SettledOverlayRows(playertest::TWindowShot& shot, std::vector<std::pair<int, int>>& rows,
+                               const std::function<bool(const std::vector<std::pair<int, int>>&)>& wanted) {
+    const int left = shot.width / 2 - 390, right = shot.width / 2 + 390;
+    std::vector<std::pair<int, int>> previous;
+    return CaptureUntil(
+        10000,
+        [&](const playertest::TWindowShot& s) {
+            rows = TextRows(s, left, right, 60, s.height - 10);
+            const bool settled =
+                rows.size() >= 3 && rows.back().first > s.height * 3 / 4 && rows == previous && wanted(rows);
+            previous = rows;
+            return settled;
+        },
+        &shot);
+}
+
+// The overlay with the text typed into its search: its rows once the search
+// shows the text (a row under the title where the open overlay had none)
+// and the list below it is the narrowed one.
+inline bool SearchedOverlayRows(playertest::TWindowShot& shot, const std::string& text,
+                                std::vector<std::pair<int, int>>& rows) {
+    std::vector<std::pair<int, int>> opened;
+    if (!SettledOverlayRows(shot, opened, [](const auto&) { return true; })) return false;
+    playertest::TypeTextInWindowTitled(kTitle, text);
+    InputTaken();
+    return SettledOverlayRows(shot, rows, [&](const std::vector<std::pair<int, int>>& now) {
+        return now.size() >= 5 && now[1] != opened[1];
+    });
+}
+
+// The middle of the overlay's OK, the first button of its lowest row, once
+// the chosen item has lit it: unlit, its caption is grey and a scan of the
+// row met Cancel first.
+inline bool LitOkButton(playertest::TWindowShot& shot, const std::pair<int, int>& buttons, int& x) {
+    const int left = shot.width / 2 - 390, right = shot.width / 2 + 390;
+    std::vector<int> middles;
+    const bool lit = CaptureUntil(
+        10000,
+        [&](const playertest::TWindowShot& s) {
+            middles = LitSpanMiddles(s, left, right, buttons.first, buttons.second + 1, 12);
+            return middles.size() >= 2;
+        },
+        &shot);
+    if (lit) x = middles.front();
+    return lit;
+}
+
 // The home page's right column: "Recently opened", then the recent entry's
 // name and its time, the lowest rows of the page; the point just right of
 // the name's start, where a click opens the project.
