@@ -64,6 +64,16 @@ std::vector<GameBehaviour*> Buzzers(bool interpreted) {
     return behaviours;
 }
 
+// One frame's Update to every behaviour, as the game's frame walks them:
+// one guard for the round.
+bool WalkUpdates(std::vector<GameBehaviour*>& behaviours) {
+    RunGuardedWalk(
+        behaviours.size(),
+        [](void* list, size_t i) { (*static_cast<std::vector<GameBehaviour*>*>(list))[i]->Update(0.016f); },
+        &behaviours);
+    return behaviours.size() == size_t(kBehaviours);
+}
+
 void CompareUpdates(benchmark::State& state, bool interpreted) {
     std::vector<GameBehaviour*> behaviours = Buzzers(interpreted);
     const auto hooks = NativeHooks();
@@ -73,17 +83,7 @@ void CompareUpdates(benchmark::State& state, bool interpreted) {
                               (interpreted ? "interpreted, no goal)" : "goal 3, machine code)");
     for (auto _ : state)
         ComparePaired(state, label.c_str(),
-                      {"script behaviours",
-                       [&] {
-                           // As the game's frame walks them: one guard for the round.
-                           RunGuardedWalk(
-                               behaviours.size(),
-                               [](void* list, size_t i) {
-                                   (*static_cast<std::vector<GameBehaviour*>*>(list))[i]->Update(0.016f);
-                               },
-                               &behaviours);
-                           return behaviours.size() == size_t(kBehaviours);
-                       }},
+                      {"script behaviours", [&] { return WalkUpdates(behaviours); }},
                       {"virtual calls", [&] {
                            for (const auto& hook : hooks) hook->Update(0.016f);
                            benchmark::ClobberMemory();
@@ -129,16 +129,7 @@ void BM_InterpretedUpdatesAgainstLuaMethodCalls(benchmark::State& state) {
     // The list and Update stay at 1 and 2.
     for (auto _ : state)
         ComparePaired(state, "script Update to 1,000 behaviours interpreted / Lua Update to 1,000 tables (goal 1)",
-                      {"script behaviours",
-                       [&] {
-                           RunGuardedWalk(
-                               behaviours.size(),
-                               [](void* list, size_t i) {
-                                   (*static_cast<std::vector<GameBehaviour*>*>(list))[i]->Update(0.016f);
-                               },
-                               &behaviours);
-                           return behaviours.size() == size_t(kBehaviours);
-                       }},
+                      {"script behaviours", [&] { return WalkUpdates(behaviours); }},
                       {"Lua tables", [&] {
                            lua_pushcfunction(L, WalkLuaBuzzers);
                            lua_pushvalue(L, 1);
