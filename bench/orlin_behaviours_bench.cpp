@@ -131,10 +131,11 @@ void BM_InterpretedUpdatesAgainstLuaMethodCalls(benchmark::State& state) {
         ComparePaired(state, "script Update to 1,000 behaviours interpreted / Lua Update to 1,000 tables (goal 1)",
                       {"script behaviours", [&] { return WalkUpdates(behaviours); }},
                       {"Lua tables", [&] {
+                           if (!loaded) return false;
                            lua_pushcfunction(L, WalkLuaBuzzers);
                            lua_pushvalue(L, 1);
                            lua_pushvalue(L, 2);
-                           return loaded && lua_pcall(L, 2, 0, 0) == LUA_OK;
+                           return lua_pcall(L, 2, 0, 0) == LUA_OK;
                        }});
     lua_close(L);
     for (GameBehaviour* behaviour : behaviours) behaviour->Release();
