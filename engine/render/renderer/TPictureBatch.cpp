@@ -22,18 +22,11 @@ bool Overlap(const float* a, const float* b) {
 } // namespace
 
 size_t TPictureBatch::KindHash::operator()(const Kind& kind) const {
-    uint32_t bits[4];
-    std::memcpy(bits, kind.color.data(), sizeof(bits));
-    size_t hash = std::hash<const void*>()(kind.texture) ^ size_t(kind.additive);
-    for (uint32_t word : bits)
-        hash = hash * 1099511628211u ^ word;
-    return hash;
+    return std::hash<const void*>()(kind.texture) * 2 + size_t(kind.additive);
 }
 
-// Colours compare by their bits, the way they hash.
 bool TPictureBatch::KindEqual::operator()(const Kind& a, const Kind& b) const {
-    return a.texture == b.texture && a.additive == b.additive &&
-           std::memcmp(a.color.data(), b.color.data(), sizeof(a.color)) == 0;
+    return a.texture == b.texture && a.additive == b.additive;
 }
 
 void TPictureBatch::Clear() {
@@ -52,8 +45,14 @@ int32_t TPictureBatch::KindIndex(const Kind& kind) {
     return m_lastKind;
 }
 
-void TPictureBatch::Add(const Kind& kind, const float quad[kQuadFloats]) {
-    m_quads.insert(m_quads.end(), quad, quad + kQuadFloats);
+void TPictureBatch::Add(const Kind& kind, const float corners[4 * kCornerFloats], const float color[4]) {
+    const size_t at = m_quads.size();
+    m_quads.resize(at + kQuadFloats);
+    float* vertex = &m_quads[at];
+    for (int32_t corner = 0; corner < 4; ++corner, vertex += kVertexFloats) {
+        std::memcpy(vertex, corners + corner * kCornerFloats, kCornerFloats * sizeof(float));
+        std::memcpy(vertex + kCornerFloats, color, 4 * sizeof(float));
+    }
     m_quadKinds.push_back(KindIndex(kind));
 }
 
@@ -109,8 +108,9 @@ void TPictureBatch::AssignByOverlap() {
     for (size_t q = 0; q < count; ++q) {
         const float* v = &m_quads[q * kQuadFloats];
         Box& box = m_boxes[q];
-        box = {std::min({v[0], v[4], v[8], v[12]}), std::min({v[1], v[5], v[9], v[13]}),
-               std::max({v[0], v[4], v[8], v[12]}), std::max({v[1], v[5], v[9], v[13]})};
+        constexpr int32_t k = kVertexFloats;
+        box = {std::min({v[0], v[k], v[2 * k], v[3 * k]}), std::min({v[1], v[k + 1], v[2 * k + 1], v[3 * k + 1]}),
+               std::max({v[0], v[k], v[2 * k], v[3 * k]}), std::max({v[1], v[k + 1], v[2 * k + 1], v[3 * k + 1]})};
         if (!std::isfinite(box.x0) || !std::isfinite(box.y0) || !std::isfinite(box.x1) ||
             !std::isfinite(box.y1))
             continue;

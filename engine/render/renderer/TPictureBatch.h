@@ -1,8 +1,10 @@
 #pragma once
 
 // The pictures of the renderer's open batch, kept in the order they were
-// drawn and handed out as one draw per kind (page texture, premultiplied
-// colour, blend) with as few draws as the order allows.
+// drawn and handed out as one draw per kind (page texture, blend) with as
+// few draws as the order allows. Each quad's premultiplied colour rides in
+// its vertices: objects tinted each their own colour (a light map's) still
+// share a draw.
 //
 // Two quads whose screen boxes do not meet may change places: no pixel is
 // covered by both, so every pixel still receives its quads in the order they
@@ -14,7 +16,6 @@
 // its own (no rotation, no perspective): otherwise the caller asks for the
 // drawn order, where only neighbouring quads of one kind share a draw.
 
-#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -25,7 +26,6 @@ class TPictureBatch {
 public:
     struct Kind {
         TTexture* texture = nullptr;
-        std::array<float, 4> color{};
         bool additive = false;
     };
     struct Draw {
@@ -33,11 +33,14 @@ public:
         int32_t firstQuad = 0;
         int32_t quadCount = 0;
     };
-    // Four (x, y, u, v) corners a quad.
-    static constexpr int32_t kQuadFloats = 16;
+    // A corner as Add takes it, (x, y, u, v), and as Arrange hands it out,
+    // (x, y, u, v, r, g, b, a); four corners a quad.
+    static constexpr int32_t kCornerFloats = 4;
+    static constexpr int32_t kVertexFloats = 8;
+    static constexpr int32_t kQuadFloats = 4 * kVertexFloats;
 
     void Clear();
-    void Add(const Kind& kind, const float quad[kQuadFloats]);
+    void Add(const Kind& kind, const float corners[4 * kCornerFloats], const float color[4]);
     int32_t QuadCount() const { return int32_t(m_quadKinds.size()); }
     const Kind& KindAt(int32_t index) const { return m_kinds[size_t(index)]; }
     bool Samples(const TTexture* texture) const;

@@ -131,8 +131,10 @@ void TRenderer::DestroyDeviceObjects() {
         DeleteAndClear(buffer);
     for (TShader** shader : {&m_texturedShader, &m_colorShader, &m_color2Shader, &m_stippleShader,
                              &m_particlesShader, &m_textShader, &m_outlineShader, &m_tunnelShader,
-                             &m_shiftShader, &m_revAAShader, &m_resampleShader, &m_yuvShader, &m_yuvaShader})
+                             &m_shiftShader, &m_revAAShader, &m_resampleShader, &m_yuvShader, &m_yuvaShader,
+                             &m_pictureShader})
         DeleteAndClear(*shader);
+    m_pictureShaderTried = false;
     ForgetUniforms();
     for (Slot& slot : m_slots)
         DeleteAndClear(slot.target);

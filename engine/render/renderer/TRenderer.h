@@ -424,6 +424,10 @@ private:
     TShader* m_resampleShader = nullptr;
     // The video conversions, "yuv.bin" and "yuva.bin", made on first use.
     TShader* m_yuvShader = nullptr;
+    // The picture batch's own program, made on first use (PictureShader):
+    // "textured.bin" with the colour in the vertices instead of a uniform.
+    TShader* m_pictureShader = nullptr;
+    bool m_pictureShaderTried = false;
     TShader* m_yuvaShader = nullptr;
     TBuffer* m_quadIndexBuffer6 = nullptr;
     TFramebuffer* m_composeTarget = nullptr;
@@ -463,6 +467,7 @@ private:
     // A quad of a page texture with the built-in shader into the batch of pictures.
     void AppendPictureToBatch(TTexture* texture, const float quad[16], const float color[4], bool additive);
     void DrawPictureBatch();
+    TShader* PictureShader();
     // Empties the pending batch without drawing it.
     void ResetBatch();
     // Whether the pending batch samples the texture.

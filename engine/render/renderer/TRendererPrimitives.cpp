@@ -8,6 +8,7 @@
 
 #include "render/renderer/TRenderer.h"
 
+#include "platform/Log.h"
 #include "render/backend/TBuffer.h"
 #include "render/backend/TFramebuffer.h"
 #include "render/backend/TGraphicsSubSystem.h"
@@ -259,23 +260,71 @@ void TRenderer::BindBatchTexture() {
         m_batch.framebuffer->BindColorTexture(0);
 }
 
-// One upload, then a draw per texture, colour and blend in the order the
-// picture batch arranged. Quads may only trade places across draws while the
+namespace {
+
+// "textured.bin" with each vertex's premultiplied colour in place of the
+// "color" uniform, so quads of one page and blend share a draw whatever
+// their tints.
+const char kPictureVertex[] = R"(attribute vec2 position;
+attribute vec2 uv;
+attribute vec4 color;
+uniform mat4 mvp_mat;
+varying vec2 v_uv;
+varying vec4 v_color;
+
+void main() {
+    v_uv = uv;
+    v_color = color;
+    gl_Position = mvp_mat * vec4(position, 0.0, 1.0);
+}
+)";
+const char kPictureFragment[] = R"(uniform sampler2D texel;
+varying vec2 v_uv;
+varying vec4 v_color;
+
+void main() {
+    gl_FragColor = texture2D(texel, v_uv) * v_color;
+}
+)";
+
+void SetPictureLayout(TGraphicsSubSystem& graphics, TShader& shader) {
+    constexpr int32_t stride = TPictureBatch::kVertexFloats * 4;
+    const TVertexAttribute position{shader.GetAttribLocation("position"), 0, stride, 2, 4, true};
+    const TVertexAttribute uv{shader.GetAttribLocation("uv"), 8, stride, 2, 4, true};
+    const TVertexAttribute color{shader.GetAttribLocation("color"), 16, stride, 4, 4, true};
+    graphics.SetVertexLayout3(uv, position, color);
+}
+
+} // namespace
+
+// Compiled once a device: a device that cannot compile it draws no batched
+// picture, and says so once.
+TShader* TRenderer::PictureShader() {
+    if (m_pictureShader == nullptr) m_pictureShader = Graphics().CreateShader();
+    if (m_pictureShaderTried) return m_pictureShader;
+    m_pictureShaderTried = true;
+    if (!m_pictureShader->Compile(kPictureFragment, kPictureVertex, nullptr, nullptr))
+        Log(0, L"The picture batch's shader did not compile: batched pictures are not drawn.");
+    return m_pictureShader;
+}
+
+// One upload, then a draw per texture and blend in the order the picture
+// batch arranged. Quads may only trade places across draws while the
 // projection keeps x and y apart (see TPictureBatch).
 void TRenderer::DrawPictureBatch() {
     TGraphicsSubSystem& graphics = Graphics();
-    TShader& shader = *m_texturedShader;
+    TShader& shader = *m_batch.shader;
+    if (!shader.IsValid()) return;
     const bool axisAligned = m_mvp[1] == 0.0f && m_mvp[4] == 0.0f && m_mvp[3] == 0.0f && m_mvp[7] == 0.0f &&
                              m_mvp[11] == 0.0f && m_mvp[15] == 1.0f;
     const std::vector<float>& vertices = m_pictureBatch->Arrange(axisAligned);
     m_batchBuffer->Upload(int32_t(vertices.size() * sizeof(float)), vertices.data());
     shader.SetInt("texel", 0);
-    SetQuadLayout(graphics, shader);
+    SetPictureLayout(graphics, shader);
     EnsureQuadIndices(m_pictureBatch->QuadCount());
     for (const TPictureBatch::Draw& draw : m_pictureBatch->Draws()) {
         const TPictureBatch::Kind& kind = m_pictureBatch->KindAt(draw.kind);
         kind.texture->Bind(0);
-        shader.SetVec4v("color", kind.color.data());
         graphics.SetBlendMode(kBlendOne, kind.additive ? kBlendOne : kBlendOneMinusSrcAlpha, 0, 0);
         graphics.DrawIndexedTriangles(draw.firstQuad * 6, draw.quadCount * 6);
     }
@@ -285,7 +334,7 @@ void TRenderer::AppendPictureToBatch(TTexture* texture, const float quad[16], co
                                      bool additive) {
     BatchState state;
     state.kind = kPictureBatch;
-    state.shader = m_texturedShader;
+    state.shader = PictureShader();
     if (!m_batchNeedsSetup && !(state == m_batch)) FlushBatch();
     if (m_batchNeedsSetup) {
         m_batch = state;
@@ -294,9 +343,8 @@ void TRenderer::AppendPictureToBatch(TTexture* texture, const float quad[16], co
     }
     TPictureBatch::Kind kind;
     kind.texture = texture;
-    std::copy(color, color + 4, kind.color.begin());
     kind.additive = additive;
-    m_pictureBatch->Add(kind, quad);
+    m_pictureBatch->Add(kind, quad, color);
     m_batchIndexCount += 6;
 }
 

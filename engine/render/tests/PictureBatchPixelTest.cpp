@@ -1,8 +1,12 @@
 // Pictures drawn through an open batch under OpenGL, where quads of one page
-// texture and colour gather into one draw wherever nothing between them
-// overlaps: the frame is the one the same pictures drawn one by one make,
-// byte for byte, whatever the tint, translucency, blend, scale, mirroring,
-// rotation or projection, and with pictures hanging over the target's edges.
+// texture and blend gather into one draw wherever nothing between them
+// overlaps, whatever their tints: the frame is the one the same pictures
+// drawn one by one make, byte for byte, whatever the tint, translucency,
+// blend, scale, mirroring or rotation, and with pictures hanging over the
+// target's edges. Under a turned projection the rasteriser interpolates the
+// batch's vertex colour, constant over each quad, with a rounding of its own:
+// a channel may come out one step from what the one-by-one draw's uniform
+// colour gives, never more (a quad out of order differs by far more).
 
 #include "RendererTestSupport.h"
 
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -132,9 +137,10 @@ TEST_F(PictureBatchPixelTest, BatchedPicturesDrawTheFrameOfPicturesDrawnOneByOne
         const std::vector<Placed> placed = Place(scene);
         const std::vector<uint8_t> oneByOne = Draw(scene, placed, false);
         const std::vector<uint8_t> batched = Draw(scene, placed, true);
+        const int allowed = scene.rotatedProjection ? 1 : 0;
         size_t differing = 0;
         for (size_t i = 0; i < batched.size(); ++i)
-            differing += batched[i] != oneByOne[i];
+            differing += std::abs(int(batched[i]) - int(oneByOne[i])) > allowed;
         EXPECT_EQ(differing, 0u) << scene.what;
         EXPECT_NE(oneByOne, std::vector<uint8_t>(oneByOne.size(), oneByOne[0]))
             << scene.what << ": nothing drawn";

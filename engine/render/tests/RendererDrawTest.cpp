@@ -338,7 +338,7 @@ TEST_F(RendererDrawTest, CapturingABatchOfSpritesDrawsThem) {
     EXPECT_FALSE(renderer->IsBatching());
     EXPECT_EQ(record.buffer, nullptr) << "nothing to draw as lines";
     ASSERT_EQ(DrawCount(), 1u);
-    EXPECT_EQ(LastDraw().shaderName, "textured.bin");
+    EXPECT_EQ(LastDraw().count, 6) << "the picture's quad";
     renderer->ReleaseSprite(sprite);
 }
 

@@ -112,9 +112,10 @@ TEST_F(RendererPictureHostTest, TheLastUseOfAnUncachedSpriteGivesItsPageBack) {
 }
 
 // In an open batch pictures wait until the batch is drawn, then go out with
-// one upload and a draw per texture and colour: pictures that do not overlap
-// gather with their texture's draw, overlapping ones keep their order, and a
-// picture with a shader of its own draws what is pending first.
+// one upload and a draw per texture: pictures that do not overlap gather with
+// their texture's draw whatever their tints (the colour rides in the
+// vertices), overlapping ones keep their order, and a picture with a shader
+// of its own draws what is pending first.
 TEST_F(RendererPictureHostTest, PicturesInAnOpenBatchDrawOncePerTextureWhereTheyDoNotOverlap) {
     std::vector<std::unique_ptr<TPictureIO>> pictures;
     for (int i = 0; i < 3; ++i) {
@@ -133,7 +134,8 @@ TEST_F(RendererPictureHostTest, PicturesInAnOpenBatchDrawOncePerTextureWhereThey
     };
     graphics->ClearLog();
     renderer->FlushBatch();
-    // Pictures 0, 1, 0, 1 side by side; then 2 over the first 0, and 0 over that.
+    // Pictures 0, 1, 0, 1 side by side; then 2 over the first 0, and 0 over
+    // that; then a blue 1 apart from the rest.
     for (int k = 0; k < 4; ++k)
         drawAt(k % 2, k * 10, 0, 0xFFFFFF, nullptr);
     drawAt(2, 2, 2, 0xFFFFFF, nullptr);
@@ -147,22 +149,30 @@ TEST_F(RendererPictureHostTest, PicturesInAnOpenBatchDrawOncePerTextureWhereThey
         int picture;
         int quads;
     };
-    const std::vector<Expected> expected = {{0, 2}, {1, 2}, {2, 1}, {0, 1}, {1, 1}};
-    ASSERT_EQ(draws.size(), expected.size() + 1) << "a draw per texture and colour, then the own shader's";
+    const std::vector<Expected> expected = {{0, 2}, {1, 3}, {2, 1}, {0, 1}};
+    ASSERT_EQ(draws.size(), expected.size() + 1) << "a draw per texture, then the own shader's";
     int32_t first = 0;
     for (size_t d = 0; d < expected.size(); ++d) {
-        EXPECT_EQ(draws[d].shaderName, "textured.bin") << "draw " << d;
+        EXPECT_EQ(draws[d].program, draws[0].program) << "draw " << d;
         EXPECT_EQ(draws[d].textures[0], textureOf(expected[d].picture)) << "draw " << d;
         EXPECT_EQ(draws[d].first, first) << "draw " << d << " follows the one before in the one upload";
         EXPECT_EQ(draws[d].count, expected[d].quads * 6) << "draw " << d;
         EXPECT_EQ(draws[d].vertexBuffer, draws[0].vertexBuffer) << "draw " << d;
         first += draws[d].count;
     }
-    EXPECT_EQ(Uniform(draws[4], "color"), (std::vector<float>{1, 0, 0, 1}))
-        << "the colour goes with its draw";
+    EXPECT_NE(draws[0].program, draws.back().program) << "the batch has a program of its own";
+    // (x, y, u, v, r, g, b, a) a corner, four corners a quad.
     const std::vector<float> floats = draws[0].VertexFloats();
-    ASSERT_GE(floats.size(), size_t(7 * 16));
-    EXPECT_EQ(floats[16], 20.0f) << "the second picture 0 moved up to the first";
+    ASSERT_GE(floats.size(), size_t(7 * 32));
+    EXPECT_EQ(floats[32], 20.0f) << "the second picture 0 moved up to the first";
+    const auto colorOf = [&](int quad, int corner) {
+        const size_t at = size_t(quad * 32 + corner * 8 + 4);
+        return std::vector<float>(floats.begin() + long(at), floats.begin() + long(at) + 4);
+    };
+    EXPECT_EQ(colorOf(2, 0), (std::vector<float>{1, 1, 1, 1}));
+    for (int corner = 0; corner < 4; ++corner)
+        EXPECT_EQ(colorOf(4, corner), (std::vector<float>{1, 0, 0, 1}))
+            << "the blue picture, last of picture 1's draw, carries its colour at corner " << corner;
     EXPECT_EQ(draws.back().count, 6) << "the picture with its own shader comes last";
     renderer->EndBatch();
     EXPECT_EQ(graphics->GetDraws().size(), expected.size() + 1) << "nothing was left pending";

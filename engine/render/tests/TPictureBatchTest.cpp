@@ -20,13 +20,14 @@ TTexture* FakeTexture(int index) {
     return reinterpret_cast<TTexture*>(uintptr_t(0x1000) * uintptr_t(index + 1));
 }
 
-TPictureBatch::Kind KindOf(int texture, float red = 1.0f, bool additive = false) {
+TPictureBatch::Kind KindOf(int texture, bool additive = false) {
     TPictureBatch::Kind kind;
     kind.texture = FakeTexture(texture);
-    kind.color = {red, 1.0f, 1.0f, 1.0f};
     kind.additive = additive;
     return kind;
 }
+
+constexpr float kWhite[4] = {1, 1, 1, 1};
 
 struct Quad {
     int texture;
@@ -38,7 +39,7 @@ void AddQuad(TPictureBatch& batch, const Quad& quad, int index) {
     const float x1 = quad.x + quad.width, y1 = quad.y + quad.height, tag = float(index);
     const float corners[16] = {quad.x, quad.y, tag, 0, x1,     quad.y, tag, 0,
                                x1,     y1,     tag, 1, quad.x, y1,     tag, 1};
-    batch.Add(KindOf(quad.texture), corners);
+    batch.Add(KindOf(quad.texture), corners, kWhite);
 }
 
 // Each draw as "texture x count", in order.
@@ -97,21 +98,45 @@ TEST(TPictureBatchTest, DrawsFollowFromWhereTheQuadsLie) {
     }
 }
 
-TEST(TPictureBatchTest, KindsTellTexturesColoursAndBlendsApart) {
+TEST(TPictureBatchTest, KindsTellTexturesAndBlendsApart) {
     TPictureBatch batch;
     const float quad[16] = {0, 0, 0, 0, 8, 0, 1, 0, 8, 8, 1, 1, 0, 8, 0, 1};
-    batch.Add(KindOf(0), quad);
-    batch.Add(KindOf(0, 0.5f), quad);
-    batch.Add(KindOf(0, 1.0f, true), quad);
-    batch.Add(KindOf(1), quad);
-    batch.Add(KindOf(0), quad);
+    batch.Add(KindOf(0), quad, kWhite);
+    batch.Add(KindOf(0, true), quad, kWhite);
+    batch.Add(KindOf(1), quad, kWhite);
+    batch.Add(KindOf(0), quad, kWhite);
     batch.Arrange(true);
-    EXPECT_EQ(batch.Draws().size(), 5u) << "all at one place: nothing may move";
+    EXPECT_EQ(batch.Draws().size(), 4u) << "all at one place: nothing may move";
     EXPECT_TRUE(batch.Samples(FakeTexture(1)));
     EXPECT_FALSE(batch.Samples(FakeTexture(2)));
     batch.Clear();
     EXPECT_EQ(batch.QuadCount(), 0);
     EXPECT_FALSE(batch.Samples(FakeTexture(1))) << "a cleared batch samples nothing";
+}
+
+// A tint per object (a light map's) is the vertices' own: quads of one page
+// share a draw whatever their colours, and each vertex carries its quad's.
+TEST(TPictureBatchTest, ColoursRideInTheVertices) {
+    TPictureBatch batch;
+    const float reds[3] = {0.25f, 0.5f, 1.0f};
+    for (int i = 0; i < 3; ++i) {
+        const float x = float(i) * 20;
+        const float corners[16] = {x, 0, 0, 0, x + 8, 0, 1, 0, x + 8, 8, 1, 1, x, 8, 0, 1};
+        const float color[4] = {reds[i], 0.1f, 0.2f, 0.75f};
+        batch.Add(KindOf(0), corners, color);
+    }
+    const std::vector<float>& vertices = batch.Arrange(true);
+    ASSERT_EQ(batch.Draws().size(), 1u);
+    ASSERT_EQ(vertices.size(), size_t(3 * TPictureBatch::kQuadFloats));
+    for (int q = 0; q < 3; ++q)
+        for (int corner = 0; corner < 4; ++corner) {
+            const float* v = &vertices[size_t(q * TPictureBatch::kQuadFloats + corner * TPictureBatch::kVertexFloats)];
+            EXPECT_EQ(v[0], float(q) * 20 + (corner == 1 || corner == 2 ? 8 : 0)) << q << "/" << corner;
+            EXPECT_EQ(v[4], reds[q]);
+            EXPECT_EQ(v[5], 0.1f);
+            EXPECT_EQ(v[6], 0.2f);
+            EXPECT_EQ(v[7], 0.75f);
+        }
 }
 
 bool Overlap(const Quad& a, const Quad& b) {
@@ -139,7 +164,7 @@ TEST(TPictureBatchTest, OverlappingQuadsStayInOrderInRandomScenes) {
         int at = 0;
         for (const TPictureBatch::Draw& draw : batch.Draws())
             for (int q = draw.firstQuad; q < draw.firstQuad + draw.quadCount; ++q, ++at) {
-                const int index = int(vertices[size_t(q) * 16 + 2]);
+                const int index = int(vertices[size_t(q) * TPictureBatch::kQuadFloats + 2]);
                 ASSERT_EQ(position[size_t(index)], -1) << "scene " << scene << ": quad " << index << " twice";
                 position[size_t(index)] = at;
                 EXPECT_EQ(batch.KindAt(draw.kind).texture, FakeTexture(quads[size_t(index)].texture));

@@ -61,19 +61,18 @@ protected:
     std::vector<Quad> DrawnQuads() const {
         std::vector<Quad> quads;
         for (const RecordedDraw& draw : graphics->GetDraws()) {
-            const bool coloured =
-                draw.uniforms.count("color") != 0 && draw.uniforms.at("color").floats.size() == 4;
-            const float alpha = coloured ? draw.uniforms.at("color").floats[3] : -1.0f;
-            // Four vertices of four floats a quad: position, then texture.
+            // Four vertices a quad, each its position, texture place and
+            // premultiplied colour: eight floats.
             for (int32_t quad = draw.first / 6; quad < (draw.first + draw.count) / 6; ++quad) {
-                Quad corner{1e9f, 1e9f, alpha};
+                Quad corner{1e9f, 1e9f, -1.0f};
                 for (size_t vertex = 0; vertex < 4; ++vertex) {
-                    float position[2];
-                    const size_t at = (size_t(quad) * 4 + vertex) * 16;
-                    if (at + sizeof position > draw.vertices.size()) return {};
-                    std::memcpy(position, draw.vertices.data() + at, sizeof position);
-                    corner.x = std::min(corner.x, position[0]);
-                    corner.y = std::min(corner.y, position[1]);
+                    float values[8];
+                    const size_t at = (size_t(quad) * 4 + vertex) * sizeof values;
+                    if (at + sizeof values > draw.vertices.size()) return {};
+                    std::memcpy(values, draw.vertices.data() + at, sizeof values);
+                    corner.x = std::min(corner.x, values[0]);
+                    corner.y = std::min(corner.y, values[1]);
+                    corner.alpha = values[7];
                 }
                 quads.push_back(corner);
             }
