@@ -3,7 +3,10 @@
 // and a light map tinting every object, against the same scene without
 // markers and light map. The fade turns every 10 frames (400 ms of 40 ms
 // frames), so that the markers are mostly on their way in or out. Goal: at
-// most 1.3. Needs a display: run the benchmark program under xvfb-run.
+// most 1.3. Measured 1.16-1.17 on the Release tesbench pinned to one
+// processor (1.33-1.37 while each object's tint was a draw of its own; the
+// tints now ride in the picture batch's vertices). Needs a display: run the
+// benchmark program under xvfb-run.
 
 #include "BenchRenderer.h"
 #include "PairedBench.h"

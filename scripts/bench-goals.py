@@ -20,6 +20,7 @@ import sys
 # (label tesbench prints, goal): the ratio must not exceed the goal.
 GOALS = [
     ("animated scene / hand-batched sprites", 1.3),
+    ("markers and light map / plain scene", 1.3),
     # Against the vectors alone the round has no goal: they keep no ids and remove only their last record.
     ("registry / plain sparse sets, create + walk + destroy", 1.5),
     ("registry / vectors, walk", 1.0),
@@ -39,7 +40,7 @@ GOALS = [
 TIME_GOALS = [
     ("tesplayer on the demo / bare GL window, start to first frame", "tesplayer", 300.0),
 ]
-BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|RegistryRoundAgainstPlainSparseSets|RegistryWalkAgainstVectors|"
+BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|SnoopMarkersAndLightMapAgainstThePlainScene|RegistryRoundAgainstPlainSparseSets|RegistryWalkAgainstVectors|"
               "ActionStepAgainstPlainWrites|CallLuaHookAgainstNamedPcall|AtlasBuildAgainstBareFreetype/|"
               "PlayerStartToFirstFrame|LuaGraphicsLibrary|DemoSavegameAgainstDataRoot|XmlLoadAgainstBareParse|"
               "MixBlockOf64SourcesAgainstPlainSumming")
