@@ -132,9 +132,9 @@ void TRenderer::DestroyDeviceObjects() {
     for (TShader** shader : {&m_texturedShader, &m_colorShader, &m_color2Shader, &m_stippleShader,
                              &m_particlesShader, &m_textShader, &m_outlineShader, &m_tunnelShader,
                              &m_shiftShader, &m_revAAShader, &m_resampleShader, &m_yuvShader, &m_yuvaShader,
-                             &m_pictureShader})
+                             &m_pictureShader, &m_fillsShader})
         DeleteAndClear(*shader);
-    m_pictureShaderTried = false;
+    m_pictureShaderTried = m_fillsShaderTried = false;
     ForgetUniforms();
     for (Slot& slot : m_slots)
         DeleteAndClear(slot.target);

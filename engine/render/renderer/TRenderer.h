@@ -248,6 +248,14 @@ public:
     void FillRectF(uint32_t color, float x, float y, float width, float height, float alpha);
     // Also scales by the colour's own alpha bits.
     void FillRectFWithColorAlpha(uint32_t color, float x, float y, float width, float height, float alpha);
+    // Rectangles each of its own colour in one draw, in order: the pixels
+    // FillRectF gives each in turn under the renderer's projection.
+    struct FilledRect {
+        float x, y, width, height;
+        uint32_t color;
+        float alpha;
+    };
+    void FillRects(const FilledRect* rects, int32_t count);
     // A vertical gradient from the top colour to the bottom one.
     void FillRectVertexColor(const TRect& rect, uint32_t topColor, uint32_t bottomColor, float topAlpha,
                              float bottomAlpha);
@@ -269,6 +277,9 @@ public:
     void CaptureBatch(CapturedBatch& record);
     void DrawCapturedLines(const CapturedBatch& record);
     bool IsBatching() const { return m_batching; }
+    // Whether DrawLine waits in the open batch (unless stippled) instead of
+    // drawing at once.
+    bool DefersLines() const { return m_batching && !m_stippleEnabled; }
     // Projection onto the render size (the surface once SetupSurfaceProjection
     // ran this frame), moved by a screen shake in render pixels.
     void SetupProjection(float shakeX, float shakeY);
@@ -396,6 +407,8 @@ private:
     bool m_unclippedParts = false;
     bool m_repeatMode = false;
     std::vector<float> m_batchVertices;
+    // FillRects' scratch, kept for its capacity.
+    std::vector<float> m_fillVertices;
     std::vector<uint32_t> m_quadIndices;
     std::vector<uint32_t> m_triangleIndices;
     std::vector<uint32_t> m_stripIndices;
@@ -428,6 +441,9 @@ private:
     // "textured.bin" with the colour in the vertices instead of a uniform.
     TShader* m_pictureShader = nullptr;
     bool m_pictureShaderTried = false;
+    // FillRects' own program, "color.bin" with the colour in the vertices.
+    TShader* m_fillsShader = nullptr;
+    bool m_fillsShaderTried = false;
     TShader* m_yuvaShader = nullptr;
     TBuffer* m_quadIndexBuffer6 = nullptr;
     TFramebuffer* m_composeTarget = nullptr;
@@ -468,6 +484,7 @@ private:
     void AppendPictureToBatch(TTexture* texture, const float quad[16], const float color[4], bool additive);
     void DrawPictureBatch();
     TShader* PictureShader();
+    TShader* FillsShader();
     // Empties the pending batch without drawing it.
     void ResetBatch();
     // Whether the pending batch samples the texture.

@@ -287,6 +287,25 @@ void main() {
 }
 )";
 
+// "color.bin" with each vertex's premultiplied colour in place of the
+// "color" uniform, so rectangles of different colours share a draw.
+const char kFillsVertex[] = R"(attribute vec2 position;
+attribute vec4 color;
+uniform mat4 mvp_mat;
+varying vec4 v_color;
+
+void main() {
+    v_color = color;
+    gl_Position = mvp_mat * vec4(position, 0.0, 1.0);
+}
+)";
+const char kFillsFragment[] = R"(varying vec4 v_color;
+
+void main() {
+    gl_FragColor = v_color;
+}
+)";
+
 void SetPictureLayout(TGraphicsSubSystem& graphics, TShader& shader) {
     constexpr int32_t stride = TPictureBatch::kVertexFloats * 4;
     const TVertexAttribute position{shader.GetAttribLocation("position"), 0, stride, 2, 4, true};
@@ -297,15 +316,65 @@ void SetPictureLayout(TGraphicsSubSystem& graphics, TShader& shader) {
 
 } // namespace
 
-// Compiled once a device: a device that cannot compile it draws no batched
-// picture, and says so once.
+namespace {
+
+// Compiled once a device: a device that cannot compile one draws nothing
+// through it, and says so once.
+TShader* CompiledOnFirstUse(TGraphicsSubSystem& graphics, TShader*& shader, bool& tried, const char* fragment,
+                            const char* vertex, const wchar_t* what) {
+    if (shader == nullptr) shader = graphics.CreateShader();
+    if (tried) return shader;
+    tried = true;
+    if (!shader->Compile(fragment, vertex, nullptr, nullptr))
+        Log(0, L"The renderer's shader for %ls did not compile: they are not drawn.", what);
+    return shader;
+}
+
+} // namespace
+
 TShader* TRenderer::PictureShader() {
-    if (m_pictureShader == nullptr) m_pictureShader = Graphics().CreateShader();
-    if (m_pictureShaderTried) return m_pictureShader;
-    m_pictureShaderTried = true;
-    if (!m_pictureShader->Compile(kPictureFragment, kPictureVertex, nullptr, nullptr))
-        Log(0, L"The picture batch's shader did not compile: batched pictures are not drawn.");
-    return m_pictureShader;
+    return CompiledOnFirstUse(Graphics(), m_pictureShader, m_pictureShaderTried, kPictureFragment, kPictureVertex,
+                              L"batched pictures");
+}
+
+TShader* TRenderer::FillsShader() {
+    return CompiledOnFirstUse(Graphics(), m_fillsShader, m_fillsShaderTried, kFillsFragment, kFillsVertex,
+                              L"rectangles filled together");
+}
+
+void TRenderer::FillRects(const FilledRect* rects, int32_t count) {
+    if (count <= 0) return;
+    TShader& shader = *FillsShader();
+    if (!shader.IsValid()) return;
+    // (x, y, r, g, b, a) a corner, four corners a rectangle.
+    constexpr int32_t kFloats = 6;
+    m_fillVertices.resize(size_t(count) * 4 * kFloats);
+    float* out = m_fillVertices.data();
+    for (int32_t i = 0; i < count; ++i) {
+        const FilledRect& r = rects[i];
+        float color[4];
+        PremultipliedColor(r.color, r.alpha, color);
+        float corners[8];
+        QuadPositions({r.x, r.y, r.x + r.width, r.y + r.height}, corners);
+        for (int32_t corner = 0; corner < 4; ++corner, out += kFloats) {
+            out[0] = corners[2 * corner];
+            out[1] = corners[2 * corner + 1];
+            std::memcpy(out + 2, color, sizeof color);
+        }
+    }
+    TGraphicsSubSystem& graphics = Graphics();
+    shader.Use();
+    SetMvpOf(shader, m_mvp.data());
+    TBuffer* buffer = NextVertexBuffer();
+    graphics.BindVertexBuffer(buffer);
+    buffer->Upload(int32_t(m_fillVertices.size() * sizeof(float)), m_fillVertices.data());
+    constexpr int32_t stride = kFloats * 4;
+    const TVertexAttribute position{shader.GetAttribLocation("position"), 0, stride, 2, 4, true};
+    const TVertexAttribute color{shader.GetAttribLocation("color"), 8, stride, 4, 4, true};
+    graphics.SetVertexLayout2(color, position);
+    graphics.SetBlendMode(kBlendOne, kBlendOneMinusSrcAlpha, 0, 0);
+    EnsureQuadIndices(count);
+    graphics.DrawIndexedTriangles(0, count * 6);
 }
 
 // One upload, then a draw per texture and blend in the order the picture

@@ -16,6 +16,7 @@
 #include "ui/toolkit/UiScale.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -186,21 +187,72 @@ void DrawPicture(TRenderer& renderer, const CssFace& face, TPictureIO& picture, 
     }
 }
 
-void DrawLine(TRenderer& renderer, double x0, double y0, double x1, double y1, uint32_t color, float alpha) {
+// A face's fills (its background, its filled edges) go out as one draw
+// where nothing drawn between them comes first: a picture, a rounded box or
+// a line drawn at once draws the fills before it. Lines waiting in the open
+// batch come after the fills either way, as they always have.
+class FaceFills {
+public:
+    explicit FaceFills(TRenderer& renderer) : m_renderer(renderer) {}
+    FaceFills(const FaceFills&) = delete;
+    FaceFills& operator=(const FaceFills&) = delete;
+    ~FaceFills() { Draw(); }
+
+    // As FillRect: the renderer's projection and depth.
+    void Add(const TRect& rect, uint32_t color, float alpha) {
+        Keep({float(rect.x), float(rect.y), float(rect.width), float(rect.height), color, alpha}, true);
+    }
+    // As FillRectF: the colour shader's projection as it stands.
+    void AddF(float x, float y, float width, float height, uint32_t color, float alpha) {
+        Keep({x, y, width, height, color, alpha}, false);
+    }
+    void BeforeLine() {
+        if (!m_renderer.DefersLines()) Draw();
+    }
+    void Draw() {
+        if (m_count == 1) {
+            const TRenderer::FilledRect& r = m_rects[0];
+            if (m_firstIsRect)
+                m_renderer.FillRect(TRect(int32_t(r.x), int32_t(r.y), int32_t(r.width), int32_t(r.height)), r.color,
+                                    r.alpha);
+            else
+                m_renderer.FillRectF(r.color, r.x, r.y, r.width, r.height, r.alpha);
+        } else if (m_count > 1) {
+            m_renderer.FillRects(m_rects.data(), m_count);
+        }
+        m_count = 0;
+    }
+
+private:
+    void Keep(const TRenderer::FilledRect& rect, bool isRect) {
+        if (m_count == int32_t(m_rects.size())) Draw();
+        if (m_count == 0) m_firstIsRect = isRect;
+        m_rects[size_t(m_count++)] = rect;
+    }
+
+    TRenderer& m_renderer;
+    // A background and three filled edges.
+    std::array<TRenderer::FilledRect, 4> m_rects{};
+    int32_t m_count = 0;
+    bool m_firstIsRect = false;
+};
+
+void DrawLine(TRenderer& renderer, FaceFills& fills, double x0, double y0, double x1, double y1, uint32_t color,
+              float alpha) {
+    fills.BeforeLine();
     renderer.DrawLine(wxPoint(CssNumberToInt(x0), CssNumberToInt(y0)),
                       wxPoint(CssNumberToInt(x1), CssNumberToInt(y1)), color & 0xffffff, alpha);
 }
 
-void DrawEdges(TRenderer& renderer, const CssFace& face, const RectD& r) {
+void DrawEdges(TRenderer& renderer, FaceFills& fills, const CssFace& face, const RectD& r) {
     if (face.borderTopColor != CssNoColor)
-        DrawLine(renderer, r.x, r.y, r.x + r.w, r.y, face.borderTopColor, face.opacity);
+        DrawLine(renderer, fills, r.x, r.y, r.x + r.w, r.y, face.borderTopColor, face.opacity);
     if (face.borderBottomColor != CssNoColor) {
         if (face.borderBottomWidth == 1.0f)
-            DrawLine(renderer, r.x, r.y + r.h, r.x + r.w, r.y + r.h, face.borderBottomColor, face.opacity);
+            DrawLine(renderer, fills, r.x, r.y + r.h, r.x + r.w, r.y + r.h, face.borderBottomColor, face.opacity);
         else
-            renderer.FillRectF(face.borderBottomColor & 0xffffff, float(r.x),
-                               float(r.y + r.h - (1 + face.borderBottomWidth)), float(r.w),
-                               face.borderBottomWidth, face.opacity);
+            fills.AddF(float(r.x), float(r.y + r.h - (1 + face.borderBottomWidth)), float(r.w),
+                       face.borderBottomWidth, face.borderBottomColor & 0xffffff, face.opacity);
     }
     // A line down a whole-pixel x lands in the column left of it: a box
     // flush with a pane's clip lost its left edge there. The side edges are
@@ -209,17 +261,17 @@ void DrawEdges(TRenderer& renderer, const CssFace& face, const RectD& r) {
     const float left = float(CssNumberToInt(r.x)), top = float(CssNumberToInt(r.y));
     const float right = float(CssNumberToInt(r.x + r.w)), bottom = float(CssNumberToInt(r.y + r.h));
     if (face.borderLeftColor != CssNoColor)
-        renderer.FillRectF(face.borderLeftColor & 0xffffff, left, top, 1.0f, bottom - top, face.opacity);
+        fills.AddF(left, top, 1.0f, bottom - top, face.borderLeftColor & 0xffffff, face.opacity);
     if (face.borderRightColor != CssNoColor)
-        renderer.FillRectF(face.borderRightColor & 0xffffff, right, top, 1.0f, bottom - top + 1, face.opacity);
+        fills.AddF(right, top, 1.0f, bottom - top + 1, face.borderRightColor & 0xffffff, face.opacity);
 }
 
 // A state's fill that eases away stays on the face at alpha 0: drawn, its
 // premultiplied nothing would leave every pixel as it was.
-void FillUnlessClear(TRenderer& renderer, const TRect& rect, uint32_t color, float opacity) {
+void FillUnlessClear(FaceFills& fills, const TRect& rect, uint32_t color, float opacity) {
     const float alpha = float(color >> 24) / 255.0f * opacity;
     if (alpha == 0) return;
-    renderer.FillRect(rect, color & 0xffffff, alpha);
+    fills.Add(rect, color & 0xffffff, alpha);
 }
 
 void LoadFacePicture(CssFace& face) {
@@ -253,20 +305,26 @@ void DrawFace(CssFace& face, RectD r) {
     if (face.height != -1) r.h = face.height;
 
     const TRect whole(CssNumberToInt(r.x), CssNumberToInt(r.y), CssNumberToInt(r.w), CssNumberToInt(r.h));
+    FaceFills fills(*renderer);
     if (face.borderRadius == 0) {
         if (face.gradientStops.size() >= 2)
             renderer->FillRectVertexColor(whole, face.gradientStops[0].color & 0xffffff,
                                           face.gradientStops[1].color & 0xffffff, face.opacity, face.opacity);
         else if (face.gradientStops.size() == 1)
-            renderer->FillRect(whole, face.gradientStops[0].color & 0xffffff, face.opacity);
+            fills.Add(whole, face.gradientStops[0].color & 0xffffff, face.opacity);
         else if (face.backgroundColor != CssNoColor)
-            FillUnlessClear(*renderer, whole, face.backgroundColor, face.opacity);
+            FillUnlessClear(fills, whole, face.backgroundColor, face.opacity);
     }
-    if (picture != nullptr) DrawPicture(*renderer, face, *picture, r);
-    if (face.borderRadius > 0)
+    if (picture != nullptr) {
+        fills.Draw();
+        DrawPicture(*renderer, face, *picture, r);
+    }
+    if (face.borderRadius > 0) {
+        fills.Draw();
         DrawSkinRoundedRect(face, r);
-    else
-        DrawEdges(*renderer, face, r);
+    } else {
+        DrawEdges(*renderer, fills, face, r);
+    }
 }
 
 } // namespace

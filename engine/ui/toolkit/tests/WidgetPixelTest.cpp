@@ -13,6 +13,7 @@
 #include "ui/toolkit/CssFace.h"
 #include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/Spinner.h"
+#include "render/backend/TFramebuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,42 @@ TEST_F(WidgetPixelTest, AFacesEdgesLieInItsBoxSoThatAClipFlushWithItKeepsThemAll
     Expect(40, 27, {255, 255, 255}, "the left edge in the box's first column", 8);
     Expect(47, 20, {255, 255, 255}, "the top edge in its first row", 8);
     Expect(39, 27, {0, 255, 0}, "nothing left of the box", 8);
+}
+
+// A face's background and filled edges go out as one draw: the frame is the
+// one their fills drawn one by one make, byte for byte, in an open batch and
+// outside one, opaque and translucent, with a thick bottom edge.
+TEST_F(WidgetPixelTest, AFacesFillsDrawnTogetherMakeTheFrameOfTheFillsOneByOne) {
+    CssFace face;
+    face.backgroundColor = 0xC0305070;
+    face.borderLeftColor = 0xFF2040E0;
+    face.borderRightColor = 0xFFE04020;
+    face.borderBottomColor = 0xFF10C0C0;
+    face.borderBottomWidth = 3;
+    const auto frame = [&](bool batched, float opacity, bool together) {
+        renderer->BeginFrame(true, 0);
+        if (!batched) renderer->EndBatch();
+        face.opacity = opacity;
+        if (together) {
+            face.Draw({40, 20, 30, 18});
+        } else {
+            renderer->FillRect(TRect(40, 20, 30, 18), 0x305070, float(0xC0) / 255.0f * opacity);
+            renderer->FillRectF(0x10C0C0, 40, 20 + 18 - 4, 30, 3, opacity);
+            renderer->FillRectF(0x2040E0, 40, 20, 1, 18, opacity);
+            renderer->FillRectF(0xE04020, 70, 20, 1, 19, opacity);
+        }
+        renderer->EndBatch();
+        TFramebuffer* target = renderer->CurrentFramebuffer();
+        std::vector<uint8_t> pixels(size_t(target->GetWidth()) * size_t(target->GetHeight()) * 4);
+        target->ReadPixels(pixels.data());
+        return pixels;
+    };
+    for (const bool batched : {true, false})
+        for (const float opacity : {1.0f, 0.6f}) {
+            const std::vector<uint8_t> oneByOne = frame(batched, opacity, false);
+            EXPECT_EQ(frame(batched, opacity, true), oneByOne) << "batched " << batched << ", opacity " << opacity;
+            EXPECT_NE(oneByOne, frame(batched, 0.0f, false)) << "something was drawn";
+        }
 }
 
 TEST_F(WidgetPixelTest, AMessageDialogsButtonTakesItsHoverColourAfter13Frames) {
