@@ -314,10 +314,6 @@ void SetPictureLayout(TGraphicsSubSystem& graphics, TShader& shader) {
     graphics.SetVertexLayout3(uv, position, color);
 }
 
-} // namespace
-
-namespace {
-
 // Compiled once a device: a device that cannot compile one draws nothing
 // through it, and says so once.
 TShader* CompiledOnFirstUse(TGraphicsSubSystem& graphics, TShader*& shader, bool& tried, const char* fragment,

@@ -198,11 +198,12 @@ public:
     FaceFills& operator=(const FaceFills&) = delete;
     ~FaceFills() { Draw(); }
 
-    // As FillRect: the renderer's projection and depth.
+    // Drawn alone, as FillRect and FillRectF draw them; together, in one
+    // FillRects under the renderer's projection (which a FillRect just
+    // before gives FillRectF as well).
     void Add(const TRect& rect, uint32_t color, float alpha) {
         Keep({float(rect.x), float(rect.y), float(rect.width), float(rect.height), color, alpha}, true);
     }
-    // As FillRectF: the colour shader's projection as it stands.
     void AddF(float x, float y, float width, float height, uint32_t color, float alpha) {
         Keep({x, y, width, height, color, alpha}, false);
     }
