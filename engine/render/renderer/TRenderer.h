@@ -437,6 +437,7 @@ private:
     TShader* m_resampleShader = nullptr;
     // The video conversions, "yuv.bin" and "yuva.bin", made on first use.
     TShader* m_yuvShader = nullptr;
+    TShader* m_yuvaShader = nullptr;
     // The picture batch's own program, made on first use (PictureShader):
     // "textured.bin" with the colour in the vertices instead of a uniform.
     TShader* m_pictureShader = nullptr;
@@ -444,7 +445,6 @@ private:
     // FillRects' own program, "color.bin" with the colour in the vertices.
     TShader* m_fillsShader = nullptr;
     bool m_fillsShaderTried = false;
-    TShader* m_yuvaShader = nullptr;
     TBuffer* m_quadIndexBuffer6 = nullptr;
     TFramebuffer* m_composeTarget = nullptr;
     // What the colour shaders last got from the renderer: most fills and
