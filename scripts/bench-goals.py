@@ -40,7 +40,8 @@ GOALS = [
 TIME_GOALS = [
     ("tesplayer on the demo / bare GL window, start to first frame", "tesplayer", 300.0),
 ]
-BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|SnoopMarkersAndLightMapAgainstThePlainScene|RegistryRoundAgainstPlainSparseSets|RegistryWalkAgainstVectors|"
+BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|SnoopMarkersAndLightMapAgainstThePlainScene|"
+              "RegistryRoundAgainstPlainSparseSets|RegistryWalkAgainstVectors|"
               "ActionStepAgainstPlainWrites|CallLuaHookAgainstNamedPcall|AtlasBuildAgainstBareFreetype/|"
               "PlayerStartToFirstFrame|LuaGraphicsLibrary|DemoSavegameAgainstDataRoot|XmlLoadAgainstBareParse|"
               "MixBlockOf64SourcesAgainstPlainSumming")
