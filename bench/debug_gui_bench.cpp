@@ -14,16 +14,18 @@
 // frames are drawn before the timing starts.
 // Measured on the Release tesbench, pinned to one processor of a loaded
 // machine, medians of seven rounds per run: the search 0.95 to 1.0 times
-// the plain loop; the frame 2.0 to 2.1 times the plain list, the Values
-// list's pane 1.05 to 1.1 times. Nearly all of either side is the recording
-// back end logging each draw and uniform; a draw costs about the same
-// whether it is a row or chrome. A value row lays out its name and number
-// as one text (one draw, like a plain row), and the plain list is 22 draws.
-// The frame is 45: its 20 rows and 25 of the console's chrome, the
-// statistics bar, the dialog, the tab column (its sixteen captions one text
-// draw per caption colour, their border lines one batch), the view's search
-// box, switch and spinner (a face's background and filled edges one draw),
-// and the pointer.
+// the plain loop; the frame 1.92 to 2.0 times the plain list (the median of
+// twelve runs 1.97), the Values list's pane 1.05 to 1.1 times. Nearly all
+// of either side is the recording back end logging each draw and each
+// number it is given; a draw costs about the same whether it is a row or
+// chrome. A value row lays out its name and number as one text (one draw,
+// like a plain row), and the plain list is 22 draws. The frame is 43: its
+// 20 rows, the rest of the list's pane, and the console's chrome: the
+// statistics bar, the dialog, the tab column (the strip's and the selected
+// button's backgrounds one fill, its sixteen captions one text draw per
+// caption colour, their border lines one batch), the view's search box,
+// switch and spinner (a face's background and filled edges one draw, the
+// spinner's arrows' too, before their picture), and the pointer.
 
 #include <benchmark/benchmark.h>
 

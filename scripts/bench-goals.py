@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Runs the running game's, the XML load's and the block mix's paired benchmarks pinned to one
-processor and prints each ratio (subject / baseline, median of interleaved rounds) with its
-spread and its goal.
+"""Runs the running game's, the XML load's, the block mix's and the debug console's paired
+benchmarks pinned to one processor and prints each ratio (subject / baseline, median of
+interleaved rounds) with its spread and its goal.
 
     scripts/bench-goals.py [--tesbench build/bench/bench/tesbench] [--cpu 7]
 
@@ -34,6 +34,7 @@ GOALS = [
     ("demo savegame / data root alone, both written to disk", 1.5),
     ("XML load / read and bare parse, 38.3 MiB", 3.0),
     ("mix / plain", 3.0),
+    ("Values frame / text list", 2.0),
 ]
 # (label, subject, goal in milliseconds): pairs whose goal is the subject's own time. A bare window
 # presents a frame it never drew, so the player's start has no ratio goal against it.
@@ -44,7 +45,7 @@ BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|SnoopMarkersAndLightMapAga
               "RegistryRoundAgainstPlainSparseSets|RegistryWalkAgainstVectors|"
               "ActionStepAgainstPlainWrites|CallLuaHookAgainstNamedPcall|AtlasBuildAgainstBareFreetype/|"
               "PlayerStartToFirstFrame|LuaGraphicsLibrary|DemoSavegameAgainstDataRoot|XmlLoadAgainstBareParse|"
-              "MixBlockOf64SourcesAgainstPlainSumming")
+              "MixBlockOf64SourcesAgainstPlainSumming|ConsoleValuesFrameAgainstTextList/0")
 LINE = re.compile(r"^(?P<label>.+?): ratio (?P<ratio>[0-9.]+) \((?P<low>[0-9.]+) \.\. (?P<high>[0-9.]+) "
                   r"over (?P<rounds>\d+) rounds\)")
 

@@ -607,18 +607,21 @@ void TFreetypeFont::RenderString_i(float x, float y, const char* begin, const ch
         if (std::fabs(x) < 8388608.0f) x = std::floor(x);
         if (std::fabs(y) < 8388608.0f) y = std::floor(y);
     }
-    graphics->SetBlendMode(kBlendOne, kBlendOneMinusSrcAlpha, 0, 0);
-    if (begin == nullptr || end <= begin) return;
+    if (begin == nullptr || end <= begin) {
+        graphics->SetBlendMode(kBlendOne, kBlendOneMinusSrcAlpha, 0, 0);
+        return;
+    }
     TTextLayout& layout = Shared();
     layout.Grow(size_t(end - begin) * 8);
-    if (TextRunCollecting() && lcdMode && !m_shadow && (regions == nullptr || regions->empty()) &&
-        transform == nullptr) {
+    if (TextRunKeeps(*this) && (regions == nullptr || regions->empty()) && transform == nullptr) {
         // Kept for the run: laid out anew, its stored vertices are not read.
+        // The run sets the blend when it draws.
         if (layout.Layout(*this, begin, end, scale, regions, startIndex, singleLine, advances) > 0)
             KeepInTextRun(*this, x, y + float(m_maximumAscent) * scale, layout.positions.data(),
                           layout.uvs.data(), layout.quads);
         return;
     }
+    graphics->SetBlendMode(kBlendOne, kBlendOneMinusSrcAlpha, 0, 0);
     if (charBuffer != nullptr && charBuffer->count > 0) {
         layout.quads = charBuffer->count / 8;
     } else if (layout.Layout(*this, begin, end, scale, regions, startIndex, singleLine, advances) == 0) {

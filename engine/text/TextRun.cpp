@@ -115,6 +115,10 @@ bool TextRunCollecting() {
     return Run().depth > 0;
 }
 
+bool TextRunKeeps(const TFreetypeFont& font) {
+    return TextRunCollecting() && font.lcdMode && !font.HasShadow();
+}
+
 void KeepInTextRun(TFreetypeFont& font, float originX, float originY, const float* positions, const float* uvs,
                    int32_t quads) {
     TTextRun& run = Run();

@@ -32,6 +32,10 @@ private:
 
 bool TextRunCollecting();
 
+// Whether a plain text of the font (no colour regions, no transform) waits
+// in the open run instead of drawing at once.
+bool TextRunKeeps(const TFreetypeFont& font);
+
 // Left, top, right and bottom of the quads the text would draw at (x, y);
 // false when it draws none.
 bool TextQuadBox(TFreetypeFont& font, float x, float y, const std::string& text, float box[4]);

@@ -63,15 +63,29 @@ protected:
         renderer->SetupSurfaceProjection();
         console->Draw();
     }
-    // Text draws of one component drawn where it lies on the screen.
-    size_t TextDrawsOf(Component& component) {
+    // The draws of one component drawn where it lies on the screen that
+    // the test counts, in an open batch as inside the console's clip.
+    template <typename Counted>
+    size_t DrawsOf(Component& component, Counted counted) {
         int32_t x = 0, y = 0;
         component.LocalToScreen(x, y, false);
+        renderer->FlushBatch();
         graphics->ClearLog();
         DrawOrigin() = {float(x), float(y)};
         component.Draw();
-        return size_t(std::count_if(graphics->GetDraws().begin(), graphics->GetDraws().end(),
-                                    [](const RecordedDraw& d) { return d.shaderName == "text.bin"; }));
+        return size_t(std::count_if(graphics->GetDraws().begin(), graphics->GetDraws().end(), counted));
+    }
+    size_t TextDrawsOf(Component& component) {
+        return DrawsOf(component, [](const RecordedDraw& d) { return d.shaderName == "text.bin"; });
+    }
+    TabBar* SettledColumn() {
+        auto* column = dynamic_cast<TabBar*>(console->GetTabButtons()[0]->GetParent());
+        if (column == nullptr) return nullptr;
+        console->SelectTab(6);
+        // The selected caption's colours ease in over some frames first.
+        for (int frame = 0; frame < 20; ++frame)
+            DrawFrame();
+        return column;
     }
 };
 
@@ -81,19 +95,27 @@ TEST_F(ConsoleChromeDrawingTest, TheStatisticsBarsThreeLabelsAreOneTextDraw) {
 }
 
 TEST_F(ConsoleChromeDrawingTest, TheSixteenCaptionsAreOneTextDrawPerColour) {
-    auto* column = dynamic_cast<TabBar*>(console->GetTabButtons()[0]->GetParent());
+    TabBar* column = SettledColumn();
     ASSERT_NE(column, nullptr);
     ASSERT_TRUE(column->CaptionsApart());
-    console->SelectTab(6);
-    // The selected caption's colours ease in over some frames first.
-    for (int frame = 0; frame < 20; ++frame)
-        DrawFrame();
     const size_t draws = TextDrawsOf(*column);
     std::set<std::vector<float>> colours;
     for (const RecordedDraw& draw : graphics->GetDraws())
         if (draw.shaderName == "text.bin") colours.insert(draw.uniforms.at("color").floats);
     EXPECT_GE(draws, 1u);
     EXPECT_EQ(draws, colours.size());
+}
+
+// The strip's background and the selected button's go out together, before
+// the captions (their border lines wait in the batch).
+TEST_F(ConsoleChromeDrawingTest, TheColumnsStripAndSelectedButtonAreOneFill) {
+    TabBar* column = SettledColumn();
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(column->CaptionsApart());
+    EXPECT_EQ(DrawsOf(*column, [](const RecordedDraw& d) { return d.shaderName != "text.bin"; }), 1u);
+    const RecordedDraw& fill = graphics->GetDraws().front();
+    EXPECT_EQ(fill.count, 12) << "two rectangles";
+    EXPECT_EQ(graphics->GetDraws().back().shaderName, "text.bin");
 }
 
 // What a draw saw, as far as the colour shaders' record could change it.

@@ -298,6 +298,8 @@ TUniformMemo* TRenderer::UniformsOf(const TShader* shader) const {
     if (shader == nullptr) return nullptr;
     if (shader == m_colorShader) return &m_colorUniforms;
     if (shader == m_color2Shader) return &m_color2Uniforms;
+    if (shader == m_pictureShader) return &m_pictureUniforms;
+    if (shader == m_fillsShader) return &m_fillsUniforms;
     return nullptr;
 }
 
@@ -317,6 +319,8 @@ void TRenderer::SendMvp(TShader& shader, const float matrix[16]) {
 void TRenderer::ForgetUniforms() const {
     m_colorUniforms.Forget();
     m_color2Uniforms.Forget();
+    m_pictureUniforms.Forget();
+    m_fillsUniforms.Forget();
 }
 
 int32_t TRenderer::AddRenderTarget() {

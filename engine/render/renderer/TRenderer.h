@@ -280,6 +280,9 @@ public:
     // Whether DrawLine waits in the open batch (unless stippled) instead of
     // drawing at once.
     bool DefersLines() const { return m_batching && !m_stippleEnabled; }
+    // Whether the batch is open and holds nothing yet: a sprite of one page
+    // drawn now waits in it without drawing anything first.
+    bool BatchOpenAndEmpty() const { return m_batching && m_batchIndexCount == 0; }
     // Projection onto the render size (the surface once SetupSurfaceProjection
     // ran this frame), moved by a screen shake in render pixels.
     void SetupProjection(float shakeX, float shakeY);
@@ -452,6 +455,10 @@ private:
     // Forgotten whenever a shader is handed out or made anew.
     mutable TUniformMemo m_colorUniforms;
     mutable TUniformMemo m_color2Uniforms;
+    // The renderer's own programs are never handed out: only the renderer
+    // gives them uniforms, so their memos hold until the device goes.
+    mutable TUniformMemo m_pictureUniforms;
+    mutable TUniformMemo m_fillsUniforms;
 
     Slot& Current() { return m_slots[size_t(m_currentTarget)]; }
     const Slot& Current() const { return m_slots[size_t(m_currentTarget)]; }
@@ -460,7 +467,8 @@ private:
     void CreateSlotTargets(Slot& slot, int32_t width, int32_t height);
     void EnsurePostTargets();
     void DestroyDeviceObjects();
-    // The memo of one of the colour shaders, else null.
+    // The memo of one of the colour shaders or the renderer's own programs,
+    // else null.
     TUniformMemo* UniformsOf(const TShader* shader) const;
     // The projection for the shader's next draw, unless it has it already.
     void SetMvpOf(TShader& shader, const float matrix[16]);

@@ -455,6 +455,22 @@ TEST_F(RendererDrawTest, AFillSendsOnlyTheUniformsThatChanged) {
               std::vector<float>(renderer->MvpMatrix(), renderer->MvpMatrix() + 16));
 }
 
+// The program of FillRects is the renderer's own: the projection goes out
+// with its first draw and again only when it changes.
+TEST_F(RendererDrawTest, FillsTogetherSendTheProjectionOnlyWhenItChanged) {
+    const TRenderer::FilledRect rects[2] = {{0, 0, 4, 4, 0x0000FF, 1.0f}, {8, 0, 4, 4, 0x00FF00, 0.5f}};
+    renderer->FillRects(rects, 2);
+    graphics->ClearLog();
+    renderer->FillRects(rects, 2);
+    EXPECT_EQ(graphics->CountCalls("Uniform"), 0);
+    renderer->SetupProjection(5, 0);
+    graphics->ClearLog();
+    renderer->FillRects(rects, 2);
+    EXPECT_EQ(graphics->CountCalls("Uniform"), 1) << "the new projection";
+    EXPECT_EQ(Uniform(LastDraw(), "mvp_mat"),
+              std::vector<float>(renderer->MvpMatrix(), renderer->MvpMatrix() + 16));
+}
+
 // A colour shader given other values between two draws: the second draw has
 // its own values again, whoever changed them.
 TEST_F(RendererDrawTest, FillsAndLinesGetTheirValuesBackAfterTheShaderWasGivenOthers) {

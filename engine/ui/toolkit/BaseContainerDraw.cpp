@@ -8,6 +8,7 @@
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
 #include "text/TFreetypeFont.h"
+#include "ui/toolkit/FaceFillRun.h"
 #include "ui/toolkit/UiDraw.h"
 
 #include <SDL.h>
@@ -18,8 +19,10 @@ namespace {
 
 constexpr uint32_t kWhite = 16777215;
 
-// Pending renderer batches belong to the scissor they were made under.
+// Pending renderer batches and waiting face fills belong to the scissor
+// they were made under.
 void FlushRenderer() {
+    DrawFaceFillRun();
     TRenderer* renderer = GetRenderer();
     if (renderer != nullptr && renderer->IsBatching()) renderer->FlushBatch();
 }

@@ -13,6 +13,7 @@
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/CssFace.h"
 #include "ui/toolkit/CssSkinnedObject.h"
+#include "ui/toolkit/FaceFillRun.h"
 #include "ui/toolkit/UiScale.h"
 
 #include <algorithm>
@@ -188,15 +189,19 @@ void DrawPicture(TRenderer& renderer, const CssFace& face, TPictureIO& picture, 
 }
 
 // A face's fills (its background, its filled edges) go out as one draw
-// where nothing drawn between them comes first: a picture, a rounded box or
-// a line drawn at once draws the fills before it. Lines waiting in the open
-// batch come after the fills either way, as they always have.
+// where nothing drawn between them comes first: a gradient, a picture, a
+// rounded box or a line drawn at once draws the fills before it. Lines
+// waiting in the open batch come after the fills either way, as they always
+// have. While a FaceFillRun is open the fills wait in it, with those of the
+// faces before.
 class FaceFills {
 public:
     explicit FaceFills(TRenderer& renderer) : m_renderer(renderer) {}
     FaceFills(const FaceFills&) = delete;
     FaceFills& operator=(const FaceFills&) = delete;
-    ~FaceFills() { Draw(); }
+    ~FaceFills() {
+        if (!FaceFillRunOpen()) Draw();
+    }
 
     // Drawn alone, as FillRect and FillRectF draw them; together, in one
     // FillRects under the renderer's projection (which a FillRect just
@@ -207,10 +212,23 @@ public:
     void AddF(float x, float y, float width, float height, uint32_t color, float alpha) {
         Keep({x, y, width, height, color, alpha}, false);
     }
+    // A picture of one page that waits in an open batch holding nothing yet
+    // draws after the fills whenever they go out before the batch does, so
+    // they need not go out first. Any other picture, or one in a run (whose
+    // waiting lines it would draw before the run's fills), draws them first.
+    void BeforePicture(const TPictureIO& picture) {
+        if (FaceFillRunOpen() || !m_renderer.BatchOpenAndEmpty() || picture.SpriteHandleRef()->parts.size() > 1) {
+            Draw();
+            return;
+        }
+        m_pictureWaits = true;
+    }
+    // A line that waits in the batch would draw a waiting picture first.
     void BeforeLine() {
-        if (!m_renderer.DefersLines()) Draw();
+        if (m_pictureWaits || !m_renderer.DefersLines()) Draw();
     }
     void Draw() {
+        DrawFaceFillRun();
         if (m_count == 1) {
             const TRenderer::FilledRect& r = m_rects[0];
             if (m_firstIsRect)
@@ -226,6 +244,10 @@ public:
 
 private:
     void Keep(const TRenderer::FilledRect& rect, bool isRect) {
+        if (FaceFillRunOpen()) {
+            KeepInFaceFillRun(rect);
+            return;
+        }
         if (m_count == int32_t(m_rects.size())) Draw();
         if (m_count == 0) m_firstIsRect = isRect;
         m_rects[size_t(m_count++)] = rect;
@@ -236,6 +258,7 @@ private:
     std::array<TRenderer::FilledRect, 4> m_rects{};
     int32_t m_count = 0;
     bool m_firstIsRect = false;
+    bool m_pictureWaits = false;
 };
 
 void DrawLine(TRenderer& renderer, FaceFills& fills, double x0, double y0, double x1, double y1, uint32_t color,
@@ -308,16 +331,17 @@ void DrawFace(CssFace& face, RectD r) {
     const TRect whole(CssNumberToInt(r.x), CssNumberToInt(r.y), CssNumberToInt(r.w), CssNumberToInt(r.h));
     FaceFills fills(*renderer);
     if (face.borderRadius == 0) {
-        if (face.gradientStops.size() >= 2)
+        if (face.gradientStops.size() >= 2) {
+            fills.Draw();
             renderer->FillRectVertexColor(whole, face.gradientStops[0].color & 0xffffff,
                                           face.gradientStops[1].color & 0xffffff, face.opacity, face.opacity);
-        else if (face.gradientStops.size() == 1)
+        } else if (face.gradientStops.size() == 1)
             fills.Add(whole, face.gradientStops[0].color & 0xffffff, face.opacity);
         else if (face.backgroundColor != CssNoColor)
             FillUnlessClear(fills, whole, face.backgroundColor, face.opacity);
     }
     if (picture != nullptr) {
-        fills.Draw();
+        fills.BeforePicture(*picture);
         DrawPicture(*renderer, face, *picture, r);
     }
     if (face.borderRadius > 0) {

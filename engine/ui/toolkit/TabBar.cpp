@@ -6,6 +6,7 @@
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/CallableLists.h"
+#include "ui/toolkit/FaceFillRun.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/TextsApart.h"
@@ -69,6 +70,9 @@ void TabButton::Draw() {
     if (skinTextColor == kSkinColorUnset && parentSkin != nullptr)
         font->colour = parentSkin->skinTextColor & 0xFFFFFF;
     UseSkinTextColor(*this, *font);
+    // A caption that cannot wait with the others draws at once: the fills
+    // waiting before it go out first.
+    if (FaceFillRunOpen() && !TextRunKeeps(*font)) DrawFaceFillRun();
     if (font->IsLoaded())
         font->RenderString(offset.x + paddingLeft, offset.y + paddingTop, text, 1.0f, glyphs.get(), false,
                            nullptr, nullptr, 0, nullptr);
@@ -159,16 +163,19 @@ void TabBar::DrawStrip(float stripWidth, float stripHeight) {
 }
 
 void TabBar::Draw() {
-    DrawStrip(width, height);
-    if (CaptionsApart()) {
-        // The captions wait and reach the device together after every
-        // button's background: the same pixels, as none reaches another
-        // button's box or its own edge.
-        TextRunScope captions;
-        DrawChildren();
+    if (!CaptionsApart()) {
+        DrawStrip(width, height);
+        Container::Draw();
         return;
     }
-    Container::Draw();
+    // The captions wait and reach the device together after every button's
+    // background: the same pixels, as none reaches another button's box or
+    // its own edge. The strip's and the buttons' fills wait too and go out
+    // together before the captions.
+    TextRunScope captions;
+    FaceFillRun fills;
+    DrawStrip(width, height);
+    DrawChildren();
 }
 
 bool TabBar::CaptionsApart() {

@@ -6,7 +6,9 @@
 #include "RecordingGraphics.h"
 #include "render/renderer/RenderOptions.h"
 #include "render/renderer/TRenderer.h"
+#include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/CssFace.h"
+#include "ui/toolkit/FaceFillRun.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,55 @@ TEST_F(SkinDrawTest, ATiledPictureRepeatsAtHalfItsSize) {
     EXPECT_FALSE(renderer->RepeatMode()) << "switched off after the draw";
 }
 
+// A face's picture waits in the open batch and draws over the face's fills
+// whenever they go out. In a batch holding nothing yet the fills need not
+// go out first, so the background and the filled edges are one draw; a
+// line that waits in the batch would draw the picture first, and a batch
+// holding something draws it before the picture, so there the background
+// goes out before either, as it did, and as it does without a batch.
+TEST_F(SkinDrawTest, AFacesPictureInAnEmptyBatchLetsItsFillsGoOutTogether) {
+    const char* source = std::getenv("TES_SOURCE_DIR");
+    if (source == nullptr) GTEST_SKIP() << "TES_SOURCE_DIR is not set";
+    struct Case {
+        const char* what;
+        bool topEdge;
+        bool lineWaitsBefore;
+        bool batch;
+        const char* draws; // F a fill, P the picture, L lines
+    };
+    const Case cases[] = {
+        {"background, left edge and picture", false, false, true, "FP"},
+        {"with a top edge", true, false, true, "FPFL"},
+        {"behind a waiting line", false, true, true, "FLFP"},
+        {"outside a batch", false, false, false, "FPF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer->BeginFrame(true, 0);
+        if (c.batch) renderer->FlushBatch();
+        graphics->ClearLog();
+        CssFace face;
+        face.backgroundImage = std::string(source) + "/data/skins/0/pattern.png";
+        face.backgroundColor = 0xff204060u;
+        face.borderLeftColor = 0xff00ff00u;
+        if (c.topEdge) face.borderTopColor = 0xff0000ffu;
+        if (c.lineWaitsBefore) renderer->DrawLine(wxPoint(200, 150), wxPoint(220, 150), 0xffffff, 1.0f);
+        face.Draw({10, 10, 40, 20});
+        renderer->EndBatch();
+        std::string order;
+        size_t firstFillRects = 0;
+        for (const RecordedDraw& draw : graphics->GetDraws()) {
+            const char kind = draw.primitive.find("Lines") != std::string::npos ? 'L'
+                              : draw.shaderName == "textured.bin"                ? 'P'
+                                                                                 : 'F';
+            if (kind == 'F' && order.find('F') == std::string::npos) firstFillRects = size_t(draw.count / 6);
+            order += kind;
+        }
+        EXPECT_EQ(order, c.draws);
+        EXPECT_EQ(firstFillRects, std::string(c.draws) == "FP" ? 2u : 1u) << "rectangles in the first fill";
+    }
+}
+
 TEST_F(SkinDrawTest, ANinePartPictureNarrowerThanItsBordersGetsAnEmptyCentre) {
     const char* source = std::getenv("TES_SOURCE_DIR");
     if (source == nullptr) GTEST_SKIP() << "TES_SOURCE_DIR is not set";
@@ -183,6 +234,41 @@ TEST_F(SkinDrawTest, ANinePartPictureNarrowerThanItsBordersGetsAnEmptyCentre) {
     for (const RecordedDraw& draw : graphics->GetDraws())
         quads += size_t(draw.count / 6);
     EXPECT_EQ(quads, 6u) << "the centre column has no width";
+}
+
+// Fills waiting in a run go out together, and before what would otherwise
+// come first: a change of the clip (they belong to the one they were made
+// under) and a face's gradient, which draws at once.
+TEST_F(SkinDrawTest, FillsWaitingInARunGoOutBeforeAClipChangeOrAGradient) {
+    BaseContainer root;
+    root.SetSize(320, 180);
+    CssFace plain;
+    plain.backgroundColor = 0xff204060u;
+    plain.borderLeftColor = 0xff00ff00u;
+    CssFace gradient;
+    gradient.gradientStops = {{0xff0000ffu, 0}, {0xffff0000u, 1}};
+    const std::vector<RecordedDraw>& draws = graphics->GetDraws();
+    {
+        FaceFillRun run;
+        plain.Draw({10, 10, 40, 20});
+        plain.Draw({60, 10, 40, 20});
+        EXPECT_TRUE(draws.empty()) << "the fills wait";
+        root.PushClipRect({0, 0, 100, 100});
+        ASSERT_EQ(draws.size(), 1u) << "drawn before the clip";
+        EXPECT_EQ(draws[0].count, 4 * 6) << "four rectangles in one draw";
+        EXPECT_FALSE(draws[0].scissorEnabled);
+        plain.Draw({10, 40, 40, 20});
+        root.PopClipRect();
+        ASSERT_EQ(draws.size(), 2u);
+        EXPECT_TRUE(draws[1].scissorEnabled) << "under the clip it was made under";
+        plain.Draw({10, 70, 40, 20});
+        gradient.Draw({10, 100, 40, 20});
+        ASSERT_EQ(draws.size(), 4u) << "the waiting fills, then the gradient";
+        EXPECT_NE(draws[2].shaderName, draws[3].shaderName);
+        plain.Draw({10, 130, 40, 20});
+        EXPECT_EQ(draws.size(), 4u);
+    }
+    EXPECT_EQ(draws.size(), 5u) << "drawn when the run closes";
 }
 
 TEST_F(SkinDrawTest, AWidgetWithoutGlyphCheckedRulesDrawsNoCheckedGlyph) {

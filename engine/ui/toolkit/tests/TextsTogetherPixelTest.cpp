@@ -5,6 +5,7 @@
 
 #include "SkinZeroPixelTest.h"
 
+#include "text/TFreetypeFont.h"
 #include "text/TextRun.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/TabBar.h"
@@ -45,9 +46,11 @@ protected:
         return pixels;
     }
 
-    // Each button drawn whole in turn, as a bar whose captions could not wait.
-    void DrawButtonsInTurn() {
+    // Each button drawn whole in turn, as a bar whose captions could not
+    // wait; in an open batch (as inside a clip) the border lines wait in it.
+    void DrawButtonsInTurn(bool batch = false) {
         renderer->BeginFrame(true, 0);
+        if (batch) renderer->FlushBatch();
         DrawOrigin() = {0, 0};
         {
             DrawOffsetShift shift(bar->x, bar->y);
@@ -59,6 +62,12 @@ protected:
         }
         renderer->EndBatch();
     }
+    void DrawBar(bool batch) {
+        renderer->BeginFrame(true, 0);
+        if (batch) renderer->FlushBatch();
+        root->Draw();
+        renderer->EndBatch();
+    }
 };
 
 TEST_F(TextsTogetherPixelTest, CaptionsDrawnTogetherGiveThePixelsOfButtonsDrawnInTurn) {
@@ -66,15 +75,36 @@ TEST_F(TextsTogetherPixelTest, CaptionsDrawnTogetherGiveThePixelsOfButtonsDrawnI
     // The selected button's colours ease in over some frames first.
     for (int frame = 0; frame < 20; ++frame)
         DrawFrame();
-    DrawButtonsInTurn();
+    for (const bool batch : {false, true}) {
+        DrawButtonsInTurn(batch);
+        const std::vector<uint8_t> inTurn = Capture();
+        DrawBar(batch);
+        const std::vector<uint8_t> together = Capture();
+        ASSERT_EQ(together.size(), inTurn.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < together.size(); ++i)
+            differing += together[i] != inTurn[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "bytes that differ between the two captures, batched " << batch;
+    }
+}
+
+// Captions of a font whose texts cannot wait draw at once, each after the
+// fills waiting before it: the pixels are still those of the buttons drawn
+// in turn (in an open batch, where no border line draws the fills first).
+TEST_F(TextsTogetherPixelTest, CaptionsThatCannotWaitDrawOverTheWaitingFills) {
+    ASSERT_TRUE(bar->CaptionsApart());
+    for (int frame = 0; frame < 20; ++frame)
+        DrawFrame();
+    TFreetypeFont* font = static_cast<TabButton*>(bar->GetChildren()[0])->font;
+    ASSERT_NE(font, nullptr);
+    const bool lcd = font->lcdMode;
+    font->lcdMode = false;
+    DrawButtonsInTurn(true);
     const std::vector<uint8_t> inTurn = Capture();
-    DrawFrame();
+    DrawBar(true);
     const std::vector<uint8_t> together = Capture();
-    ASSERT_EQ(together.size(), inTurn.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < together.size(); ++i)
-        differing += together[i] != inTurn[i] ? 1 : 0;
-    EXPECT_EQ(differing, 0u) << "bytes that differ between the two captures";
+    font->lcdMode = lcd;
+    EXPECT_TRUE(together == inTurn) << "the pixels of the buttons drawn in turn";
 }
 
 TEST_F(TextsTogetherPixelTest, ABarWithAPinnedButtonDrawsEachButtonInTurn) {

@@ -233,6 +233,32 @@ TEST_F(WidgetPixelTest, ASpinnersArrowsCoverExactlyTheAreaWhereAPressSteps) {
         }
 }
 
+// A face's picture over its background and left edge: drawn in a batch
+// holding nothing yet (the fills go out together, after the picture was
+// queued) the frame is the one of the same face drawn behind a waiting line
+// far from it (the background going out before the picture is queued).
+TEST_F(WidgetPixelTest, AFacesPictureLiesOverItsFillsWhetherTheyGoOutTogetherOrNot) {
+    CssFace face;
+    face.backgroundImage = source + "/data/skins/0/pattern.png";
+    face.backgroundColor = 0xff305070u;
+    face.borderLeftColor = 0xff2040e0u;
+    const auto frame = [&](bool lineFirst) {
+        renderer->BeginFrame(true, 0);
+        renderer->FlushBatch();
+        const auto line = [&] { renderer->DrawLine(wxPoint(200, 150), wxPoint(220, 150), 0xffffff, 1.0f); };
+        if (lineFirst) line();
+        face.Draw({40, 20, 30, 18});
+        if (!lineFirst) line();
+        renderer->EndBatch();
+        return FramePixels(*renderer);
+    };
+    const std::vector<uint8_t> together = frame(false);
+    EXPECT_EQ(together, frame(true));
+    face.backgroundImage.clear();
+    face.backgroundPicture.reset();
+    EXPECT_NE(together, frame(false)) << "the picture shows";
+}
+
 class BitmapPixelTest : public WidgetPixelTest {
 protected:
     std::string pattern;
