@@ -65,8 +65,7 @@ protected:
     }
     // The draws of one component drawn where it lies on the screen that
     // the test counts, in an open batch as inside the console's clip.
-    template <typename Counted>
-    size_t DrawsOf(Component& component, Counted counted) {
+    template <typename Counted> size_t DrawsOf(Component& component, Counted counted) {
         int32_t x = 0, y = 0;
         component.LocalToScreen(x, y, false);
         renderer->FlushBatch();

@@ -217,7 +217,8 @@ public:
     // they need not go out first. Any other picture, or one in a run (whose
     // waiting lines it would draw before the run's fills), draws them first.
     void BeforePicture(const TPictureIO& picture) {
-        if (FaceFillRunOpen() || !m_renderer.BatchOpenAndEmpty() || picture.SpriteHandleRef()->parts.size() > 1) {
+        if (FaceFillRunOpen() || !m_renderer.BatchOpenAndEmpty() ||
+            picture.SpriteHandleRef()->parts.size() > 1) {
             Draw();
             return;
         }

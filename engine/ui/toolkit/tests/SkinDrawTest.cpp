@@ -211,8 +211,8 @@ TEST_F(SkinDrawTest, AFacesPictureInAnEmptyBatchLetsItsFillsGoOutTogether) {
         size_t firstFillRects = 0;
         for (const RecordedDraw& draw : graphics->GetDraws()) {
             const char kind = draw.primitive.find("Lines") != std::string::npos ? 'L'
-                              : draw.shaderName == "textured.bin"                ? 'P'
-                                                                                 : 'F';
+                              : draw.shaderName == "textured.bin"               ? 'P'
+                                                                                : 'F';
             if (kind == 'F' && order.find('F') == std::string::npos) firstFillRects = size_t(draw.count / 6);
             order += kind;
         }
