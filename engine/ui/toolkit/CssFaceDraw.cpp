@@ -336,10 +336,11 @@ void DrawFace(CssFace& face, RectD r) {
             fills.Draw();
             renderer->FillRectVertexColor(whole, face.gradientStops[0].color & 0xffffff,
                                           face.gradientStops[1].color & 0xffffff, face.opacity, face.opacity);
-        } else if (face.gradientStops.size() == 1)
+        } else if (face.gradientStops.size() == 1) {
             fills.Add(whole, face.gradientStops[0].color & 0xffffff, face.opacity);
-        else if (face.backgroundColor != CssNoColor)
+        } else if (face.backgroundColor != CssNoColor) {
             FillUnlessClear(fills, whole, face.backgroundColor, face.opacity);
+        }
     }
     if (picture != nullptr) {
         fills.BeforePicture(*picture);
